@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what the game needs, builds it and starts it in run/, a working directory that
+# holds the shipped settings.cfg (the log and the high scores are written there too).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+./scripts/build.sh
+mkdir -p run
+[ -f run/settings.cfg ] || cp content/config/settings.cfg run/settings.cfg
+cd run
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No display found: starting under xvfb-run."
+  exec xvfb-run -a -s "-screen 0 1024x768x24" ../build/quorvel "$@"
+fi
+exec ../build/quorvel "$@"

@@ -1,0 +1,7 @@
+#include "Quorvel.h"
+
+namespace quorvel {
+
+int Quorvel::main(int, char**) { return 0; }
+
+}  // namespace quorvel

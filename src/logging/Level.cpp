@@ -1,0 +1,42 @@
+#include "logging/Level.h"
+
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "util/Text.h"
+
+namespace quorvel::logging {
+
+const Level Level::OFF("OFF", std::numeric_limits<int32_t>::max());
+const Level Level::SEVERE("SEVERE", 1000);
+const Level Level::WARNING("WARNING", 900);
+const Level Level::INFO("INFO", 800);
+const Level Level::CONFIG("CONFIG", 700);
+const Level Level::FINE("FINE", 500);
+const Level Level::FINER("FINER", 400);
+const Level Level::FINEST("FINEST", 300);
+const Level Level::ALL("ALL", std::numeric_limits<int32_t>::min());
+
+int32_t Level::hashCode() const {
+    uint32_t h = 37u * (static_cast<uint32_t>(mValue) + 37u) + static_cast<uint32_t>(util::javaHash(mName));
+    return static_cast<int32_t>(h);
+}
+
+const Level& Level::parse(const std::string& text) {
+    static const Level* const kAll[] = {&OFF, &SEVERE, &WARNING, &INFO, &CONFIG, &FINE, &FINER, &FINEST, &ALL};
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) {
+        for (const Level* l : kAll) {
+            if (l->intValue() == value) return *l;
+        }
+    }
+    std::string lower = util::toLowerAscii(text);
+    for (const Level* l : kAll) {
+        if (util::toLowerAscii(l->getName()) == lower) return *l;
+    }
+    throw std::invalid_argument("Could not parse string [" + lower + "] as Level.");
+}
+
+}  // namespace quorvel::logging

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace quorvel::platform {
+
+// The modal alert box. The window layer installs the native box; until then, and in tests,
+// the alert goes to standard error so that nothing ever blocks a headless run.
+class Alert {
+public:
+    using Handler = std::function<void(const std::string& title, const std::string& text)>;
+    static void show(const std::string& title, const std::string& text);
+    // Returns the previous handler.
+    static Handler setHandler(Handler handler);
+};
+
+}  // namespace quorvel::platform

@@ -1,0 +1,48 @@
+#include "platform/Timer.h"
+
+#include <chrono>
+
+namespace quorvel::platform {
+
+namespace {
+
+int64_t steadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct TimerState {
+    std::function<int64_t()> counter = steadyNanos;
+    int64_t frequency = 1000000000;
+    int64_t offset = 0;
+};
+
+TimerState& state() {
+    static TimerState s;
+    return s;
+}
+
+}  // namespace
+
+int64_t Timer::getTime() {
+    int64_t t = state().counter() - state().offset;
+    return t == 0 ? 1 : t;
+}
+
+int64_t Timer::getResolution() { return state().frequency; }
+
+void Timer::setTime(int64_t ticks) { state().offset = state().counter() - ticks; }
+
+void Timer::setSource(std::function<int64_t()> counter, int64_t frequency) {
+    state().counter = std::move(counter);
+    state().frequency = frequency;
+    state().offset = 0;
+}
+
+void Timer::resetSource() {
+    state().counter = steadyNanos;
+    state().frequency = 1000000000;
+    state().offset = 0;
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::util {
+
+// One file compiled into the program.
+struct EmbeddedFile {
+    const char* name;  // archive path without a leading "/", e.g. "media/misc/intro.qxt"
+    const unsigned char* begin;
+    const unsigned char* end;
+};
+
+// Where a read-only resource lies: a file in the working directory or a file in the archive
+// compiled into the program.
+class ResourceLocation {
+public:
+    static ResourceLocation file(std::string path);
+    static ResourceLocation embedded(std::string name, const unsigned char* data, size_t size);
+
+    bool isEmbedded() const { return mEmbedded; }
+    const std::string& path() const { return mPath; }
+    // "file:<path>" or "embedded:/<name>".
+    std::string toString() const;
+    // Throws IOError when the file cannot be opened.
+    std::unique_ptr<std::istream> open() const;
+    std::vector<uint8_t> readAll() const;
+
+private:
+    bool mEmbedded = false;
+    std::string mPath;
+    const unsigned char* mData = nullptr;
+    size_t mSize = 0;
+};
+
+class ResourceArchive {
+public:
+    // Called by the generated table of embedded files; returns true.
+    static bool registerEmbedded(const EmbeddedFile* files, size_t count);
+    // "/" + path in the archive only (a leading "/" is optional).
+    static std::optional<ResourceLocation> findEmbedded(const std::string& path);
+    // A file of that relative path in the working directory wins; else the archive's copy.
+    static std::optional<ResourceLocation> locate(const std::string& path);
+    static std::vector<std::string> embeddedNames();
+};
+
+}  // namespace quorvel::util
