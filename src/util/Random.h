@@ -13,6 +13,8 @@ public:
     int32_t next(int bits);
     // Uniform in [0, n); n must be positive.
     int32_t nextInt(int32_t n);
+    // Uniform in [min(lo, hi), max(lo, hi)], both ends included: min + nextInt(max - min + 1).
+    int32_t nextInRange(int32_t lo, int32_t hi);
     // Uniform in [0, 1) from 53 bits.
     double nextDouble();
 
