@@ -1,7 +1,191 @@
 #include "Quorvel.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "logging/FileHandler.h"
+#include "logging/SimpleFormatter.h"
+#include "platform/Alert.h"
+#include "platform/Controller.h"
+#include "platform/Keyboard.h"
+#include "platform/Mouse.h"
+#include "platform/SdlWindowSystem.h"
+#include "platform/WindowSystem.h"
+#include "tessara/Window.h"
+#include "util/Errors.h"
+#include "util/Text.h"
+
 namespace quorvel {
 
-int Quorvel::main(int, char**) { return 0; }
+logging::Logger& Quorvel::kLog = logging::appLogger();
+const logging::Level& Quorvel::kDefaultLevel = logging::Level::INFO;
+std::string Quorvel::sVersion = "0";
+int Quorvel::mStencilBits = 1;
+
+namespace {
+
+const char* const kClass = "Quorvel";
+
+// The log file handler is made once per process, before anything else logs.
+void staticSetup() {
+    static bool done = false;
+    if (done) return;
+    auto handler = std::make_shared<logging::FileHandler>(Quorvel::kLogFile);
+    handler->setFormatter(std::make_shared<logging::QVLogFormatter>());
+    handler->setLevel(Quorvel::kDefaultLevel);
+    Quorvel::kLog.addHandler(handler);
+    done = true;
+}
+
+void installNativeAlert() {
+    // Headless runs and tests may ask for alerts to be written to a file instead of a modal box.
+    if (const char* file = std::getenv("QUORVEL_ALERT_LOG")) {
+        std::string path = file;
+        platform::Alert::setNativeHandler([path](const std::string& title, const std::string& text) {
+            std::ofstream(path, std::ios::app) << title << "\n" << text << "\n";
+        });
+        return;
+    }
+    platform::Alert::setNativeHandler(&platform::SdlWindowSystem::showMessageBox);
+}
+
+}  // namespace
+
+int Quorvel::main(int argc, char** argv) {
+    try {
+        staticSetup();
+    } catch (const std::exception& e) {
+        std::cerr << "Quorvel: cannot create " << kLogFile << ": " << describe(e) << std::endl;
+        return -1;
+    }
+    installNativeAlert();
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    kLog.entering(kClass, "main", args);
+    std::unique_ptr<Quorvel> app;
+    try {
+        app = std::make_unique<Quorvel>();
+        app->startup();
+        app->run();
+        app->cleanup();
+        kLog.exiting(kClass, "main");
+        for (const auto& h : kLog.getHandlers()) h->close();
+        return 0;
+    } catch (...) {
+        return fatalError(app.get(), std::current_exception());
+    }
+}
+
+int Quorvel::fatalError(Quorvel* app, const std::exception_ptr& error) {
+    if (app) {
+        try {
+            app->stop();
+            app->cleanup();
+        } catch (...) {
+            // The original error is the one to report.
+        }
+    } else if (tessara::Window::exists()) {
+        tessara::Window::destroyWindow();
+    }
+    std::string description = describe(error);
+    kLog.severe("Error on startup: " + description);
+    platform::Alert::show("Error", "An error was encountered.  Please contact customer support.\n  Error: " + description);
+    kLog.throwing(kClass, "main", error);
+    kLog.exiting(kClass, "main");
+    for (const auto& h : kLog.getHandlers()) h->flush();
+    return -1;
+}
+
+Quorvel::Quorvel() { kLog.entering(kClass, "Quorvel"); }
+
+Quorvel::~Quorvel() = default;
+
+void Quorvel::startup() {
+    bool fullscreen = false;
+    checkDisplay(fullscreen);
+    createWindow(fullscreen);
+
+    platform::Keyboard::create();
+    platform::Keyboard::enableRepeatEvents(false);
+    platform::Mouse::create();
+    mCurrentMouse = tessara::Point(0, 0);
+
+    mHasController = false;
+    kLog.exiting(kClass, "Quorvel");
+}
+
+void Quorvel::checkDisplay(bool fullscreen) {
+    if (fullscreen) return;
+    platform::DisplayMode desktop = platform::WindowSystem::instance().desktopDisplayMode();
+    if (desktop.width <= 800 || desktop.height <= 600) {
+        throw IllegalStateError(
+            "In order to run Quorvel in a window, you must have your screen resolution set higher than 800x600.");
+    }
+    if (desktop.bitsPerPixel < 16) {
+        throw IllegalStateError(
+            "In order to run Quorvel in a window, you must set your screen's color depth to at least 16 bit color.");
+    }
+}
+
+void Quorvel::createWindow(bool fullscreen) {
+    try {
+        mWindow = &tessara::Window::createWindow("Quorvel", 800, 600, 16, fullscreen, 0, 0, mStencilBits);
+    } catch (const IllegalStateError&) {
+        kLog.info("Unable to create window -- attempting without stencil buffer.");
+        mStencilBits = 0;
+        try {
+            mWindow = &tessara::Window::createWindow("Quorvel", 800, 600, 16, fullscreen);
+        } catch (const std::exception& e) {
+            throw IllegalStateError("An error occured intializing OpenGL.  Error: " + describe(e));
+        }
+    }
+}
+
+void Quorvel::run() {
+    mRunning = true;
+    while (mRunning) {
+        mWindow->update();
+        mWindow->clear();
+        mWindow->show();
+        if (mWindow->isCloseRequested()) {
+            // Until the phase machine exists, a close request simply ends the loop.
+            mRunning = false;
+        }
+    }
+}
+
+void Quorvel::cleanup() {
+    if (mCleanedUp) return;
+    mCleanedUp = true;
+    kLog.entering(kClass, "cleanup");
+    if (mHasController) platform::Controller::destroy();
+    platform::Mouse::destroy();
+    platform::Keyboard::destroy();
+    tessara::Window::destroyWindow();
+    mWindow = nullptr;
+    kLog.exiting(kClass, "cleanup");
+}
+
+std::optional<util::ResourceLocation> Quorvel::getResourceURL(const std::string& path) {
+    return util::ResourceArchive::locate(path);
+}
+
+void Quorvel::processLogLevel(const std::optional<std::string>& name) {
+    if (!name) return;
+    static const logging::Level* const kLevels[] = {
+        &logging::Level::ALL,    &logging::Level::SEVERE, &logging::Level::WARNING,
+        &logging::Level::INFO,   &logging::Level::CONFIG, &logging::Level::FINE,
+        &logging::Level::FINER,  &logging::Level::FINEST, &logging::Level::OFF};
+    const logging::Level* level = &kDefaultLevel;
+    for (const logging::Level* l : kLevels) {
+        if (util::equalsIgnoreCaseAscii(*name, l->getName())) {
+            level = l;
+            break;
+        }
+    }
+    kLog.setLevel(*level);
+    kLog.config("processLogLevel: new level = " + *name);
+}
 
 }  // namespace quorvel

@@ -10,8 +10,10 @@ class Alert {
 public:
     using Handler = std::function<void(const std::string& title, const std::string& text)>;
     static void show(const std::string& title, const std::string& text);
-    // Returns the previous handler.
+    // Replaces the handler (tests use this); returns the previous one.
     static Handler setHandler(Handler handler);
+    // Installs the native box unless a handler was already set with setHandler.
+    static void setNativeHandler(Handler handler);
 };
 
 }  // namespace quorvel::platform

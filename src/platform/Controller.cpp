@@ -1,0 +1,45 @@
+#include "platform/Controller.h"
+
+#include <SDL.h>
+
+#include "platform/PlatformError.h"
+#include "platform/Sdl.h"
+
+namespace quorvel::platform {
+
+namespace {
+SDL_Joystick*& stick() {
+    static SDL_Joystick* s = nullptr;
+    return s;
+}
+}  // namespace
+
+void Controller::create() {
+    if (stick()) return;
+    ensureSdlJoystick();
+    if (SDL_NumJoysticks() < 1) throw PlatformError("no controller found");
+    stick() = SDL_JoystickOpen(0);
+    if (!stick()) throw PlatformError(std::string("controller: ") + SDL_GetError());
+}
+
+void Controller::destroy() {
+    if (stick()) SDL_JoystickClose(stick());
+    stick() = nullptr;
+}
+
+bool Controller::isCreated() { return stick() != nullptr; }
+
+void Controller::poll() {
+    if (stick()) SDL_JoystickUpdate();
+}
+
+int Controller::getXAxisValue() { return stick() && SDL_JoystickNumAxes(stick()) > 0 ? SDL_JoystickGetAxis(stick(), 0) : 0; }
+int Controller::getYAxisValue() { return stick() && SDL_JoystickNumAxes(stick()) > 1 ? SDL_JoystickGetAxis(stick(), 1) : 0; }
+int Controller::getButtonCount() { return stick() ? SDL_JoystickNumButtons(stick()) : 0; }
+
+bool Controller::isButtonPressed(int button) {
+    if (!stick() || button < 0 || button >= SDL_JoystickNumButtons(stick())) return false;
+    return SDL_JoystickGetButton(stick(), button) != 0;
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+namespace quorvel::platform {
+
+// The keyboard: buffered events of PC set-1 scan codes with the character they type.
+// The window's event pump feeds it; `poll` makes the events pumped so far readable by `next`.
+class Keyboard {
+public:
+    struct Event {
+        int key = 0;            // PC set-1 scan code (extended keys 0x80 + code)
+        bool state = false;     // pressed
+        char32_t character = 0; // translated character, 0 for none
+    };
+
+    static void create();
+    static void destroy();
+    static bool isCreated();
+    static void enableRepeatEvents(bool enable);
+
+    static void poll();
+    static bool next();
+    static int getEventKey();
+    static bool getEventKeyState();
+    static char32_t getEventCharacter();
+    static bool isKeyDown(int key);
+
+    // Used by the event pump; dropped while no keyboard exists.
+    static void pushEvent(const Event& event, bool isRepeat);
+};
+
+}  // namespace quorvel::platform

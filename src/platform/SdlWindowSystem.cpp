@@ -1,0 +1,199 @@
+#include "platform/SdlWindowSystem.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "platform/Keyboard.h"
+#include "platform/Mouse.h"
+#include "platform/PlatformError.h"
+#include "platform/Sdl.h"
+
+namespace quorvel::platform {
+
+namespace {
+
+std::unique_ptr<WindowSystem>& current() {
+    static std::unique_ptr<WindowSystem> s;
+    return s;
+}
+
+char32_t translate(SDL_Keycode sym, bool shift) {
+    if (sym < 32 || sym > 126) return 0;
+    char c = static_cast<char>(sym);
+    if (!shift) return static_cast<char32_t>(c);
+    if (c >= 'a' && c <= 'z') return static_cast<char32_t>(c - 'a' + 'A');
+    static const char kFrom[] = "1234567890-=[];'`\\,./";
+    static const char kTo[] = "!@#$%^&*()_+{}:\"~|<>?";
+    for (size_t i = 0; kFrom[i]; ++i) {
+        if (kFrom[i] == c) return static_cast<char32_t>(kTo[i]);
+    }
+    return static_cast<char32_t>(c);
+}
+
+}  // namespace
+
+WindowSystem& WindowSystem::instance() {
+    if (!current()) current() = std::make_unique<SdlWindowSystem>();
+    return *current();
+}
+
+std::unique_ptr<WindowSystem> WindowSystem::install(std::unique_ptr<WindowSystem> system) {
+    std::unique_ptr<WindowSystem> old = std::move(current());
+    current() = std::move(system);
+    return old;
+}
+
+SdlWindowSystem::~SdlWindowSystem() { destroy(); }
+
+std::vector<DisplayMode> SdlWindowSystem::availableDisplayModes() {
+    ensureSdlVideo();
+    std::vector<DisplayMode> modes;
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(0, i, &m) == 0) {
+            modes.push_back({m.w, m.h, static_cast<int>(SDL_BITSPERPIXEL(m.format)), m.refresh_rate});
+        }
+    }
+    return modes;
+}
+
+DisplayMode SdlWindowSystem::desktopDisplayMode() {
+    ensureSdlVideo();
+    SDL_DisplayMode m;
+    if (SDL_GetDesktopDisplayMode(0, &m) != 0) throw PlatformError(std::string("desktop mode: ") + SDL_GetError());
+    int bpp = static_cast<int>(SDL_BITSPERPIXEL(m.format));
+    // X servers report 24-bit true colour as 24 bits per pixel in a 32-bit word.
+    return {m.w, m.h, bpp, m.refresh_rate};
+}
+
+void SdlWindowSystem::setDisplayMode(const DisplayMode& mode) {
+    for (const DisplayMode& m : availableDisplayModes()) {
+        if (m == mode) {
+            mMode = mode;
+            mHaveMode = true;
+            return;
+        }
+    }
+    throw PlatformError("display mode " + std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x" +
+                        std::to_string(mode.bitsPerPixel) + " is not available");
+}
+
+void SdlWindowSystem::resetDisplayMode() { mHaveMode = false; }
+
+void SdlWindowSystem::createFullscreen(const std::string& title, int bitsPerPixel, int alphaBits, int depthBits,
+                                       int stencilBits) {
+    if (!mHaveMode) throw PlatformError("no display mode set");
+    create(title, 0, 0, mMode.width, mMode.height, bitsPerPixel, alphaBits, depthBits, stencilBits, true);
+}
+
+void SdlWindowSystem::createWindowed(const std::string& title, int x, int y, int width, int height, int bitsPerPixel,
+                                     int alphaBits, int depthBits, int stencilBits) {
+    create(title, x, y, width, height, bitsPerPixel, alphaBits, depthBits, stencilBits, false);
+}
+
+void SdlWindowSystem::create(const std::string& title, int x, int y, int width, int height, int bitsPerPixel,
+                             int alphaBits, int depthBits, int stencilBits, bool fullscreen) {
+    if (mWindow) throw PlatformError("the window already exists");
+    ensureSdlVideo();
+    int channel = bitsPerPixel >= 24 ? 8 : (bitsPerPixel >= 16 ? 5 : 1);
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
+    mWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+    if (!mWindow) throw PlatformError(SDL_GetError());
+    if (fullscreen) {
+        SDL_DisplayMode m{};
+        m.w = mMode.width;
+        m.h = mMode.height;
+        m.refresh_rate = mMode.frequency;
+        SDL_SetWindowDisplayMode(mWindow, &m);
+    }
+    mContext = SDL_GL_CreateContext(mWindow);
+    if (!mContext) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(mWindow);
+        mWindow = nullptr;
+        throw PlatformError(error);
+    }
+    int gotStencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &gotStencil);
+    if (gotStencil < stencilBits) {
+        destroy();
+        throw PlatformError("no pixel format with " + std::to_string(stencilBits) + " stencil bits");
+    }
+    // Frames are timed by the game clock, never by the display's refresh.
+    SDL_GL_SetSwapInterval(0);
+    mMinimized = false;
+    mCloseRequested = false;
+}
+
+void SdlWindowSystem::processMessages() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: mCloseRequested = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) mCloseRequested = true;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) mMinimized = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    mMinimized = false;
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                Keyboard::Event k;
+                k.key = sdlScancodeToSet1(e.key.keysym.scancode);
+                k.state = e.type == SDL_KEYDOWN;
+                k.character = translate(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                Keyboard::pushEvent(k, e.key.repeat != 0);
+                break;
+            }
+            case SDL_MOUSEMOTION: Mouse::motionTo(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                        : e.button.button == SDL_BUTTON_MIDDLE                              ? 2
+                                                                                            : e.button.button;
+                Mouse::motionTo(e.button.x, e.button.y);
+                Mouse::button(b, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            }
+            default: break;
+        }
+    }
+    if (mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED)) mMinimized = true;
+}
+
+void SdlWindowSystem::swapBuffers() {
+    if (mWindow) SDL_GL_SwapWindow(mWindow);
+}
+
+void SdlWindowSystem::destroy() {
+    if (mContext) SDL_GL_DeleteContext(mContext);
+    mContext = nullptr;
+    if (mWindow) SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+    mMinimized = false;
+    mCloseRequested = false;
+}
+
+void SdlWindowSystem::showMessageBox(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+        std::cerr << title << ": " << text << std::endl;
+    }
+}
+
+}  // namespace quorvel::platform

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+
+namespace quorvel::tessara {
+
+// The one OpenGL window. One GL unit at depth 0 is one window pixel, (0, 0) at the bottom left.
+class Window {
+public:
+    static Window& createWindow(const std::string& title, int width, int height, int bitsPerPixel, bool fullscreen);
+    static Window& createWindow(const std::string& title, int width, int height, int bitsPerPixel, bool fullscreen,
+                                int alphaBits, int depthBits, int stencilBits);
+    static Window& getWindow();
+    static bool exists() { return sWindow != nullptr; }
+    static void destroyWindow();
+
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+
+    void clear();
+    void update();
+    void show();
+    bool isMinimized() const;
+    bool isCloseRequested() const;
+    std::vector<platform::DisplayMode> findDisplayModes(int width, int height, int bitsPerPixel) const;
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window() = default;
+
+private:
+    Window(const std::string& title, int width, int height, int bitsPerPixel, bool fullscreen, int alphaBits,
+           int depthBits, int stencilBits);
+    static void setUpGl(int width, int height);
+
+    static std::unique_ptr<Window> sWindow;
+    int mWidth;
+    int mHeight;
+};
+
+}  // namespace quorvel::tessara

@@ -1,0 +1,288 @@
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Quorvel.h"
+#include "logging/SimpleFormatter.h"
+#include "platform/Alert.h"
+#include "platform/PlatformError.h"
+#include "platform/SdlWindowSystem.h"
+#include "support/TempDir.h"
+#include "tessara/Window.h"
+#include "util/Errors.h"
+
+using namespace quorvel;
+
+namespace {
+
+// The real SDL window system with a chosen desktop, scripted failures and a close request
+// pushed through SDL's own queue after a number of frames.
+class ScriptedWindowSystem : public platform::WindowSystem {
+public:
+    platform::DisplayMode desktop{1024, 768, 24, 60};
+    std::vector<platform::DisplayMode> modes;
+    std::vector<platform::DisplayMode> refusedModes;
+    bool failWithStencil = false;
+    int closeAfterFrames = -1;
+    int frames = 0;
+    int destroyed = 0;
+    std::vector<std::string> calls;
+    platform::SdlWindowSystem real;
+
+    std::vector<platform::DisplayMode> availableDisplayModes() override { return modes; }
+    platform::DisplayMode desktopDisplayMode() override { return desktop; }
+    void setDisplayMode(const platform::DisplayMode& m) override {
+        calls.push_back("set " + std::to_string(m.bitsPerPixel));
+        for (const auto& r : refusedModes)
+            if (r == m) throw platform::PlatformError("mode refused");
+    }
+    void resetDisplayMode() override { calls.push_back("reset"); }
+    void createFullscreen(const std::string& title, int bpp, int a, int d, int s) override {
+        calls.push_back("fullscreen " + std::to_string(bpp));
+        real.createWindowed(title, 0, 0, 800, 600, bpp, a, d, s);
+    }
+    void createWindowed(const std::string& title, int x, int y, int w, int h, int bpp, int a, int d, int s) override {
+        calls.push_back("windowed stencil " + std::to_string(s));
+        if (failWithStencil && s > 0) throw platform::PlatformError("no stencil here");
+        real.createWindowed(title, x, y, w, h, bpp, a, d, s);
+    }
+    bool isCreated() override { return real.isCreated(); }
+    void processMessages() override {
+        if (++frames == closeAfterFrames) {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+        real.processMessages();
+    }
+    bool isMinimized() override { return real.isMinimized(); }
+    bool isCloseRequested() override { return real.isCloseRequested(); }
+    void swapBuffers() override { real.swapBuffers(); }
+    void destroy() override {
+        ++destroyed;
+        real.destroy();
+    }
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto ws = std::make_unique<ScriptedWindowSystem>();
+        system = ws.get();
+        platform::WindowSystem::install(std::move(ws));
+        cwd = std::make_unique<test::ScopedCwd>(dir.path());
+        platform::Alert::setHandler([this](const std::string& title, const std::string& text) {
+            alerts.push_back(title + "|" + text);
+        });
+    }
+    void TearDown() override {
+        if (tessara::Window::exists()) tessara::Window::destroyWindow();
+        cwd.reset();
+        platform::WindowSystem::install(nullptr);
+    }
+    std::string logText() const {
+        std::ifstream in(dir.file("vrelk.log"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    int runMain() {
+        char name[] = "quorvel";
+        char* argv[] = {name, nullptr};
+        return Quorvel::main(1, argv);
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<test::ScopedCwd> cwd;
+    ScriptedWindowSystem* system = nullptr;
+    std::vector<std::string> alerts;
+};
+
+// Records what reaches the application logger.
+struct Capture : logging::Handler {
+    Capture() : logging::Handler(logging::Level::ALL, std::make_shared<logging::QVLogFormatter>()) {}
+    using Handler::publish;
+    void publish(const std::string& text) override { lines.push_back(text); }
+    void flush() override {}
+    void close() override {}
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST_F(AppTest, WindowedDisplayCheck) {
+    struct Case { platform::DisplayMode desktop; bool fullscreen; const char* error; };
+    const char* kSize =
+        "In order to run Quorvel in a window, you must have your screen resolution set higher than 800x600.";
+    const char* kDepth =
+        "In order to run Quorvel in a window, you must set your screen's color depth to at least 16 bit color.";
+    const Case cases[] = {
+        {{801, 601, 16, 60}, false, nullptr},
+        {{800, 600, 32, 60}, false, kSize},
+        {{1024, 600, 32, 60}, false, kSize},
+        {{1024, 768, 15, 60}, false, kDepth},
+        {{640, 480, 8, 60}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        system->desktop = c.desktop;
+        if (c.error) {
+            try {
+                Quorvel::checkDisplay(c.fullscreen);
+                ADD_FAILURE() << "no error for " << c.desktop.width << "x" << c.desktop.height;
+            } catch (const IllegalStateError& e) {
+                EXPECT_STREQ(e.what(), c.error);
+            }
+        } else {
+            EXPECT_NO_THROW(Quorvel::checkDisplay(c.fullscreen));
+        }
+    }
+}
+
+TEST_F(AppTest, LogLevelNames) {
+    auto capture = std::make_shared<Capture>();
+    Quorvel::kLog.addHandler(capture);
+    struct Case { std::optional<std::string> name; const logging::Level* expected; };
+    const Case cases[] = {
+        {"FINE", &logging::Level::FINE},     {"fine", &logging::Level::FINE},
+        {"Severe", &logging::Level::SEVERE}, {"loud", &logging::Level::INFO},
+        {"off", &logging::Level::OFF},       {"ALL", &logging::Level::ALL},
+    };
+    for (const Case& c : cases) {
+        capture->setLevel(logging::Level::ALL);
+        capture->lines.clear();
+        Quorvel::processLogLevel(c.name);
+        EXPECT_EQ(capture->getLevel(), *c.expected) << *c.name;
+        if (c.expected->intValue() <= logging::Level::CONFIG.intValue()) {
+            ASSERT_EQ(capture->lines.size(), 1u);
+            EXPECT_NE(capture->lines[0].find("-- processLogLevel: new level = " + *c.name), std::string::npos);
+        }
+    }
+    capture->setLevel(logging::Level::WARNING);
+    capture->lines.clear();
+    Quorvel::processLogLevel(std::nullopt);
+    EXPECT_EQ(capture->getLevel(), logging::Level::WARNING);
+    EXPECT_TRUE(capture->lines.empty());
+    Quorvel::kLog.removeHandler(capture);
+}
+
+TEST_F(AppTest, FileInWorkingDirectoryWinsOverEmbeddedCopy) {
+    static const unsigned char kData[] = "embedded";
+    static const util::EmbeddedFile kFiles[] = {{"media/misc/test.qxt", kData, kData + 8}};
+    util::ResourceArchive::registerEmbedded(kFiles, 1);
+
+    auto embedded = Quorvel::getResourceURL("media/misc/test.qxt");
+    ASSERT_TRUE(embedded);
+    EXPECT_TRUE(embedded->isEmbedded());
+    auto data = embedded->readAll();
+    EXPECT_EQ(std::string(data.begin(), data.end()), "embedded");
+
+    std::filesystem::create_directories("media/misc");
+    std::ofstream("media/misc/test.qxt") << "on disk";
+    auto disk = Quorvel::getResourceURL("media/misc/test.qxt");
+    ASSERT_TRUE(disk);
+    EXPECT_FALSE(disk->isEmbedded());
+    auto bytes = disk->readAll();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "on disk");
+
+    EXPECT_FALSE(Quorvel::getResourceURL("media/misc/none.qxt"));
+}
+
+TEST_F(AppTest, WindowHasStencilAndPixelOriginBottomLeft) {
+    tessara::Window& w = tessara::Window::createWindow("Quorvel", 800, 600, 16, false, 0, 0, 1);
+    EXPECT_EQ(&tessara::Window::createWindow("other", 10, 10, 32, true), &w);
+    GLint stencil = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    EXPECT_GE(stencil, 1);
+
+    w.clear();
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 0, 0);
+    glBegin(GL_QUADS);  // the pixel at GL (0, 0)
+    glVertex2f(0, 0);
+    glVertex2f(1, 0);
+    glVertex2f(1, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    glColor3f(0, 0, 1);
+    glBegin(GL_QUADS);  // the top-right pixel
+    glVertex2f(799, 599);
+    glVertex2f(800, 599);
+    glVertex2f(800, 600);
+    glVertex2f(799, 600);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    unsigned char px[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[2], 0);
+    glReadPixels(799, 599, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_EQ(px[0], 0);
+    EXPECT_EQ(px[2], 255);
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_EQ(px[0] + px[1] + px[2], 0);
+
+    tessara::Window::destroyWindow();
+    EXPECT_THROW(tessara::Window::getWindow(), RuntimeError);
+}
+
+TEST_F(AppTest, FullscreenTakesTheFirstModeThatCanBeSet) {
+    system->modes = {{1024, 768, 32, 60}, {800, 600, 16, 60}, {800, 600, 32, 60}, {800, 600, 8, 60}};
+    system->refusedModes = {{800, 600, 16, 60}};
+    tessara::Window::createWindow("Quorvel", 800, 600, 16, true);
+    EXPECT_EQ(system->calls, (std::vector<std::string>{"set 16", "set 32", "fullscreen 32"}));
+    tessara::Window::destroyWindow();
+
+    system->modes = {{1024, 768, 32, 60}};
+    try {
+        tessara::Window::createWindow("Quorvel", 800, 600, 16, true);
+        FAIL();
+    } catch (const IllegalStateError& e) {
+        EXPECT_STREQ(e.what(), "Unknown error initializing window.");
+    }
+    EXPECT_FALSE(tessara::Window::exists());
+
+    system->modes = {{800, 600, 16, 60}};
+    system->refusedModes = system->modes;
+    try {
+        tessara::Window::createWindow("Quorvel", 800, 600, 16, true);
+        FAIL();
+    } catch (const IllegalStateError& e) {
+        EXPECT_STREQ(e.what(), "Unable to set display mode during window creation: mode refused");
+    }
+}
+
+TEST_F(AppTest, ClosingTheWindowEndsWithStatusZeroAndOneCleanup) {
+    system->closeAfterFrames = 3;
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_EQ(system->destroyed, 1);
+    EXPECT_FALSE(tessara::Window::exists());
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("vrelk.log")));
+}
+
+TEST_F(AppTest, WindowRetryWithoutStencilLogsAndTurnsStencilOff) {
+    system->failWithStencil = true;
+    system->closeAfterFrames = 2;
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_EQ(system->calls[0], "windowed stencil 1");
+    EXPECT_EQ(system->calls[1], "windowed stencil 0");
+    EXPECT_FALSE(Quorvel::isStencilSupported());
+    EXPECT_NE(logText().find(" I]  -- Unable to create window -- attempting without stencil buffer.\n"),
+              std::string::npos);
+}
+
+TEST_F(AppTest, StartupErrorTakesTheFatalPath) {
+    system->desktop = {800, 600, 32, 60};
+    EXPECT_EQ(runMain(), -1);
+    const std::string description =
+        "IllegalStateError: In order to run Quorvel in a window, you must have your screen resolution set higher "
+        "than 800x600.";
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
+    EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
+    EXPECT_FALSE(tessara::Window::exists());
+}

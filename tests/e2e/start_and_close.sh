@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Starts the game in a fresh working directory with the shipped settings, waits for its window,
+# takes a screenshot, asks it to close (SIGTERM arrives as a close request) and checks the exit
+# status and the log.
+set -euo pipefail
+bin=$1 src=$2 shots=$3
+[ -n "${DISPLAY:-}" ] || { echo "needs a display (run under xvfb-run)"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$shots"
+[ -f "$src/content/config/settings.cfg" ] && cp "$src/content/config/settings.cfg" "$work/"
+cd "$work"
+export QUORVEL_ALERT_LOG="$work/alerts.txt"
+"$bin" & pid=$!
+for _ in $(seq 1 100); do
+  if xdotool search --name '^Quorvel$' >/dev/null 2>&1; then break; fi
+  kill -0 "$pid" 2>/dev/null || { echo "the game ended early"; cat vrelk.log alerts.txt 2>/dev/null; exit 1; }
+  sleep 0.2
+done
+xdotool search --name '^Quorvel$' >/dev/null || { echo "no window"; kill "$pid"; exit 1; }
+sleep 2
+wid=$(xdotool search --name '^Quorvel$' | head -n 1)
+geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
+import -window root "$shots/start.png"
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+echo "window $geometry, exit status $status"
+[ "$geometry" = "800x600" ] || { echo "window is not 800x600"; exit 1; }
+[ "$status" -eq 0 ] || { echo "exit status $status"; cat vrelk.log; exit 1; }
+[ -f vrelk.log ] || { echo "no vrelk.log"; exit 1; }
+[ ! -s alerts.txt ] || { echo "unexpected alert:"; cat alerts.txt; exit 1; }
+echo "log:"; cat vrelk.log

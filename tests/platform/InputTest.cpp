@@ -1,0 +1,122 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Keyboard.h"
+#include "platform/Mouse.h"
+#include "platform/NativeCursor.h"
+#include "platform/PlatformError.h"
+#include "platform/Sdl.h"
+#include "platform/WindowSystem.h"
+
+using namespace quorvel::platform;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowSystem::instance().createWindowed("input", 0, 0, 320, 240, 24, 0, 0, 0);
+        Keyboard::create();
+        Mouse::create();
+    }
+    void TearDown() override {
+        Keyboard::destroy();
+        Mouse::destroy();
+        WindowSystem::instance().destroy();
+    }
+    static void pushKey(SDL_Scancode sc, SDL_Keycode sym, bool down, Uint16 mod = KMOD_NONE, int repeat = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.repeat = static_cast<Uint8>(repeat);
+        e.key.keysym.scancode = sc;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+};
+
+}  // namespace
+
+TEST(ScanCodes, KeysTheGameTests) {
+    struct Case { SDL_Scancode sdl; int set1; };
+    const Case cases[] = {{SDL_SCANCODE_ESCAPE, 1},    {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_TAB, 15},
+                          {SDL_SCANCODE_RETURN, 28},   {SDL_SCANCODE_LSHIFT, 42},    {SDL_SCANCODE_RSHIFT, 54},
+                          {SDL_SCANCODE_SPACE, 57},    {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_DOWN, 208},
+                          {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},   {SDL_SCANCODE_W, 0x11},
+                          {SDL_SCANCODE_A, 0x1E},      {SDL_SCANCODE_S, 0x1F},       {SDL_SCANCODE_D, 0x20},
+                          {SDL_SCANCODE_KP_8, 0x48},   {SDL_SCANCODE_KP_5, 0x4C},    {SDL_SCANCODE_GRAVE, 0x29},
+                          {SDL_SCANCODE_2, 0x03},      {SDL_SCANCODE_0, 0x0B},       {SDL_SCANCODE_M, 0x32},
+                          {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_F13, 0}};
+    for (const Case& c : cases) EXPECT_EQ(sdlScancodeToSet1(c.sdl), c.set1) << SDL_GetScancodeName(c.sdl);
+}
+
+TEST_F(InputTest, KeyEventsAreBufferedUntilPolled) {
+    pushKey(SDL_SCANCODE_W, SDLK_w, true, KMOD_LSHIFT);
+    pushKey(SDL_SCANCODE_W, SDLK_w, true, KMOD_LSHIFT, 1);  // auto-repeat: dropped
+    pushKey(SDL_SCANCODE_W, SDLK_w, false);
+    pushKey(SDL_SCANCODE_2, SDLK_2, true, KMOD_RSHIFT);
+    pushKey(SDL_SCANCODE_UP, SDLK_UP, true);
+    WindowSystem::instance().processMessages();
+    EXPECT_FALSE(Keyboard::next());  // nothing readable before the poll
+    Keyboard::poll();
+    struct Want { int key; bool state; char32_t ch; };
+    const Want want[] = {{0x11, true, U'W'}, {0x11, false, U'w'}, {0x03, true, U'@'}, {200, true, 0}};
+    for (const Want& w : want) {
+        ASSERT_TRUE(Keyboard::next());
+        EXPECT_EQ(Keyboard::getEventKey(), w.key);
+        EXPECT_EQ(Keyboard::getEventKeyState(), w.state);
+        EXPECT_EQ(Keyboard::getEventCharacter(), w.ch);
+    }
+    EXPECT_FALSE(Keyboard::next());
+    EXPECT_TRUE(Keyboard::isKeyDown(200));
+    EXPECT_FALSE(Keyboard::isKeyDown(0x11));
+}
+
+TEST_F(InputTest, MouseMotionSumsToThePosition) {
+    auto motion = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    };
+    motion(10, 20);
+    motion(15, 18);
+    WindowSystem::instance().processMessages();
+    Mouse::poll();
+    EXPECT_EQ(Mouse::getDX(), 15);
+    EXPECT_EQ(Mouse::getDY(), 18);
+    motion(5, 30);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 5;
+    press.button.y = 30;
+    SDL_PushEvent(&press);
+    WindowSystem::instance().processMessages();
+    Mouse::poll();
+    EXPECT_EQ(Mouse::getDX(), -10);
+    EXPECT_EQ(Mouse::getDY(), 12);
+    EXPECT_TRUE(Mouse::isButtonDown(0));
+    EXPECT_FALSE(Mouse::isButtonDown(1));
+    Mouse::poll();
+    EXPECT_EQ(Mouse::getDX(), 0);
+}
+
+TEST_F(InputTest, NativeCursors) {
+    std::vector<uint8_t> pixels(16 * 16 * 4, 255);
+    NativeCursor cursor(16, 16, 0, 0, pixels);
+    EXPECT_NO_THROW(Mouse::setNativeCursor(&cursor));
+    EXPECT_NO_THROW(Mouse::setNativeCursor(nullptr));
+    EXPECT_THROW(NativeCursor(16, 16, 0, 0, std::vector<uint8_t>(10)), PlatformError);
+}
+
+TEST_F(InputTest, CloseRequestFromTheQueue) {
+    EXPECT_FALSE(WindowSystem::instance().isCloseRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    WindowSystem::instance().processMessages();
+    EXPECT_TRUE(WindowSystem::instance().isCloseRequested());
+}
