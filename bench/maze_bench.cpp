@@ -41,8 +41,8 @@ void BM_LevelSetup(benchmark::State& state) {
     for (auto _ : state) {
         Maze maze(side, side, random);
         maze.generateMaze();
-        ExitPlacement::setMazeStartEnd(maze, 1, 7, 0, [&](int32_t i) { return letters[static_cast<size_t>(i)]; },
-                                       random);
+        ExitPlacement::setMazeStartEnd(
+            maze, 1, 7, 0, [&](int32_t i) { return letters[static_cast<size_t>(i)]; }, random);
         benchmark::DoNotOptimize(maze.getEndCells().data());
     }
 }

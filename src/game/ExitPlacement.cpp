@@ -44,12 +44,18 @@ int32_t letterCode(int32_t letter) {
 
 int32_t drawExitType(int32_t letter, util::Random& random) {
     switch (letter) {
-        case MazeExitConstants::EXIT_TYPE_A: return MazeExitConstants::EXIT_TYPE_A_OFFSET + random.nextInRange(0, 3);
-        case MazeExitConstants::EXIT_TYPE_B: return MazeExitConstants::EXIT_TYPE_B_OFFSET + random.nextInRange(0, 5);
-        case MazeExitConstants::EXIT_TYPE_C: return MazeExitConstants::EXIT_TYPE_C_OFFSET + random.nextInRange(0, 0);
-        case MazeExitConstants::EXIT_TYPE_D: return MazeExitConstants::EXIT_TYPE_D_OFFSET + random.nextInRange(0, 2);
-        case MazeExitConstants::EXIT_TYPE_E: return MazeExitConstants::EXIT_TYPE_E_OFFSET + random.nextInRange(0, 3);
-        default: return MazeExitConstants::EXIT_TYPE_DEFAULT;
+        case MazeExitConstants::EXIT_TYPE_A:
+            return MazeExitConstants::EXIT_TYPE_A_OFFSET + random.nextInRange(0, 3);
+        case MazeExitConstants::EXIT_TYPE_B:
+            return MazeExitConstants::EXIT_TYPE_B_OFFSET + random.nextInRange(0, 5);
+        case MazeExitConstants::EXIT_TYPE_C:
+            return MazeExitConstants::EXIT_TYPE_C_OFFSET + random.nextInRange(0, 0);
+        case MazeExitConstants::EXIT_TYPE_D:
+            return MazeExitConstants::EXIT_TYPE_D_OFFSET + random.nextInRange(0, 2);
+        case MazeExitConstants::EXIT_TYPE_E:
+            return MazeExitConstants::EXIT_TYPE_E_OFFSET + random.nextInRange(0, 3);
+        default:
+            return MazeExitConstants::EXIT_TYPE_DEFAULT;
     }
 }
 
@@ -108,12 +114,12 @@ void ExitPlacement::setMazeStartEnd(maze::Maze& maze, int32_t level, int32_t num
     std::vector<maze::MazePath> paths = maze.solveAllPaths(start);
     std::vector<size_t> ranking(paths.size());
     std::iota(ranking.begin(), ranking.end(), size_t{0});
-    std::stable_sort(ranking.begin(), ranking.end(), [&](size_t a, size_t b) {
-        return paths[a].getPathLength() < paths[b].getPathLength();
-    });
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [&](size_t a, size_t b) { return paths[a].getPathLength() < paths[b].getPathLength(); });
     auto endCellAt = [&](size_t position) {
         if (position >= ranking.size()) {
-            throw IndexError("exit position " + std::to_string(position) + " outside " + std::to_string(ranking.size()));
+            throw IndexError("exit position " + std::to_string(position) + " outside " +
+                             std::to_string(ranking.size()));
         }
         return paths[ranking[position]].getLastCell();
     };

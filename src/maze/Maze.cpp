@@ -82,10 +82,18 @@ void Maze::generateMaze() {
                 if (mStackPtr == 0) throw IllegalStateError("maze carving ran out of cells to back up to");
                 int32_t d = mStack[static_cast<size_t>(--mStackPtr)];
                 switch (d) {
-                    case C::NORTH: ++row; break;
-                    case C::EAST: --column; break;
-                    case C::SOUTH: --row; break;
-                    default: ++column; break;
+                    case C::NORTH:
+                        ++row;
+                        break;
+                    case C::EAST:
+                        --column;
+                        break;
+                    case C::SOUTH:
+                        --row;
+                        break;
+                    default:
+                        ++column;
+                        break;
                 }
             }
         }
@@ -96,8 +104,8 @@ void Maze::generateMaze() {
 MazeCell* Maze::getCell(int32_t column, int32_t row) const {
     if (column < 0 || column >= mColumns || row < 0 || row >= mRows || mMazeArray.empty()) return nullptr;
     // The grid is never resized after it is built, so handing out pointers to its cells is safe.
-    return const_cast<MazeCell*>(&mMazeArray[static_cast<size_t>(column) * static_cast<size_t>(mRows) +
-                                             static_cast<size_t>(row)]);
+    return const_cast<MazeCell*>(
+        &mMazeArray[static_cast<size_t>(column) * static_cast<size_t>(mRows) + static_cast<size_t>(row)]);
 }
 
 std::vector<MazeCell*> Maze::getAdjacentCells(const MazeCell* cell) const {
@@ -116,12 +124,18 @@ MazeCell* Maze::getRelativeCellIgnoreWalls(const MazeCell* cell, int32_t directi
     int32_t column = cell->getColumn();
     int32_t row = cell->getRow();
     switch (direction) {
-        case C::NORTH: return getCell(column, row - 1);
-        case C::EAST: return getCell(column + 1, row);
-        case C::SOUTH: return getCell(column, row + 1);
-        case C::WEST: return getCell(column - 1, row);
-        case C::CENTER: return getCell(column, row);
-        default: return nullptr;
+        case C::NORTH:
+            return getCell(column, row - 1);
+        case C::EAST:
+            return getCell(column + 1, row);
+        case C::SOUTH:
+            return getCell(column, row + 1);
+        case C::WEST:
+            return getCell(column - 1, row);
+        case C::CENTER:
+            return getCell(column, row);
+        default:
+            return nullptr;
     }
 }
 
@@ -170,7 +184,8 @@ MazePath Maze::solvePath(MazeCell* fromCell, MazeCell* toCell) {
     std::vector<int32_t> choices;
     choices.reserve(4);
     while (current != to) {
-        if (finest) kLog.finest("currentCell = " + current->toString() + ", stackPtr = " + std::to_string(stack.size()));
+        if (finest)
+            kLog.finest("currentCell = " + current->toString() + ", stackPtr = " + std::to_string(stack.size()));
         choices.clear();
         for (MazeCell* cell : getAdjacentCells(current)) {
             if (visited[indexOf(cell)]) continue;
@@ -182,7 +197,8 @@ MazePath Maze::solvePath(MazeCell* fromCell, MazeCell* toCell) {
             }
         }
         int32_t choice = C::REVERSE;
-        if (!choices.empty()) choice = choices[static_cast<size_t>(mRandom.nextInt(static_cast<int32_t>(choices.size())))];
+        if (!choices.empty())
+            choice = choices[static_cast<size_t>(mRandom.nextInt(static_cast<int32_t>(choices.size())))];
         if (finest) kLog.finest("choice = " + std::to_string(choice));
         if (choice != C::REVERSE) {
             current = getRelativeCell(current, choice);

@@ -64,7 +64,8 @@ private:
 
     // Index into mMazeArray; the grid is stored column by column ([column][row]).
     size_t indexOf(const MazeCell* cell) const {
-        return static_cast<size_t>(cell->getColumn()) * static_cast<size_t>(mRows) + static_cast<size_t>(cell->getRow());
+        return static_cast<size_t>(cell->getColumn()) * static_cast<size_t>(mRows) +
+               static_cast<size_t>(cell->getRow());
     }
     void checkCell(const MazeCell* cell, const char* what) const;
 

@@ -43,8 +43,12 @@ TEST(ExitPlacementTest, FixedSeedsAndLettersGiveFixedExits) {
         // Nothing left: one exit of the worst letter.
         {"bonus -5", 3, -5, {A, B, E}, {{2, 9, 17}}, 590},
         // Eight letters and draws, seven exits: the second E is never placed.
-        {"eight letters", 5, 3, {A, B, D, E, E},
-         {{2, 9, 3}, {5, 4, 7}, {9, 8, 11}, {8, 9, 11}, {7, 0, 11}, {9, 5, 14}, {7, 5, 17}}, 237},
+        {"eight letters",
+         5,
+         3,
+         {A, B, D, E, E},
+         {{2, 9, 3}, {5, 4, 7}, {9, 8, 11}, {8, 9, 11}, {7, 0, 11}, {9, 5, 14}, {7, 5, 17}},
+         237},
         // A letter outside A to E: type 0 at the farthest cell, no draw for it.
         {"other letter", 2, 0, {Z, B}, {{2, 9, 0}, {5, 4, 5}}, 590},
         {"one exit", 1, 0, {Cg}, {{2, 9, 11}}, 590},
@@ -55,8 +59,8 @@ TEST(ExitPlacementTest, FixedSeedsAndLettersGiveFixedExits) {
         util::Random random(2026);
         Maze maze(10, 10, random);
         maze.generateMaze();
-        ExitPlacement::setMazeStartEnd(maze, 4, k.numExits, k.bonusExits,
-                                       [&](int32_t i) { return k.letters.at(static_cast<size_t>(i)); }, random);
+        ExitPlacement::setMazeStartEnd(
+            maze, 4, k.numExits, k.bonusExits, [&](int32_t i) { return k.letters.at(static_cast<size_t>(i)); }, random);
         ASSERT_EQ(maze.getStartCell(), maze.getCell(0, 0));
         EXPECT_TRUE(maze.getStartCell()->isStart());
         EXPECT_FALSE(maze.getStartCell()->isEnd());
@@ -77,8 +81,8 @@ TEST(ExitPlacementTest, LettersMapToTheirGroupsFarthestBest) {
         Maze maze(12, 12, random);
         maze.generateMaze();
         std::vector<int32_t> letters{E, A, D, B, Cg, B, E};
-        ExitPlacement::setMazeStartEnd(maze, 1, 7, 0, [&](int32_t i) { return letters[static_cast<size_t>(i)]; },
-                                       random);
+        ExitPlacement::setMazeStartEnd(
+            maze, 1, 7, 0, [&](int32_t i) { return letters[static_cast<size_t>(i)]; }, random);
         const std::vector<MazeCell*>& exits = maze.getEndCells();
         ASSERT_EQ(exits.size(), 7u);
         // Sorted letters A, B, B, C, D, E, E.
@@ -100,11 +104,13 @@ TEST(ExitPlacementTest, RankingMatchesTheSortedListOfPaths) {
         std::vector<MazePath> all = maze.solveAllPaths(maze.getCell(0, 0));
         tessara::SortedList<MazePath> ranked(maze::MazePathLengthComparator{});
         ranked.addAll(all);
-        ExitPlacement::setMazeStartEnd(maze, 1, 7, 0, [](int32_t) { return A; }, random);
+        ExitPlacement::setMazeStartEnd(
+            maze, 1, 7, 0, [](int32_t) { return A; }, random);
         const size_t n = 63, q = n / 3, s = q / 7;
         EXPECT_EQ(maze.getEndCells()[0], ranked.getLast().getLastCell());
         for (size_t j = 2; j <= 7; ++j) {
-            EXPECT_EQ(maze.getEndCells()[j - 1], ranked.get(q - 1 + (7 - j) * (s + 1)).getLastCell()) << seed << " " << j;
+            EXPECT_EQ(maze.getEndCells()[j - 1], ranked.get(q - 1 + (7 - j) * (s + 1)).getLastCell())
+                << seed << " " << j;
         }
     }
 }
@@ -113,7 +119,8 @@ TEST(ExitPlacementTest, SmallestAllowedMaze) {
     util::Random random(8);
     Maze maze(3, 3, random);
     maze.generateMaze();
-    ExitPlacement::setMazeStartEnd(maze, 1, 1, 0, [](int32_t) { return A; }, random);
+    ExitPlacement::setMazeStartEnd(
+        maze, 1, 1, 0, [](int32_t) { return A; }, random);
     ASSERT_EQ(maze.getEndCells().size(), 1u);
     EXPECT_EQ(maze.getEndCells()[0], maze.getCell(1, 1));
     EXPECT_EQ(maze.getEndCells()[0]->getExitType(), 3);
@@ -141,10 +148,13 @@ TEST(ExitPlacementTest, BrokenLevelTableIsAConfigurationErrorNamingTheLevel) {
         util::Random before = random;
         bool asked = false;
         try {
-            ExitPlacement::setMazeStartEnd(maze, 17, k.numExits, k.bonusExits, [&](int32_t) {
-                asked = true;
-                return A;
-            }, random);
+            ExitPlacement::setMazeStartEnd(
+                maze, 17, k.numExits, k.bonusExits,
+                [&](int32_t) {
+                    asked = true;
+                    return A;
+                },
+                random);
             ADD_FAILURE() << "no error";
         } catch (const ConfigurationError& e) {
             std::string message = e.what();
@@ -158,7 +168,8 @@ TEST(ExitPlacementTest, BrokenLevelTableIsAConfigurationErrorNamingTheLevel) {
     }
     util::Random random(1);
     Maze ungenerated(10, 10, random);
-    EXPECT_THROW(ExitPlacement::setMazeStartEnd(ungenerated, 1, 1, 0, [](int32_t) { return A; }, random),
+    EXPECT_THROW(ExitPlacement::setMazeStartEnd(
+                     ungenerated, 1, 1, 0, [](int32_t) { return A; }, random),
                  IllegalStateError);
 }
 

@@ -24,7 +24,8 @@ std::string art(const Maze& maze) {
     };
     for (int row = 0; row < maze.getRows(); ++row) {
         horizontal(row, C::NORTH);
-        for (int col = 0; col < maze.getColumns(); ++col) out += maze.getCell(col, row)->hasWall(C::WEST) ? "|  " : "   ";
+        for (int col = 0; col < maze.getColumns(); ++col)
+            out += maze.getCell(col, row)->hasWall(C::WEST) ? "|  " : "   ";
         out += maze.getCell(maze.getColumns() - 1, row)->hasWall(C::EAST) ? "|\n" : " \n";
     }
     horizontal(maze.getRows() - 1, C::SOUTH);
@@ -205,7 +206,8 @@ TEST(MazeSolveTest, SolvePathMatchesTheUniquePathOverManyMazes) {
         std::vector<MazePath> all = maze.solveAllPaths(from);
         for (const MazePath& expected : all) {
             MazePath got = maze.solvePath(from, expected.getLastCell());
-            ASSERT_EQ(got.iterator(), expected.iterator()) << "seed " << seed << " to " << expected.getLastCell()->toString();
+            ASSERT_EQ(got.iterator(), expected.iterator())
+                << "seed " << seed << " to " << expected.getLastCell()->toString();
         }
     }
 }

@@ -43,8 +43,8 @@ void averagePathLengths(quorvel::util::Random& random) {
             sorted.addAll(all);
             sum += sorted.getLast().getPathLength();
         }
-        std::cout << "MazeSize = " << side << ", average path length = "
-                  << doubleText(static_cast<double>(sum) / runs) << std::endl;
+        std::cout << "MazeSize = " << side << ", average path length = " << doubleText(static_cast<double>(sum) / runs)
+                  << std::endl;
     }
 }
 
