@@ -144,4 +144,6 @@ int GameState::getRandom(int lo, int hi) { return getRandom().nextInRange(lo, hi
 
 void GameState::seedRandom(int64_t seed) { mRandom = std::make_unique<util::Random>(seed); }
 
+void GameState::discardRandom() { mRandom.reset(); }
+
 }  // namespace quorvel::game

@@ -63,6 +63,8 @@ public:
     static int getRandom(int lo, int hi);
     // Test seam: replaces the shared generator with one of a fixed seed.
     static void seedRandom(int64_t seed);
+    // Test seam: drops the shared generator, as before the first `initialize`.
+    static void discardRandom();
 
     // The configuration table itself (read-only).
     const util::Properties& getSettings() const { return mSettings; }

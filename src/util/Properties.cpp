@@ -162,7 +162,11 @@ private:
                 return b;
             }
             if (mEof) return -1;
-            mIn.read(mBuf, sizeof mBuf);
+            try {
+                mIn.read(mBuf, sizeof mBuf);
+            } catch (const std::exception& e) {
+                throw IOError(e.what());
+            }
             mLen = static_cast<size_t>(mIn.gcount());
             mPos = 0;
             if (mIn.bad()) throw IOError("error reading properties");
