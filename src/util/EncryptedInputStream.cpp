@@ -34,6 +34,11 @@ int EncryptedInputStream::read(uint8_t* b, size_t offset, size_t length) {
     return static_cast<int>(n);
 }
 
+int EncryptedInputStream::read(std::vector<uint8_t>& b, size_t offset, size_t length) {
+    if (offset > b.size() || length > b.size() - offset) throw IndexError("read range outside the array");
+    return read(b.data(), offset, length);
+}
+
 int EncryptedInputStream::read() {
     uint8_t b = 0;
     int n = read(&b, 0, 1);

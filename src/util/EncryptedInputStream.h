@@ -4,6 +4,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "util/RC4Cipher.h"
 
@@ -23,6 +24,9 @@ public:
     using std::istream::read;
     // Up to length bytes into b[offset, ...), deciphered; -1 at the end of the stream.
     int read(uint8_t* b, size_t offset, size_t length);
+    // The same on an array whose bounds are checked (IndexError); the second form fills it all.
+    int read(std::vector<uint8_t>& b, size_t offset, size_t length);
+    int read(std::vector<uint8_t>& b) { return read(b, 0, b.size()); }
     // One deciphered byte 0-255, or -1 at the end of the stream.
     int read();
     int getRead() const { return mRead; }

@@ -37,4 +37,12 @@ void RC4Cipher::encrypt(const uint8_t* in, size_t inOff, uint8_t* out, size_t ou
     for (size_t i = 0; i < length; ++i) out[outOff + i] = encrypt(in[inOff + i]);
 }
 
+void RC4Cipher::encrypt(const std::vector<uint8_t>& in, size_t inOff, std::vector<uint8_t>& out, size_t outOff,
+                        size_t length) {
+    if (inOff > in.size() || length > in.size() - inOff || outOff > out.size() || length > out.size() - outOff) {
+        throw IndexError("cipher range outside the array");
+    }
+    encrypt(in.data(), inOff, out.data(), outOff, length);
+}
+
 }  // namespace quorvel::util

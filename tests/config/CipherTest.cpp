@@ -72,6 +72,13 @@ TEST(RC4Cipher, OffsetsAndResetByNewKey) {
     a.setKey(std::string_view("Key"));
     EXPECT_EQ(a.encrypt('P'), 0xbb);
     EXPECT_THROW(RC4Cipher{std::string_view("")}, quorvel::IllegalArgumentError);
+    std::vector<uint8_t> small(4);
+    EXPECT_THROW(a.encrypt(small, 2, small, 0, 3), quorvel::IndexError);
+    EXPECT_THROW(a.encrypt(small, 0, small, 3, 2), quorvel::IndexError);
+    std::istringstream raw("abc");
+    EncryptedInputStream stream(raw);
+    EXPECT_THROW(stream.read(small, 3, 2), quorvel::IndexError);
+    EXPECT_EQ(stream.read(small), 3);
 }
 
 TEST(EncryptedStreams, RoundTripWithBlockAndByteReads) {
