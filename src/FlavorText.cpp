@@ -18,9 +18,13 @@ void FlavorText::load(const std::optional<util::ResourceLocation>& location) {
 
 void FlavorText::load(std::istream& in) { mSettings().load(in); }
 
-std::optional<std::string> FlavorText::getSettingAsString(const std::string& key) { return mSettings().getProperty(key); }
+std::optional<std::string> FlavorText::getSettingAsString(const std::string& key) {
+    return mSettings().getProperty(key);
+}
 
-std::optional<std::string> FlavorText::getTextForLevel(int level) { return getSettingAsString(LEVEL + std::to_string(level)); }
+std::optional<std::string> FlavorText::getTextForLevel(int level) {
+    return getSettingAsString(LEVEL + std::to_string(level));
+}
 
 void FlavorText::save(std::ostream& out) { mSettings().store(out, std::string("Quorvel Flavor Text")); }
 

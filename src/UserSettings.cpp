@@ -23,7 +23,9 @@ void UserSettings::load(std::istream& in) { mSettings().load(in); }
 
 bool UserSettings::hasSetting(const std::string& key) { return mSettings().containsKey(key); }
 
-std::optional<std::string> UserSettings::getSettingAsString(const std::string& key) { return mSettings().getProperty(key); }
+std::optional<std::string> UserSettings::getSettingAsString(const std::string& key) {
+    return mSettings().getProperty(key);
+}
 
 int UserSettings::getSettingAsInt(const std::string& key) {
     auto value = mSettings().getProperty(key);
@@ -36,9 +38,13 @@ bool UserSettings::getSettingAsBoolean(const std::string& key) {
     return value && util::toLowerAscii(*value) == "true";
 }
 
-void UserSettings::setSettingAsString(const std::string& key, const std::string& value) { mSettings().setProperty(key, value); }
+void UserSettings::setSettingAsString(const std::string& key, const std::string& value) {
+    mSettings().setProperty(key, value);
+}
 
-void UserSettings::setSettingAsInt(const std::string& key, int value) { mSettings().setProperty(key, std::to_string(value)); }
+void UserSettings::setSettingAsInt(const std::string& key, int value) {
+    mSettings().setProperty(key, std::to_string(value));
+}
 
 void UserSettings::setSettingAsBoolean(const std::string& key, bool value) {
     mSettings().setProperty(key, value ? "true" : "false");

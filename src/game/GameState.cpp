@@ -24,7 +24,8 @@ std::string GameState::initialize(std::istream& in) {
         throw IllegalStateError(std::string("Could not load settings: ") + e.what());
     }
     mSettings = std::move(table);
-    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     mRandom = std::make_unique<util::Random>(static_cast<int64_t>(now.count()));
     return requireString(K::VERSION_KEY);
 }
@@ -129,7 +130,8 @@ int GameState::convertLevelSizeToWidth(int sizeCode) {
         side *= 2;
     }
     // A size code this far out would wrap around; refuse it rather than carve a nonsense maze.
-    if (side > INT32_MAX || side < INT32_MIN) throw ConfigurationError("Level size out of range: " + std::to_string(sizeCode));
+    if (side > INT32_MAX || side < INT32_MIN)
+        throw ConfigurationError("Level size out of range: " + std::to_string(sizeCode));
     return static_cast<int>(side);
 }
 

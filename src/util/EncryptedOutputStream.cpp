@@ -7,7 +7,8 @@ namespace quorvel::util {
 
 const std::string& EncryptedOutputStream::kCipherKey = EncryptedInputStream::kCipherKey;
 
-EncryptedOutputStream::EncryptedOutputStream(std::ostream& out) : EncryptedOutputStream(out, EncryptedInputStream::kCipherKey) {}
+EncryptedOutputStream::EncryptedOutputStream(std::ostream& out)
+    : EncryptedOutputStream(out, EncryptedInputStream::kCipherKey) {}
 
 EncryptedOutputStream::EncryptedOutputStream(std::ostream& out, std::string_view key) : mOut(out), mCipher(key) {}
 

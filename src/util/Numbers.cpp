@@ -37,18 +37,27 @@ bool isDecimalFloat(std::string_view t) {
     size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     size_t intDigits = 0;
-    while (i < t.size() && isDigit(t[i])) { ++i; ++intDigits; }
+    while (i < t.size() && isDigit(t[i])) {
+        ++i;
+        ++intDigits;
+    }
     size_t fracDigits = 0;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && isDigit(t[i])) { ++i; ++fracDigits; }
+        while (i < t.size() && isDigit(t[i])) {
+            ++i;
+            ++fracDigits;
+        }
     }
     if (intDigits + fracDigits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         size_t expDigits = 0;
-        while (i < t.size() && isDigit(t[i])) { ++i; ++expDigits; }
+        while (i < t.size() && isDigit(t[i])) {
+            ++i;
+            ++expDigits;
+        }
         if (expDigits == 0) return false;
     }
     return i == t.size();

@@ -123,8 +123,10 @@ public:
             }
             if (c != u'\n' && c != u'\r') {
                 if (!isCommentLine) line += c;
-                if (c == u'\\') precedingBackslash = !precedingBackslash;
-                else precedingBackslash = false;
+                if (c == u'\\')
+                    precedingBackslash = !precedingBackslash;
+                else
+                    precedingBackslash = false;
                 continue;
             }
             // End of a physical line.
@@ -231,8 +233,10 @@ void writeEscaped(std::string& out, const Units& text, bool escapeSpace) {
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c > 61 && c < 127) {
-            if (c == u'\\') out += "\\\\";
-            else out += static_cast<char>(c);
+            if (c == u'\\')
+                out += "\\\\";
+            else
+                out += static_cast<char>(c);
             continue;
         }
         switch (c) {
@@ -240,10 +244,18 @@ void writeEscaped(std::string& out, const Units& text, bool escapeSpace) {
                 if (i == 0 || escapeSpace) out += '\\';
                 out += ' ';
                 break;
-            case u'\t': out += "\\t"; break;
-            case u'\n': out += "\\n"; break;
-            case u'\r': out += "\\r"; break;
-            case u'\f': out += "\\f"; break;
+            case u'\t':
+                out += "\\t";
+                break;
+            case u'\n':
+                out += "\\n";
+                break;
+            case u'\r':
+                out += "\\r";
+                break;
+            case u'\f':
+                out += "\\f";
+                break;
             case u'=':
             case u':':
             case u'#':
@@ -287,15 +299,19 @@ void Properties::load(std::istream& in) {
                 valueStart = keyLen + 1;
                 break;
             }
-            if (c == u'\\') precedingBackslash = !precedingBackslash;
-            else precedingBackslash = false;
+            if (c == u'\\')
+                precedingBackslash = !precedingBackslash;
+            else
+                precedingBackslash = false;
             ++keyLen;
         }
         while (valueStart < limit) {
             char16_t c = line[valueStart];
             if (!isBlank(c)) {
-                if (!hasSep && (c == u'=' || c == u':')) hasSep = true;
-                else break;
+                if (!hasSep && (c == u'=' || c == u':'))
+                    hasSep = true;
+                else
+                    break;
             }
             ++valueStart;
         }
@@ -311,8 +327,10 @@ void Properties::store(std::ostream& out, const std::optional<std::string>& comm
         // A comment is one line per line of its text, each starting with "#".
         text += '#';
         for (char c : *comment) {
-            if (c == '\n' || c == '\r') text += "\n#";
-            else text += c;
+            if (c == '\n' || c == '\r')
+                text += "\n#";
+            else
+                text += c;
         }
         text += '\n';
     }

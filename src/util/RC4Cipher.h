@@ -25,7 +25,8 @@ public:
     // The same on arrays whose bounds are checked (IndexError).
     void encrypt(const std::vector<uint8_t>& in, size_t inOff, std::vector<uint8_t>& out, size_t outOff, size_t length);
     uint8_t decrypt(uint8_t b) { return encrypt(b); }
-    void decrypt(const std::vector<uint8_t>& in, size_t inOff, std::vector<uint8_t>& out, size_t outOff, size_t length) {
+    void decrypt(const std::vector<uint8_t>& in, size_t inOff, std::vector<uint8_t>& out, size_t outOff,
+                 size_t length) {
         encrypt(in, inOff, out, outOff, length);
     }
     void decrypt(const uint8_t* in, size_t inOff, uint8_t* out, size_t outOff, size_t length) {

@@ -106,7 +106,8 @@ TEST(EncryptedStreams, RoundTripWithBlockAndByteReads) {
         std::vector<uint8_t> buf(block + 3);
         std::string got;
         int n;
-        while ((n = in.read(buf.data(), 3, block)) > 0) got.append(reinterpret_cast<char*>(buf.data() + 3), static_cast<size_t>(n));
+        while ((n = in.read(buf.data(), 3, block)) > 0)
+            got.append(reinterpret_cast<char*>(buf.data() + 3), static_cast<size_t>(n));
         EXPECT_EQ(n, -1);
         EXPECT_EQ(got, plain) << block;
         EXPECT_EQ(in.read(buf.data(), 0, block), -1);

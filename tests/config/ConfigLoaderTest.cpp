@@ -41,8 +41,8 @@ TEST(ConfigLoader, ShippedLevelTableIsComplete) {
     EXPECT_GT(gs.getDefaultUserSpeed(), 0.0);
     EXPECT_GT(gs.getDefaultFloodDelay(), 0);
 
-    const std::set<std::string> tokens = {"InvisibleFlood", "Lightning", "MouseOverlay", "NoPath", "Quake",
-                                          "Rotation", "SearchLight", "Torch", "Snow"};
+    const std::set<std::string> tokens = {"InvisibleFlood", "Lightning",   "MouseOverlay", "NoPath", "Quake",
+                                          "Rotation",       "SearchLight", "Torch",        "Snow"};
     const char* locales[] = {"jungle", "tiki", "mountains", "temple", "prison"};
     std::set<std::string> used;
     const auto& table = gs.getSettings();

@@ -107,8 +107,8 @@ TEST_F(GameStateConfig, BonusesAndTheirDefaults) {
 }
 
 TEST(GameStateCodes, ExitCodesAndSizes) {
-    const char* codes[] = {"", "A1", "A2", "A3", "A4", "B1", "B2", "B3", "B4", "B5", "B6",
-                           "C1", "D1", "D2", "D3", "E1", "E2", "E3", "E4"};
+    const char* codes[] = {"",   "A1", "A2", "A3", "A4", "B1", "B2", "B3", "B4", "B5",
+                           "B6", "C1", "D1", "D2", "D3", "E1", "E2", "E3", "E4"};
     for (int t = 0; t <= 18; ++t) EXPECT_EQ(GameState::getExitCode(t), codes[t]) << t;
     EXPECT_EQ(GameState::getExitCode(-1), "");
     EXPECT_EQ(GameState::getExitCode(19), "");
@@ -119,8 +119,8 @@ TEST(GameStateCodes, ExitCodesAndSizes) {
         int side;
     };
     const Case cases[] = {
-        {nullptr, 5, 20}, {"hardcore", 5, 30}, {"DeathWish", 5, 40}, {nullptr, 3, 16}, {"HARDCORE", 3, 24},
-        {"deathwish", 3, 32}, {"hardcore", 4, 27}, {"easy", 5, 20}, {"normal", 0, 10},
+        {nullptr, 5, 20},     {"hardcore", 5, 30}, {"DeathWish", 5, 40}, {nullptr, 3, 16},  {"HARDCORE", 3, 24},
+        {"deathwish", 3, 32}, {"hardcore", 4, 27}, {"easy", 5, 20},      {"normal", 0, 10},
     };
     for (const auto& c : cases) {
         UserSettings::clear();

@@ -82,7 +82,7 @@ TEST(Properties, Escapes) {
     EXPECT_EQ(get(parse("t=a\\tb\\nc\\rd\\fe"), "t"), "a\tb\nc\rd\fe");
     EXPECT_EQ(get(parse("t=\\q\\#\\\\"), "t"), "q#\\");
     EXPECT_EQ(get(parse("t=\\u0041\\u00e9\\u20AC"), "t"), "A\xC3\xA9\xE2\x82\xAC");  // A, e-acute, euro sign
-    EXPECT_EQ(get(parse("t=\\uD83D\\uDE00"), "t"), "\xF0\x9F\x98\x80");  // a surrogate pair
+    EXPECT_EQ(get(parse("t=\\uD83D\\uDE00"), "t"), "\xF0\x9F\x98\x80");              // a surrogate pair
     EXPECT_EQ(get(parse("\\u0041key=v"), "Akey"), "v");
     // ISO 8859-1 bytes become their characters.
     EXPECT_EQ(get(parse("t=caf\xE9"), "t"), "caf\xC3\xA9");

@@ -36,8 +36,9 @@ TEST_F(UserSettingsTest, DefaultsWithoutAFile) {
 }
 
 TEST_F(UserSettingsTest, ValuesAndFallbacks) {
-    load("volume = 80\nfullscreen=TRUE\nusejoystick=Yes\ndisplayframerate=True\nstencilbits=0\nletmebendit=1\n"
-         "loglevel=FINE\ndifficulty=HardCore\n");
+    load(
+        "volume = 80\nfullscreen=TRUE\nusejoystick=Yes\ndisplayframerate=True\nstencilbits=0\nletmebendit=1\n"
+        "loglevel=FINE\ndifficulty=HardCore\n");
     EXPECT_EQ(UserSettings::getSettingAsInt(UserSettings::MASTER_VOLUME), 80);
     EXPECT_TRUE(UserSettings::getSettingAsBoolean(UserSettings::FULLSCREEN));
     EXPECT_FALSE(UserSettings::getSettingAsBoolean(UserSettings::USE_JOYSTICK));
