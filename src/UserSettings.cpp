@@ -1,0 +1,57 @@
+#include "UserSettings.h"
+
+#include <istream>
+#include <ostream>
+
+#include "util/Numbers.h"
+#include "util/Text.h"
+
+namespace quorvel {
+
+util::Properties& UserSettings::mSettings() {
+    static util::Properties table;
+    return table;
+}
+
+void UserSettings::load(const std::optional<util::ResourceLocation>& location) {
+    if (!location) return;
+    auto in = location->open();
+    load(*in);
+}
+
+void UserSettings::load(std::istream& in) { mSettings().load(in); }
+
+bool UserSettings::hasSetting(const std::string& key) { return mSettings().containsKey(key); }
+
+std::optional<std::string> UserSettings::getSettingAsString(const std::string& key) {
+    return mSettings().getProperty(key);
+}
+
+int UserSettings::getSettingAsInt(const std::string& key) {
+    auto value = mSettings().getProperty(key);
+    if (!value) return -1;
+    return util::tryParseInt(*value).value_or(-1);
+}
+
+bool UserSettings::getSettingAsBoolean(const std::string& key) {
+    auto value = mSettings().getProperty(key);
+    return value && util::toLowerAscii(*value) == "true";
+}
+
+void UserSettings::setSettingAsString(const std::string& key, const std::string& value) {
+    mSettings().setProperty(key, value);
+}
+
+void UserSettings::setSettingAsInt(const std::string& key, int value) {
+    mSettings().setProperty(key, std::to_string(value));
+}
+
+void UserSettings::setSettingAsBoolean(const std::string& key, bool value) {
+    mSettings().setProperty(key, value ? "true" : "false");
+}
+
+void UserSettings::save(std::ostream& out) { mSettings().store(out, std::string("Quorvel User Settings")); }
+
+void UserSettings::clear() { mSettings().clear(); }
+
+}  // namespace quorvel
