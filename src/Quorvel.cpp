@@ -5,6 +5,10 @@
 #include <iostream>
 #include <vector>
 
+#include "FlavorText.h"
+#include "UserSettings.h"
+#include "game/ConfigLoader.h"
+#include "game/GameState.h"
 #include "logging/FileHandler.h"
 #include "logging/SimpleFormatter.h"
 #include "platform/Alert.h"
@@ -102,7 +106,15 @@ Quorvel::Quorvel() { kLog.entering(kClass, "Quorvel"); }
 Quorvel::~Quorvel() = default;
 
 void Quorvel::startup() {
-    bool fullscreen = false;
+    UserSettings::load(getResourceURL(kUserSettingsFile));
+    processLogLevel(UserSettings::getSettingAsString(UserSettings::LOG_LEVEL));
+    if (UserSettings::hasSetting(UserSettings::STENCIL_BITS)) {
+        mStencilBits = UserSettings::getSettingAsInt(UserSettings::STENCIL_BITS);
+    }
+    FlavorText::load(getResourceURL(kFlavorTextFile));
+    loadConfigFile(kFullConfigFile);
+
+    bool fullscreen = UserSettings::getSettingAsBoolean(UserSettings::FULLSCREEN);
     checkDisplay(fullscreen);
     createWindow(fullscreen);
 
@@ -140,6 +152,10 @@ void Quorvel::createWindow(bool fullscreen) {
             throw IllegalStateError("An error occured intializing OpenGL.  Error: " + describe(e));
         }
     }
+}
+
+void Quorvel::loadConfigFile(const std::string& name) {
+    sVersion = game::ConfigLoader::loadConfigFile(mGameState, name);
 }
 
 void Quorvel::run() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace quorvel {
 
 namespace tessara {
 class Window;
+}
+namespace game {
+class GameState;
 }
 
 // The application: start-up, the frame loop and shutdown.
@@ -49,6 +53,7 @@ public:
     // path can clean up whatever start-up had already made).
     Quorvel();
     ~Quorvel();
+    game::GameState* getGameState() const { return mGameState.get(); }
     Quorvel(const Quorvel&) = delete;
     Quorvel& operator=(const Quorvel&) = delete;
 
@@ -69,8 +74,10 @@ public:
 
 private:
     void createWindow(bool fullscreen);
+    void loadConfigFile(const std::string& name);
 
     tessara::Window* mWindow = nullptr;
+    std::unique_ptr<game::GameState> mGameState;
     tessara::Point mCurrentMouse;
     int mLevelOverDelay = -1;
     int64_t mLevelOverTime = 0;

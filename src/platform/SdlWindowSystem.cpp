@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/Keyboard.h"
@@ -102,9 +103,10 @@ void SdlWindowSystem::create(const std::string& title, int x, int y, int width, 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencilBits);
+    // A negative size (a setting that was not a number) asks for none.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, std::max(0, alphaBits));
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, std::max(0, depthBits));
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, std::max(0, stencilBits));
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);

@@ -286,3 +286,49 @@ TEST_F(AppTest, StartupErrorTakesTheFatalPath) {
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
     EXPECT_FALSE(tessara::Window::exists());
 }
+
+TEST_F(AppTest, StencilBitsSetting) {
+    struct Case { const char* line; const char* firstCall; bool supported; };
+    const Case cases[] = {
+        {"", "windowed stencil 1", true},
+        {"stencilbits=0\n", "windowed stencil 0", false},
+        {"stencilbits=lots\n", "windowed stencil -1", false},
+        {"stencilbits=8\n", "windowed stencil 8", true},
+    };
+    for (const Case& c : cases) {
+        Quorvel::mStencilBits = 1;
+        std::ofstream(dir.file("settings.cfg")) << c.line;
+        system->calls.clear();
+        Quorvel app;
+        app.startup();
+        ASSERT_FALSE(system->calls.empty());
+        EXPECT_EQ(system->calls[0], c.firstCall) << c.line;
+        EXPECT_EQ(Quorvel::isStencilSupported(), c.supported) << c.line;
+        app.cleanup();
+    }
+}
+
+TEST_F(AppTest, CorruptedConfigurationEndsStartup) {
+    auto original = util::ResourceArchive::findEmbedded("1.dat");
+    ASSERT_TRUE(original);
+    static const unsigned char kJunk[] = "\x01\x02 not a configuration";
+    static const util::EmbeddedFile kFiles[] = {{"1.dat", kJunk, kJunk + sizeof kJunk - 1}};
+    util::ResourceArchive::registerEmbedded(kFiles, 1);
+    testing::internal::CaptureStdout();
+    int status = runMain();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(out.find("Error loading: 1.dat"), std::string::npos);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("Error|An error was encountered.  Please contact customer support.\n  Error: "
+                              "IllegalStateError: ", 0), 0u);
+    EXPECT_FALSE(tessara::Window::exists());
+}
+
+TEST_F(AppTest, VersionComesFromTheConfiguration) {
+    Quorvel app;
+    app.startup();
+    EXPECT_NE(Quorvel::sVersion, "0");
+    EXPECT_NE(app.getGameState(), nullptr);
+    app.cleanup();
+}
