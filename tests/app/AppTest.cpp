@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -331,4 +332,16 @@ TEST_F(AppTest, VersionComesFromTheConfiguration) {
     EXPECT_NE(Quorvel::sVersion, "0");
     EXPECT_NE(app.getGameState(), nullptr);
     app.cleanup();
+}
+
+TEST_F(AppTest, UnwritableLogFileEndsWithOneLineOnStandardError) {
+    std::filesystem::create_directory(dir.file("vrelk.log"));  // a directory cannot be opened as the log
+    testing::internal::CaptureStderr();
+    int status = runMain();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("vrelk.log"), std::string::npos);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(tessara::Window::exists());
 }
