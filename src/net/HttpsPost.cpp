@@ -321,8 +321,8 @@ std::string HttpsPost::performPost() {
             }
             int waitMs = 100;
             if (handshakeDone && mReadTimeout > 0) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    t.lastActivity + readTimeout - now);
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(t.lastActivity + readTimeout - now);
                 if (left.count() <= 0) {
                     readTimedOut = true;
                     break;

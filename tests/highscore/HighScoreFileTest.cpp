@@ -38,9 +38,7 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::vector<std::string> names() {
     std::vector<std::string> out;
@@ -129,8 +127,9 @@ TEST_F(HighScoreFile, UnreadableFilesKeepWhatWasReadAndAreKeptAside) {
          "IOError: unexpected end of file"},
         {"huge count", be32(1) + be32(0x7FFFFFFF) + one + two, 2, "IOError: unexpected end of file"},
         {"negative count", be32(1) + be32(0xFFFFFFFF) + one, 0, "IOError: Highscore count not valid: -1"},
-        {"malformed name", be32(1) + be32(2) + one + record("\xFF", 1, 1), 1,
-         "IOError: malformed input around byte 0"},
+        {"malformed name", be32(1) + be32(2) + one + record("\xFF", 1, 1), 1, "IOError: malformed input around byte 0"},
+        // Loads without complaint, but the bytes after the counted records are kept.
+        {"data after the last record", be32(1) + be32(1) + one + two, 1, nullptr},
     };
     int kept = 0;
     for (const Case& c : cases) {
@@ -138,9 +137,9 @@ TEST_F(HighScoreFile, UnreadableFilesKeepWhatWasReadAndAreKeptAside) {
         writeFile("highscores.dat", c.bytes);
         try {
             HighScoreManager::loadScores();
-            ADD_FAILURE() << "loaded";
+            EXPECT_EQ(c.error, nullptr) << "loaded";
         } catch (const IOError& e) {
-            EXPECT_EQ(describe(e), c.error);
+            EXPECT_EQ(describe(e), c.error ? c.error : "(none)");
         }
         const auto* scores = HighScoreManager::getAllScores();
         EXPECT_EQ(scores ? scores->size() : 0u, c.recordsRead);
@@ -186,7 +185,8 @@ TEST_F(HighScoreFile, SaveFailingHalfwayLeavesTheOldFile) {
     EXPECT_EQ(readFile("highscores.dat"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "a temporary file was left";
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "WARNING Could not process high score: IOError: Could not write the highscore file: File too large");
+    EXPECT_EQ(log.lines()[0],
+              "WARNING Could not process high score: IOError: Could not write the highscore file: File too large");
     // The score stays in memory for this run.
     EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "last");
 }
@@ -225,10 +225,10 @@ TEST_F(HighScoreFile, OverlongNamesAreCutOnACharacterBoundary) {
     std::string e70000;
     for (int i = 0; i < 70000; ++i) e70000 += "\xC3\xA9";
     const Case cases[] = {
-        {std::string(65535, 'a'), std::string(65535, 'a')},          // exactly fits
+        {std::string(65535, 'a'), std::string(65535, 'a')},  // exactly fits
         {std::string(65536, 'a'), std::string(65535, 'a')},
-        {e70000, e70000.substr(0, 2 * 32767)},                        // é never split
-        {a65534 + "\xF0\x9F\x98\x80", a65534},                        // both halves or neither
+        {e70000, e70000.substr(0, 2 * 32767)},  // é never split
+        {a65534 + "\xF0\x9F\x98\x80", a65534},  // both halves or neither
         {std::string(65533, 'b') + std::string(1, '\0') + "c", std::string(65533, 'b') + std::string(1, '\0')},
     };
     for (const Case& c : cases) {
@@ -242,7 +242,8 @@ TEST_F(HighScoreFile, OverlongNamesAreCutOnACharacterBoundary) {
     HighScoreManager::saveScores();
     HighScoreManager::loadScores();
     ASSERT_EQ(HighScoreManager::getAllScores()->size(), std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ((*HighScoreManager::getAllScores())[i].getUserName(), cases[i].kept);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ((*HighScoreManager::getAllScores())[i].getUserName(), cases[i].kept);
 }
 
 TEST(HighScore, DefaultsLatestAndText) {
@@ -287,10 +288,11 @@ TEST(HighScoreComparator, MetricsAndExtremes) {
 
 TEST(HighScoreComparator, TableOrderAmongEqualTotals) {
     // As the high-score screen lists the table: best first, the later of equal totals first.
-    const std::vector<HighScore> table = {{"a", 300, 1}, {"b", 500, 1}, {"c", 300, 1}, {"d", 100, 1}, {"e", 300, 1},
-                                          {"f", INT32_MIN, 1}, {"g", INT32_MAX, 1}};
+    const std::vector<HighScore> table = {{"a", 300, 1}, {"b", 500, 1},       {"c", 300, 1},      {"d", 100, 1},
+                                          {"e", 300, 1}, {"f", INT32_MIN, 1}, {"g", INT32_MAX, 1}};
     const HighScoreComparator cmp;
-    tessara::SortedList<HighScore> sorted(table, [cmp](const HighScore& x, const HighScore& y) { return cmp.compare(x, y); });
+    tessara::SortedList<HighScore> sorted(table,
+                                          [cmp](const HighScore& x, const HighScore& y) { return cmp.compare(x, y); });
     std::string order;
     for (size_t i = 0; i < sorted.size(); ++i) order += sorted.get(i).getUserName();
     EXPECT_EQ(order, "gbecadf");

@@ -55,18 +55,19 @@ TEST_F(Upload, PinnedServerReceivesEveryFieldIntact) {
     score.setLatest();
     HighScoreManager::processHighscore(score, false, "2.1 beta");
 
-    ASSERT_EQ(server.requests().size(), 1u);
-    const TlsTestServer::Request req = server.requests()[0];
+    const std::vector<TlsTestServer::Request> requests = server.awaitRequests(1);
+    ASSERT_EQ(requests.size(), 1u);
+    const TlsTestServer::Request& req = requests[0];
     EXPECT_EQ(req.requestLine, "POST /highscore.php HTTP/1.1");
     EXPECT_NE(req.headers.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
     EXPECT_NE(req.headers.find("Content-Length: " + std::to_string(req.body.size())), std::string::npos);
     const std::map<std::string, std::string> expected = {
-        {"gameCode", "1"}, {"playerName", name}, {"score", "12345"},
+        {"gameCode", "1"}, {"playerName", name},  {"score", "12345"},
         {"level", "17"},   {"scoreVersion", "1"}, {"gameVersion", "2.1 beta"},
     };
     EXPECT_EQ(TlsTestServer::parseForm(req.body), expected);
-    EXPECT_EQ(mLog.lines(), (std::vector<std::string>{"FINE Uploading high score: " + name + "\t12345\t17",
-                                                      "FINE Upload success!"}));
+    EXPECT_EQ(mLog.lines(),
+              (std::vector<std::string>{"FINE Uploading high score: " + name + "\t12345\t17", "FINE Upload success!"}));
 }
 
 TEST_F(Upload, OnlyTrimmedSuccessCounts) {
@@ -92,8 +93,8 @@ TEST_F(Upload, OnlyTrimmedSuccessCounts) {
         ASSERT_FALSE(mLog.lines().empty());
         EXPECT_EQ(mLog.lines().back(), c.log);
     }
-    EXPECT_TRUE(mLog.contains("WARNING Error performing post: IOError: Server returned HTTP response code: 500 for URL: " +
-                              server.url()));
+    EXPECT_TRUE(mLog.contains(
+        "WARNING Error performing post: IOError: Server returned HTTP response code: 500 for URL: " + server.url()));
 }
 
 TEST_F(Upload, OtherCertificatesAreRefusedBeforeAnythingIsSent) {
@@ -110,9 +111,10 @@ TEST_F(Upload, OtherCertificatesAreRefusedBeforeAnythingIsSent) {
                                     "FINE Uploading high score: secret name\t1\t1",
                                     "WARNING Error performing post: CertificateError: Certificate does not match.",
                                     "WARNING Highscore upload failure, result = "}));
-        ASSERT_EQ(server->requests().size(), 1u);
-        EXPECT_FALSE(server->requests()[0].handshakeDone);
-        EXPECT_EQ(server->requests()[0].bytesReceived, 0u);
+        const std::vector<TlsTestServer::Request> requests = server->awaitRequests(1);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_FALSE(requests[0].handshakeDone);
+        EXPECT_EQ(requests[0].bytesReceived, 0u);
     }
 }
 
@@ -177,7 +179,9 @@ TEST_F(Upload, BrokenPinnedCertificateOnlyLogs) {
     HighScoreManager::setHighScoreURL("https://127.0.0.1:9/highscore.php");
     HighScoreManager::uploadScore(HighScore("x", 1, 1), "1");
     ASSERT_EQ(mLog.lines().size(), 3u);
-    EXPECT_EQ(mLog.lines()[1].rfind("WARNING Error performing post: IllegalStateError: Error converting certificate: ", 0), 0u);
+    EXPECT_EQ(
+        mLog.lines()[1].rfind("WARNING Error performing post: IllegalStateError: Error converting certificate: ", 0),
+        0u);
     EXPECT_EQ(mLog.lines()[2], "WARNING Highscore upload failure, result = ");
 }
 
@@ -233,7 +237,8 @@ TEST(HttpsPost, PinRuleOverTheWholeChain) {
 }
 
 TEST(HttpsPost, FormEncoding) {
-    EXPECT_EQ(HttpsPost::formEncode(std::string("Az09.-*_ ~&=+%/\xC3\xA9\0", 18)), "Az09.-*_+%7E%26%3D%2B%25%2F%C3%A9%00");
+    EXPECT_EQ(HttpsPost::formEncode(std::string("Az09.-*_ ~&=+%/\xC3\xA9\0", 18)),
+              "Az09.-*_+%7E%26%3D%2B%25%2F%C3%A9%00");
     EXPECT_EQ(HttpsPost::buildPost({{"b", "2 3"}, {"a&", "=1"}}), "a%26=%3D1&b=2+3");
     EXPECT_EQ(HttpsPost::buildPost({}), "");
 }

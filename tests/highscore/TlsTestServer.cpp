@@ -27,8 +27,8 @@ TestCertificate::TestCertificate(const std::string& commonName) {
     X509_gmtime_adj(X509_getm_notBefore(mCert), -3600);
     X509_gmtime_adj(X509_getm_notAfter(mCert), 86400);
     X509_NAME* name = X509_get_subject_name(mCert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                               -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName.c_str()), -1,
+                               -1, 0);
     X509_set_issuer_name(mCert, name);
     X509_set_pubkey(mCert, mKey);
     if (X509_sign(mCert, mKey, EVP_sha256()) <= 0) throw std::runtime_error("could not sign a test certificate");
@@ -84,8 +84,9 @@ void TlsTestServer::setReply(int status, const std::string& body, bool stall) {
     mStall = stall;
 }
 
-std::vector<TlsTestServer::Request> TlsTestServer::requests() const {
-    std::lock_guard<std::mutex> lock(mMutex);
+std::vector<TlsTestServer::Request> TlsTestServer::awaitRequests(size_t count) const {
+    std::unique_lock<std::mutex> lock(mMutex);
+    mRecorded.wait_for(lock, std::chrono::seconds(5), [&] { return mRequests.size() >= count; });
     return mRequests;
 }
 
@@ -137,7 +138,8 @@ void TlsTestServer::serve(int fd) {
                     size_t eol = req.headers.find("\r\n", at);
                     if (eol == std::string::npos) eol = req.headers.size();
                     const std::string line = req.headers.substr(at, eol - at);
-                    if (strncasecmp(line.c_str(), "Content-Length:", 15) == 0) contentLength = std::stoul(line.substr(15));
+                    if (strncasecmp(line.c_str(), "Content-Length:", 15) == 0)
+                        contentLength = std::stoul(line.substr(15));
                     at = eol + 2;
                 }
             }
@@ -150,12 +152,14 @@ void TlsTestServer::serve(int fd) {
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mRequests.push_back(req);
+            mRecorded.notify_all();
             status = mStatus;
             body = mBody;
             stall = mStall;
         }
-        const std::string head = "HTTP/1.1 " + std::to_string(status) + " Test\r\nContent-Length: " +
-                                 std::to_string(body.size() + (stall ? 1 : 0)) + "\r\nConnection: close\r\n\r\n";
+        const std::string head = "HTTP/1.1 " + std::to_string(status) +
+                                 " Test\r\nContent-Length: " + std::to_string(body.size() + (stall ? 1 : 0)) +
+                                 "\r\nConnection: close\r\n\r\n";
         const std::string reply = head + body;
         SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
         if (stall) {
@@ -170,6 +174,7 @@ void TlsTestServer::serve(int fd) {
         ERR_clear_error();
         std::lock_guard<std::mutex> lock(mMutex);
         mRequests.push_back(req);
+        mRecorded.notify_all();
     }
     SSL_free(ssl);
 }

@@ -55,7 +55,9 @@ public:
     void setReply(int status, const std::string& body, bool stall = false);
     // Connections accepted so far (TCP level), and what each brought.
     int connections() const { return mConnections.load(); }
-    std::vector<Request> requests() const;
+    // Waits (at most a few seconds) until `count` connections have been handled, then
+    // returns what they brought; the client may finish before the server notices.
+    std::vector<Request> awaitRequests(size_t count) const;
     bool stalling() const { return mStalling.load(); }
     void releaseStall();
 
@@ -74,6 +76,7 @@ private:
     std::atomic<bool> mStalling{false};
     mutable std::mutex mMutex;
     std::condition_variable mReleased;
+    mutable std::condition_variable mRecorded;
     int mReleases = 0;
     int mStatus = 200;
     std::string mBody = "success";

@@ -125,6 +125,8 @@ void HighScoreManager::loadScores() {
             throw IOError("Highscore file version not recognized: " + std::to_string(version));
         }
         parseHighScoreFileVersion1(in);
+        // Bytes after the last counted record would be lost by the next save: keep them aside.
+        if (in.peek() != std::char_traits<char>::eof()) sFileUnreadable = true;
     } catch (const std::exception&) {
         sFileUnreadable = true;
         throw;

@@ -113,9 +113,7 @@ std::string cutToEncodedLength(std::string_view utf8, size_t maxBytes) {
 }
 
 std::string decode(std::string_view bytes) {
-    const auto malformed = [](size_t at) {
-        return IOError("malformed input around byte " + std::to_string(at));
-    };
+    const auto malformed = [](size_t at) { return IOError("malformed input around byte " + std::to_string(at)); };
     std::string out;
     out.reserve(bytes.size());
     uint32_t pendingHigh = 0;  // a high surrogate waiting for its low half
