@@ -297,3 +297,12 @@ TEST(HighScoreComparator, TableOrderAmongEqualTotals) {
     for (size_t i = 0; i < sorted.size(); ++i) order += sorted.get(i).getUserName();
     EXPECT_EQ(order, "gbecadf");
 }
+
+TEST_F(HighScoreFile, FileThatCannotBeOpenedIsKeptAside) {
+    fs::create_symlink("highscores.dat", "highscores.dat");  // a loop: exists, but never opens
+    EXPECT_THROW(HighScoreManager::loadScores(), IOError);
+    HighScoreManager::addScore(HighScore("new", 5, 1));
+    HighScoreManager::saveScores();
+    EXPECT_TRUE(fs::is_symlink("highscores.dat.unreadable"));
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 5, 1));
+}

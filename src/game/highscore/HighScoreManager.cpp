@@ -116,8 +116,10 @@ void HighScoreManager::loadScores() {
     mHighScores.reset();
     sFileUnreadable = false;
     std::error_code ec;
-    if (!std::filesystem::exists(kHighScoreFilename, ec)) return;
+    const bool present = std::filesystem::exists(kHighScoreFilename, ec);
+    if (!present && !ec) return;
     try {
+        if (ec) throw IOError(std::string("Could not open the highscore file: ") + ec.message());
         std::ifstream in(kHighScoreFilename, std::ios::binary);
         if (!in) throw IOError(std::string("Could not open the highscore file: ") + kHighScoreFilename);
         const int32_t version = getInt32(in);
