@@ -1,0 +1,360 @@
+#include "net/HttpsPost.h"
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "logging/AppLog.h"
+#include "net/CertificateError.h"
+#include "net/ScoreServerSettings.h"
+#include "util/Errors.h"
+
+namespace quorvel::net {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct X509Free {
+    void operator()(X509* x) const { X509_free(x); }
+};
+struct BioFree {
+    void operator()(BIO* b) const { BIO_free(b); }
+};
+struct CurlEasyFree {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct CurlMultiFree {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+struct SlistFree {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+// The certificate the server must present, parsed once.
+struct Pin {
+    std::string pem = kScoreServerPEM;
+    bool parsed = false;
+    std::unique_ptr<X509, X509Free> cert;
+    std::string der;
+    std::string error;
+};
+
+Pin& pin() {
+    static Pin p;
+    return p;
+}
+
+std::function<bool()>& connectionCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+
+std::string derOf(const X509* cert) {
+    unsigned char* buf = nullptr;
+    const int len = i2d_X509(cert, &buf);
+    if (len <= 0) return {};
+    std::string der(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
+    OPENSSL_free(buf);
+    return der;
+}
+
+std::string openSslError() {
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) return "no certificate found";
+    char buf[256];
+    ERR_error_string_n(code, buf, sizeof buf);
+    return buf;
+}
+
+// What one request shares with libcurl's callbacks.
+struct Transfer {
+    std::string body;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t lastUp = 0;
+    curl_off_t lastDown = 0;
+    std::string pinError;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    t->body.append(data, size * count);
+    t->lastActivity = Clock::now();
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+    auto* t = static_cast<Transfer*>(user);
+    if (down != t->lastDown || up != t->lastUp) {
+        t->lastDown = down;
+        t->lastUp = up;
+        t->lastActivity = Clock::now();
+    }
+    return 0;
+}
+
+// Replaces certificate-authority chain building: the peer's chain as sent is compared
+// with the pinned certificate. Returning 0 aborts the handshake before any request.
+int verifyChain(X509_STORE_CTX* ctx, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::vector<const X509*> chain;
+    if (STACK_OF(X509)* sent = X509_STORE_CTX_get0_untrusted(ctx)) {
+        for (int i = 0; i < sk_X509_num(sent); ++i) chain.push_back(sk_X509_value(sent, i));
+    }
+    if (const X509* leaf = X509_STORE_CTX_get0_cert(ctx)) chain.push_back(leaf);
+    try {
+        HttpsPost::checkServerTrusted(chain);
+        return 1;
+    } catch (const std::exception& e) {
+        t->pinError = e.what();
+    }
+    X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+    return 0;
+}
+
+CURLcode onSslContext(CURL*, void* sslContext, void* user) {
+    auto* ctx = static_cast<SSL_CTX*>(sslContext);
+    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_cert_verify_callback(ctx, &verifyChain, user);
+    return CURLE_OK;
+}
+
+// Lines as a line reader gives them (ended by LF, CR or CR LF), each followed by a line
+// feed. After an error a trailing partial line is left out.
+std::string replyLines(const std::string& body, bool complete) {
+    std::string out;
+    size_t start = 0;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\n' && body[i] != '\r') continue;
+        out.append(body, start, i - start).push_back('\n');
+        if (body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (complete && start < body.size()) out.append(body, start, std::string::npos).push_back('\n');
+    return out;
+}
+
+template <typename T>
+void setOption(CURL* curl, CURLoption option, T value, const char* name) {
+    if (curl_easy_setopt(curl, option, value) != CURLE_OK) {
+        throw IOError(std::string("The HTTPS client does not support ") + name);
+    }
+}
+
+void checkTimeout(int32_t ms) {
+    if (ms < 0) throw IllegalArgumentError("timeout can not be negative");
+}
+
+}  // namespace
+
+HttpsPost::HttpsPost(std::string url) : mURL(std::move(url)) {}
+
+void HttpsPost::addProperty(const std::string& name, const std::string& value) { mFields[name] = value; }
+
+void HttpsPost::setTimeout(int32_t ms) {
+    setConnectTimeout(ms);
+    setReadTimeout(ms);
+}
+
+void HttpsPost::setConnectTimeout(int32_t ms) {
+    checkTimeout(ms);
+    mConnectTimeout = ms;
+}
+
+void HttpsPost::setReadTimeout(int32_t ms) {
+    checkTimeout(ms);
+    mReadTimeout = ms;
+}
+
+std::string HttpsPost::formEncode(std::string_view text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+            c == '*' || c == '_') {
+            out += ch;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string HttpsPost::buildPost(const std::map<std::string, std::string>& fields) {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty()) body += '&';
+        body += formEncode(name);
+        body += '=';
+        body += formEncode(value);
+    }
+    return body;
+}
+
+bool HttpsPost::hasConnection() {
+    if (connectionCheck()) return connectionCheck()();
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+        if (a->ifa_flags & IFF_UP) up = true;
+    }
+    freeifaddrs(list);
+    return up;
+}
+
+const X509* HttpsPost::getCert() {
+    Pin& p = pin();
+    if (!p.parsed) {
+        p.parsed = true;
+        ERR_clear_error();
+        std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(p.pem.data(), static_cast<int>(p.pem.size())));
+        if (bio) p.cert.reset(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+        if (p.cert) {
+            p.der = derOf(p.cert.get());
+        } else {
+            p.error = "Error converting certificate: " + openSslError();
+        }
+    }
+    if (!p.cert || p.der.empty()) throw IllegalStateError(p.error);
+    return p.cert.get();
+}
+
+void HttpsPost::checkServerTrusted(const std::vector<const X509*>& chain) {
+    const X509* pinned = getCert();
+    const std::string& pinnedDer = pin().der;
+    if (chain.empty()) throw CertificateError("Certificate does not match.");
+    for (const X509* cert : chain) {
+        if (cert == pinned) continue;
+        if (!cert || derOf(cert) != pinnedDer) throw CertificateError("Certificate does not match.");
+    }
+}
+
+void HttpsPost::setPinnedCertificatePEM(const std::string& pem) {
+    pin() = Pin{};
+    pin().pem = pem;
+}
+
+void HttpsPost::resetPinnedCertificate() { pin() = Pin{}; }
+
+void HttpsPost::setConnectionCheck(std::function<bool()> check) { connectionCheck() = std::move(check); }
+
+std::string HttpsPost::performPost() {
+    if (!hasConnection()) return "";
+    Transfer t;
+    try {
+        static std::once_flag curlReady;
+        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        getCert();
+
+        std::unique_ptr<CURL, CurlEasyFree> curl(curl_easy_init());
+        std::unique_ptr<CURLM, CurlMultiFree> multi(curl_multi_init());
+        if (!curl || !multi) throw IOError("Could not start the HTTPS client");
+        std::unique_ptr<curl_slist, SlistFree> headers(
+            curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+        // No "Expect: 100-continue" round trip: the body goes with the request.
+        if (!headers || !curl_slist_append(headers.get(), "Expect:")) {
+            throw IOError("Could not start the HTTPS client");
+        }
+
+        const std::string body = buildPost(mFields);
+        char errorText[CURL_ERROR_SIZE] = "";
+        CURL* c = curl.get();
+        setOption(c, CURLOPT_ERRORBUFFER, errorText, "error texts");
+        setOption(c, CURLOPT_URL, mURL.c_str(), "the address");
+        setOption(c, CURLOPT_PROTOCOLS_STR, "https", "HTTPS");
+        setOption(c, CURLOPT_PROXY, "", "direct connections");
+        setOption(c, CURLOPT_NOSIGNAL, 1L, "signal-free operation");
+        setOption(c, CURLOPT_POST, 1L, "POST");
+        setOption(c, CURLOPT_POSTFIELDS, body.data(), "a request body");
+        setOption(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()), "a request body");
+        setOption(c, CURLOPT_HTTPHEADER, headers.get(), "request headers");
+        setOption(c, CURLOPT_WRITEFUNCTION, &onBody, "reading replies");
+        setOption(c, CURLOPT_WRITEDATA, &t, "reading replies");
+        setOption(c, CURLOPT_XFERINFOFUNCTION, &onProgress, "progress reports");
+        setOption(c, CURLOPT_XFERINFODATA, &t, "progress reports");
+        setOption(c, CURLOPT_NOPROGRESS, 0L, "progress reports");
+        setOption(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mConnectTimeout), "connect time-outs");
+        // The pin alone decides: no certificate authorities, no host-name check, no
+        // resumed sessions that would skip the check.
+        setOption(c, CURLOPT_SSL_VERIFYPEER, 1L, "certificate checks");
+        setOption(c, CURLOPT_SSL_VERIFYHOST, 0L, "certificate checks");
+        setOption(c, CURLOPT_CAINFO, static_cast<const char*>(nullptr), "certificate checks");
+        setOption(c, CURLOPT_CAPATH, static_cast<const char*>(nullptr), "certificate checks");
+        setOption(c, CURLOPT_SSL_SESSIONID_CACHE, 0L, "certificate checks");
+        setOption(c, CURLOPT_SSL_CTX_FUNCTION, &onSslContext, "certificate pinning");
+        setOption(c, CURLOPT_SSL_CTX_DATA, &t, "certificate pinning");
+
+        if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) throw IOError("Could not start the HTTPS client");
+        // Runs the transfer; the read time-out counts from the end of the handshake and
+        // from every byte sent or received since.
+        bool handshakeDone = false;
+        bool readTimedOut = false;
+        const auto readTimeout = std::chrono::milliseconds(mReadTimeout);
+        for (;;) {
+            int running = 0;
+            const CURLMcode mc = curl_multi_perform(multi.get(), &running);
+            if (mc != CURLM_OK) throw IOError(curl_multi_strerror(mc));
+            if (!running) break;
+            const Clock::time_point now = Clock::now();
+            if (!handshakeDone) {
+                curl_off_t connected = 0;
+                curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &connected);
+                if (connected > 0) {
+                    handshakeDone = true;
+                    t.lastActivity = now;
+                }
+            }
+            int waitMs = 100;
+            if (handshakeDone && mReadTimeout > 0) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(t.lastActivity + readTimeout - now);
+                if (left.count() <= 0) {
+                    readTimedOut = true;
+                    break;
+                }
+                waitMs = static_cast<int>(std::min<int64_t>(left.count(), 100));
+            }
+            if (curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr) != CURLM_OK) {
+                throw IOError("Could not wait for the score server");
+            }
+        }
+        CURLcode result = CURLE_OK;
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
+            if (msg->msg == CURLMSG_DONE) result = msg->data.result;
+        }
+        curl_multi_remove_handle(multi.get(), c);
+        if (readTimedOut) throw IOError("Read timed out");
+        if (result != CURLE_OK) {
+            if (!t.pinError.empty()) throw CertificateError(t.pinError);
+            throw IOError(errorText[0] ? errorText : curl_easy_strerror(result));
+        }
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400) {
+            t.body.clear();
+            throw IOError("Server returned HTTP response code: " + std::to_string(status) + " for URL: " + mURL);
+        }
+        return replyLines(t.body, true);
+    } catch (const std::exception& e) {
+        logging::appLogger().warning("Error performing post: " + describe(e));
+    }
+    return replyLines(t.body, false);
+}
+
+}  // namespace quorvel::net
