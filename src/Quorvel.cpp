@@ -9,6 +9,7 @@
 #include "UserSettings.h"
 #include "game/ConfigLoader.h"
 #include "game/GameState.h"
+#include "game/highscore/HighScoreManager.h"
 #include "logging/FileHandler.h"
 #include "logging/SimpleFormatter.h"
 #include "platform/Alert.h"
@@ -124,6 +125,20 @@ void Quorvel::startup() {
     mCurrentMouse = tessara::Point(0, 0);
 
     mHasController = false;
+    if (UserSettings::getSettingAsBoolean(UserSettings::USE_JOYSTICK)) {
+        try {
+            platform::Controller::create();
+            mHasController = platform::Controller::isCreated();
+        } catch (const std::exception&) {
+            mHasController = false;  // no controller: play with keyboard and mouse
+        }
+    }
+
+    try {
+        game::highscore::HighScoreManager::loadScores();
+    } catch (const IOError&) {
+        kLog.warning("Could not load high scores");
+    }
     kLog.exiting(kClass, "Quorvel");
 }
 

@@ -345,3 +345,12 @@ TEST_F(AppTest, UnwritableLogFileEndsWithOneLineOnStandardError) {
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(tessara::Window::exists());
 }
+
+TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {
+    std::ofstream(dir.file("settings.cfg")) << "loglevel=info\n";
+    std::ofstream(dir.file("highscores.dat"), std::ios::binary) << std::string("\0\0\0\2", 4);
+    system->closeAfterFrames = 2;
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_NE(logText().find(" W]  -- Could not load high scores\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("highscores.dat")));
+}
