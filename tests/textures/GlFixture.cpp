@@ -69,7 +69,7 @@ void chunk(std::ofstream& out, const char* type, const std::vector<uint8_t>& dat
     out.write(type, 4);
     out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    crc = crc32(crc, data.data(), uInt(data.size()));
+    if (!data.empty()) crc = crc32(crc, data.data(), uInt(data.size()));
     be(uint32_t(crc));
 }
 }  // namespace
