@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "GlFixture.h"
 #include "TestSupport.h"
@@ -254,17 +255,50 @@ TEST_F(Gl, BundlesComeFromTheWorkingDirectoryBeforeTheEmbeddedCopy) {
 
 TEST_F(Gl, GenericBundleHasTheLongLivedPictures) {
     auto set = ui::TextureSet::load("generic", "media/misc/generic.qxt", true);
-    for (const char* name : {"generic_bg", "ok_off", "ok_on", "cancel_off", "cancel_on", "quit_off", "quit_on", "popup_generic"}) {
+    for (const char* name : {"generic_bg", "logo_small", "totalscore_box", "ok_off", "ok_on", "cancel_off", "cancel_on",
+                             "quit_off", "quit_on", "popup_generic", "popup_quit", "check", "illo_bg", "illo_generic",
+                             "journal_box", "life_icon"}) {
         auto g = TextureManager::getTexture(name);
         ASSERT_TRUE(g) << name;
         EXPECT_TRUE(g->getTexture(0, 0).isInit()) << name;
     }
     EXPECT_EQ(TextureManager::getWidth("generic_bg"), 800);
     EXPECT_EQ(TextureManager::getHeight("generic_bg"), 600);
-    TextureManager::getTexture("generic_bg")->draw(win().getHeight(), 0, 0);
-    win().savePng(QUORVEL_TEST_BINARY_DIR "/screenshots/generic_bg.png");
     set->destroy();
     EXPECT_FALSE(TextureManager::contains("generic_bg"));
+}
+
+// Every shipped bundle loads, and its pictures drawn side by side make a readable sheet.
+TEST_F(Gl, EveryBundleDrawsAsASheet) {
+    std::filesystem::create_directories(QUORVEL_TEST_BINARY_DIR "/screenshots");
+    std::set<std::string> seen;
+    for (const char* bundle : {"generic", "intro", "level-loading", "game", "death", "game-over", "highscores"}) {
+        const std::string path = std::string("media/misc/") + bundle + ".qxt";
+        win().clear();
+        auto set = ui::TextureSet::load(bundle, path, true);
+        EXPECT_FALSE(set->getNames().empty()) << bundle;
+        int x = 0, y = 0, rowHeight = 0;
+        for (const std::string& name : set->getNames()) {
+            EXPECT_TRUE(seen.insert(name).second) << name << " appears in two bundles";
+            auto g = TextureManager::getTexture(name);
+            int w = g->getWidth(), h = g->getHeight();
+            if (name == "generic_bg") {
+                w /= 4;
+                h /= 4;
+            }
+            if (x + w > win().getWidth()) {
+                x = 0;
+                y += rowHeight + 4;
+                rowHeight = 0;
+            }
+            if (w == g->getWidth()) g->draw(win().getHeight(), x, y);
+            else g->draw(win().getHeight(), x, y, w, h);
+            x += w + 4;
+            rowHeight = std::max(rowHeight, h);
+        }
+        win().savePng(std::string(QUORVEL_TEST_BINARY_DIR "/screenshots/bundle_") + bundle + ".png");
+        set->destroy();
+    }
 }
 
 }  // namespace
