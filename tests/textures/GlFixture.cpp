@@ -42,7 +42,7 @@ GlWindow::GlWindow(int width, int height) : mWidth(width), mHeight(height) {
 GlWindow::~GlWindow() {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
     SDL_DestroyWindow(static_cast<SDL_Window*>(mWindow));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();  // also releases the session-bus connection SDL opens for video
 }
 
 void GlWindow::clear() {

@@ -2,6 +2,7 @@
 //   picturegen build <manifest> <output dir>   every bundle of the manifest
 //   picturegen dump <bundle.qxt>               names, sizes and pieces of a bundle
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <fstream>
 #include <iostream>
@@ -55,6 +56,10 @@ int build(const std::string& manifestPath, const std::string& outDir) {
         bundles.back().second.emplace_back(first, grid);
     }
     for (const auto& [file, pictures] : bundles) quorvel::tools::writeBundle(outDir + "/" + file, pictures);
+    // Cairo keeps font caches for the life of the process; release them so leak checkers see a
+    // clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     return 0;
 }
 
