@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "tessara/util/DataInputStream.h"
@@ -47,6 +48,13 @@ public:
     void draw(int windowHeight, int x, int y) const { draw(windowHeight, float(x), float(y), 0.0f); }
     // The whole texture stretched onto w x h pixels.
     void draw(int windowHeight, int x, int y, int w, int h) const;
+    // The same with the window itself (anything with getHeight()), as the screens call them.
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, float x, float y, float z) const { draw(window.getHeight(), x, y, z); }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y) const { draw(window.getHeight(), x, y); }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y, int w, int h) const { draw(window.getHeight(), x, y, w, h); }
 
     int32_t getWidth() const { return mWidth; }
     int32_t getHeight() const { return mHeight; }

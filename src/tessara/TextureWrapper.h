@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "tessara/Texture.h"
@@ -43,6 +44,13 @@ public:
     void draw(int windowHeight, int x, int y) const { draw(windowHeight, float(x), float(y), 0.0f); }
     // The whole picture stretched to w x h, top-left corner at (x, y), depth 0.
     void draw(int windowHeight, int x, int y, int w, int h) const;
+    // The same with the window itself (anything with getHeight()).
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, float x, float y, float z) const { draw(window.getHeight(), x, y, z); }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y) const { draw(window.getHeight(), x, y); }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y, int w, int h) const { draw(window.getHeight(), x, y, w, h); }
 
 private:
     std::vector<Column> mTextures;

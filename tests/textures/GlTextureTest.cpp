@@ -63,7 +63,7 @@ TEST_F(Gl, GridDrawsCellsInPlaceWithAlphaTest) {
     auto g = fourCells();
     TextureManager::addTexture("gl_grid", g);
     TextureManager::buildTexture("gl_grid");
-    g->draw(win().getHeight(), 100, 50);
+    g->draw(win(), 100, 50);
     // Centres of the drawn cells; the alpha-127 half shows the black background.
     EXPECT_EQ(win().pixel(100 + 8, 50 + 16), kBlack);
     EXPECT_EQ(win().pixel(100 + 24, 50 + 16), kRed);
@@ -77,14 +77,14 @@ TEST_F(Gl, GridDrawsCellsInPlaceWithAlphaTest) {
     EXPECT_EQ(win().pixel(120, 91), kBlack);
 
     // Stretched to twice the size at another place.
-    g->draw(win().getHeight(), 300, 200, 96, 80);
+    g->draw(win(), 300, 200, 96, 80);
     EXPECT_EQ(win().pixel(300 + 48, 200 + 32), kRed);
     EXPECT_EQ(win().pixel(300 + 80, 200 + 72), kWhite);
     EXPECT_EQ(win().pixel(300 + 16, 200 + 72), kGreen);
 
     // Through a texture reference, scaled by 0.5.
     tessara::drawable::TextureRef ref("gl_grid");
-    ref.draw(win().getWidth(), win().getHeight(), 500, 400, 0.5f);
+    ref.draw(win(), 500, 400, 0.5f);
     EXPECT_EQ(win().pixel(500 + 20, 400 + 4), kBlue);
     EXPECT_EQ(win().pixel(500 + 8, 400 + 18), kGreen);
 
@@ -97,9 +97,21 @@ TEST_F(Gl, TexelRowZeroIsTheBottomOfThePicture) {
         makeTexture(16, 16, 16, 16, [](int, int y) { return y < 8 ? kRed : kBlue; }));
     TextureManager::addTexture("gl_rows", g);
     TextureManager::buildTexture("gl_rows");
-    g->draw(win().getHeight(), 20.0f, 30.0f, 0.0f);
+    g->getTexture(0, 0).draw(win(), 20.0f, 30.0f, 0.0f);
     EXPECT_EQ(win().pixel(28, 33), kBlue);
     EXPECT_EQ(win().pixel(28, 43), kRed);
+}
+
+TEST_F(Gl, TextureRefAtHalfScaleTruncatesTheSize) {
+    // 33 x 17 at scale 0.5 is drawn 16 x 8.
+    TextureManager::addTexture("gl_odd", std::make_shared<TextureWrapper>(makeTexture(33, 17, 32, 16, [](int, int) { return kGreen; })));
+    TextureManager::buildTexture("gl_odd");
+    tessara::drawable::TextureRef ref("gl_odd");
+    ref.draw(win(), 600, 500, 0.5f);
+    EXPECT_EQ(win().pixel(600, 500), kGreen);
+    EXPECT_EQ(win().pixel(615, 507), kGreen);
+    EXPECT_EQ(win().pixel(616, 503), kBlack);
+    EXPECT_EQ(win().pixel(607, 508), kBlack);
 }
 
 TEST_F(Gl, UploadHappensOnceAndFreesPixels) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tessara/util/DataOutputStream.h"
@@ -26,6 +27,12 @@ public:
     // Top-left corner at window pixel (x, y), origin top left, y down.
     virtual void draw(int windowWidth, int windowHeight, int x, int y, float scale) = 0;
     virtual void draw(int windowWidth, int windowHeight, int x, int y) = 0;
+    // The same with the window itself (anything with getWidth() and getHeight()). A kind that
+    // overrides draw adds `using Drawable::draw;` to keep these visible.
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y, float scale) { draw(window.getWidth(), window.getHeight(), x, y, scale); }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y) { draw(window.getWidth(), window.getHeight(), x, y); }
     // Appends the name of every registered texture drawn, in order, duplicates kept.
     virtual void appendTextureNames(std::vector<std::string>& names) const = 0;
 };

@@ -16,6 +16,7 @@ public:
     // The body (the name); the tag has been read already.
     static std::shared_ptr<TextureRef> read(util::DataInputStream& in);
 
+    using Drawable::draw;
     void write(util::DataOutputStream& out) const override;
     void recalcSize() override {}
     int getWidth() const override;
