@@ -64,8 +64,8 @@ void Texture::readData(util::DataInputStream& in) {
     // The alpha plane, the shortest view, must hold a whole picture; refuse before reading.
     int64_t need = int64_t(mDimensionX) * mDimensionY;
     if (int64_t(l) - int64_t(3) * l / 4 < need)
-        throw FormatError("Raw block of " + std::to_string(l) + " bytes is too short for " + std::to_string(mDimensionX) +
-                          " x " + std::to_string(mDimensionY) + " texels");
+        throw FormatError("Raw block of " + std::to_string(l) + " bytes is too short for " +
+                          std::to_string(mDimensionX) + " x " + std::to_string(mDimensionY) + " texels");
     std::vector<uint8_t> raw = in.readFully(size_t(l));
     constructRGBA(raw);
 }

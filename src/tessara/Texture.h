@@ -50,11 +50,17 @@ public:
     void draw(int windowHeight, int x, int y, int w, int h) const;
     // The same with the window itself (anything with getHeight()), as the screens call them.
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, float x, float y, float z) const { draw(window.getHeight(), x, y, z); }
+    void draw(const W& window, float x, float y, float z) const {
+        draw(window.getHeight(), x, y, z);
+    }
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y) const { draw(window.getHeight(), x, y); }
+    void draw(const W& window, int x, int y) const {
+        draw(window.getHeight(), x, y);
+    }
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y, int w, int h) const { draw(window.getHeight(), x, y, w, h); }
+    void draw(const W& window, int x, int y, int w, int h) const {
+        draw(window.getHeight(), x, y, w, h);
+    }
 
     int32_t getWidth() const { return mWidth; }
     int32_t getHeight() const { return mHeight; }
@@ -71,7 +77,10 @@ public:
 
     void setWidth(int32_t w) { mWidth = w; }
     void setHeight(int32_t h) { mHeight = h; }
-    void setSize(int32_t w, int32_t h) { mWidth = w; mHeight = h; }
+    void setSize(int32_t w, int32_t h) {
+        mWidth = w;
+        mHeight = h;
+    }
 
     // Raw block of planes from the pixel memory, and the reverse.
     std::vector<uint8_t> splitRGBA() const;

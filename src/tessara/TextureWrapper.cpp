@@ -23,7 +23,8 @@ TextureWrapper::TextureWrapper(Texture texture) {
 TextureWrapper TextureWrapper::read(util::DataInputStream& in) {
     int32_t n = in.readInt();
     int32_t m = in.readInt();
-    if (n < 0 || m < 0) throw FormatError("Negative texture grid size " + std::to_string(n) + " x " + std::to_string(m));
+    if (n < 0 || m < 0)
+        throw FormatError("Negative texture grid size " + std::to_string(n) + " x " + std::to_string(m));
     std::vector<Column> cells;
     // Columns are added as their records arrive, so a hostile count costs nothing up front.
     for (int32_t c = 0; c < n; ++c) {

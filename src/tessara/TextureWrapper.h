@@ -46,11 +46,17 @@ public:
     void draw(int windowHeight, int x, int y, int w, int h) const;
     // The same with the window itself (anything with getHeight()).
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, float x, float y, float z) const { draw(window.getHeight(), x, y, z); }
+    void draw(const W& window, float x, float y, float z) const {
+        draw(window.getHeight(), x, y, z);
+    }
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y) const { draw(window.getHeight(), x, y); }
+    void draw(const W& window, int x, int y) const {
+        draw(window.getHeight(), x, y);
+    }
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y, int w, int h) const { draw(window.getHeight(), x, y, w, h); }
+    void draw(const W& window, int x, int y, int w, int h) const {
+        draw(window.getHeight(), x, y, w, h);
+    }
 
 private:
     std::vector<Column> mTextures;

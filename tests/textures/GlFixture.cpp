@@ -91,9 +91,19 @@ void GlWindow::savePng(const std::string& path) const {
     z.resize(len);
     std::ofstream out(path, std::ios::binary);
     out.write("\x89PNG\r\n\x1a\n", 8);
-    std::vector<uint8_t> ihdr = {uint8_t(mWidth >> 24), uint8_t(mWidth >> 16), uint8_t(mWidth >> 8), uint8_t(mWidth),
-                                 uint8_t(mHeight >> 24), uint8_t(mHeight >> 16), uint8_t(mHeight >> 8), uint8_t(mHeight),
-                                 8, 2, 0, 0, 0};
+    std::vector<uint8_t> ihdr = {uint8_t(mWidth >> 24),
+                                 uint8_t(mWidth >> 16),
+                                 uint8_t(mWidth >> 8),
+                                 uint8_t(mWidth),
+                                 uint8_t(mHeight >> 24),
+                                 uint8_t(mHeight >> 16),
+                                 uint8_t(mHeight >> 8),
+                                 uint8_t(mHeight),
+                                 8,
+                                 2,
+                                 0,
+                                 0,
+                                 0};
     chunk(out, "IHDR", ihdr);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});

@@ -31,5 +31,4 @@ private:
     void* mContext = nullptr;
 };
 
-
 }  // namespace quorvel::test

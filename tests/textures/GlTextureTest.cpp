@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +51,8 @@ const uint32_t kBlack = rgba(0, 0, 0);
 // half alpha 129.
 std::shared_ptr<TextureWrapper> fourCells() {
     std::vector<TextureWrapper::Column> cols(2);
-    cols[0].push_back(makeTexture(32, 32, 32, 32, [](int x, int) { return x < 16 ? rgba(255, 0, 0, 127) : rgba(255, 0, 0, 129); }));
+    cols[0].push_back(
+        makeTexture(32, 32, 32, 32, [](int x, int) { return x < 16 ? rgba(255, 0, 0, 127) : rgba(255, 0, 0, 129); }));
     cols[0].push_back(solid(32, 8, kGreen));
     cols[1].push_back(solid(16, 32, kBlue));
     cols[1].push_back(solid(16, 8, kWhite));
@@ -93,8 +93,8 @@ TEST_F(Gl, GridDrawsCellsInPlaceWithAlphaTest) {
 }
 
 TEST_F(Gl, TexelRowZeroIsTheBottomOfThePicture) {
-    auto g = std::make_shared<TextureWrapper>(
-        makeTexture(16, 16, 16, 16, [](int, int y) { return y < 8 ? kRed : kBlue; }));
+    auto g =
+        std::make_shared<TextureWrapper>(makeTexture(16, 16, 16, 16, [](int, int y) { return y < 8 ? kRed : kBlue; }));
     TextureManager::addTexture("gl_rows", g);
     TextureManager::buildTexture("gl_rows");
     g->getTexture(0, 0).draw(win(), 20.0f, 30.0f, 0.0f);
@@ -104,7 +104,8 @@ TEST_F(Gl, TexelRowZeroIsTheBottomOfThePicture) {
 
 TEST_F(Gl, TextureRefAtHalfScaleTruncatesTheSize) {
     // 33 x 17 at scale 0.5 is drawn 16 x 8.
-    TextureManager::addTexture("gl_odd", std::make_shared<TextureWrapper>(makeTexture(33, 17, 32, 16, [](int, int) { return kGreen; })));
+    TextureManager::addTexture(
+        "gl_odd", std::make_shared<TextureWrapper>(makeTexture(33, 17, 32, 16, [](int, int) { return kGreen; })));
     TextureManager::buildTexture("gl_odd");
     tessara::drawable::TextureRef ref("gl_odd");
     ref.draw(win(), 600, 500, 0.5f);
@@ -174,7 +175,8 @@ TEST_F(Gl, RemovedPictureHeldElsewhereDrawsNothing) {
 
 Bytes bundleBytes(const std::vector<std::pair<std::string, uint32_t>>& pictures) {
     ui::TextureSet set("writer");
-    for (const auto& [name, colour] : pictures) set.addTexture(name, std::make_shared<TextureWrapper>(solid(8, 8, colour)));
+    for (const auto& [name, colour] : pictures)
+        set.addTexture(name, std::make_shared<TextureWrapper>(solid(8, 8, colour)));
     Bytes b = writeBytes([&](DataOutputStream& out) { set.write(out); });
     set.destroy();
     return b;
@@ -267,9 +269,9 @@ TEST_F(Gl, BundlesComeFromTheWorkingDirectoryBeforeTheEmbeddedCopy) {
 
 TEST_F(Gl, GenericBundleHasTheLongLivedPictures) {
     auto set = ui::TextureSet::load("generic", "media/misc/generic.qxt", true);
-    for (const char* name : {"generic_bg", "logo_small", "totalscore_box", "ok_off", "ok_on", "cancel_off", "cancel_on",
-                             "quit_off", "quit_on", "popup_generic", "popup_quit", "check", "illo_bg", "illo_generic",
-                             "journal_box", "life_icon"}) {
+    for (const char* name :
+         {"generic_bg", "logo_small", "totalscore_box", "ok_off", "ok_on", "cancel_off", "cancel_on", "quit_off",
+          "quit_on", "popup_generic", "popup_quit", "check", "illo_bg", "illo_generic", "journal_box", "life_icon"}) {
         auto g = TextureManager::getTexture(name);
         ASSERT_TRUE(g) << name;
         EXPECT_TRUE(g->getTexture(0, 0).isInit()) << name;
@@ -303,8 +305,10 @@ TEST_F(Gl, EveryBundleDrawsAsASheet) {
                 y += rowHeight + 4;
                 rowHeight = 0;
             }
-            if (w == g->getWidth()) g->draw(win().getHeight(), x, y);
-            else g->draw(win().getHeight(), x, y, w, h);
+            if (w == g->getWidth())
+                g->draw(win().getHeight(), x, y);
+            else
+                g->draw(win().getHeight(), x, y, w, h);
             x += w + 4;
             rowHeight = std::max(rowHeight, h);
         }

@@ -52,8 +52,9 @@ TEST_F(Registry, ReplacingLookupAndUnknownNames) {
 }
 
 TEST_F(Registry, StoreEntryRoundTripAndUnregisteredWrite) {
-    TextureManager::addTexture("reg_entry", std::make_shared<TextureWrapper>(makeTexture(
-                                                  3, 2, 4, 2, [](int x, int y) { return rgba(uint8_t(x), uint8_t(y), 7, 255); })));
+    TextureManager::addTexture("reg_entry", std::make_shared<TextureWrapper>(makeTexture(3, 2, 4, 2, [](int x, int y) {
+                                   return rgba(uint8_t(x), uint8_t(y), 7, 255);
+                               })));
     Bytes b = writeBytes([](DataOutputStream& out) { TextureManager::writeEntry("reg_entry", out); });
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 11), (Bytes{0, 9, 'r', 'e', 'g', '_', 'e', 'n', 't', 'r', 'y'}));
     auto before = TextureManager::getTexture("reg_entry");
@@ -133,7 +134,8 @@ public:
 
 TEST(Drawables, ReaderRegistryIsExtensible) {
     EXPECT_TRUE(DrawableInputStream::hasReader(Drawable::TYPE_TEXTURE_REF));
-    DrawableInputStream::registerReader(9001, [](DataInputStream& in) { return std::make_shared<Marker>(in.readInt()); });
+    DrawableInputStream::registerReader(9001,
+                                        [](DataInputStream& in) { return std::make_shared<Marker>(in.readInt()); });
     Bytes b = writeBytes([](DataOutputStream& out) { Marker(42).write(out); });
     std::istringstream is(str(b));
     DrawableInputStream in(is);

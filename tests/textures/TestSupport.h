@@ -1,10 +1,10 @@
 #pragma once
+#include <zlib.h>
+
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "tessara/Texture.h"
 #include "tessara/TextureWrapper.h"

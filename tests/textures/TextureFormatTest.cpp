@@ -22,10 +22,10 @@ using tessara::util::DataOutputStream;
 // The 1 x 1 texture with texel (10, 20, 30, 255): sizes, C = 28, the fixed gzip header, the
 // fixed-Huffman deflate block of the eight content bytes 00 00 00 04 0A 14 1E FF, then
 // CRC-32 1D734233 and length 8, little-endian.
-const Bytes kGoldenRecord = {
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
-    0x00, 0x00, 0x00, 0x1C, 0x1F, 0x8B, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x63, 0x60,
-    0x60, 0x60, 0xE1, 0x12, 0x91, 0xFB, 0x0F, 0x00, 0x33, 0x42, 0x73, 0x1D, 0x08, 0x00, 0x00, 0x00};
+const Bytes kGoldenRecord = {0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                             0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x1C, 0x1F, 0x8B, 0x08, 0x00,
+                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x63, 0x60, 0x60, 0x60, 0xE1, 0x12,
+                             0x91, 0xFB, 0x0F, 0x00, 0x33, 0x42, 0x73, 0x1D, 0x08, 0x00, 0x00, 0x00};
 
 TEST(TextureRecord, GoldenBytesWrittenAndRead) {
     Texture t = solid(1, 1, rgba(10, 20, 30, 255));
@@ -45,9 +45,15 @@ TEST(TextureRecord, RowDeltaCodingOfPlanes) {
     };
     const Case cases[] = {
         {"1x1", 1, 1, [](int, int) { return rgba(10, 20, 30, 255); }, {0x0A, 0x14, 0x1E, 0xFF}},
-        {"2x1 red 200 then 100", 2, 1, [](int x, int) { return x == 0 ? rgba(200, 0, 0, 0) : rgba(100, 0, 0, 0); },
+        {"2x1 red 200 then 100",
+         2,
+         1,
+         [](int x, int) { return x == 0 ? rgba(200, 0, 0, 0) : rgba(100, 0, 0, 0); },
          {0xC8, 0x9C, 0, 0, 0, 0, 0, 0}},
-        {"1x2 each row from 0", 1, 2, [](int, int y) { return y == 0 ? rgba(5, 6, 7, 8) : rgba(9, 10, 11, 12); },
+        {"1x2 each row from 0",
+         1,
+         2,
+         [](int, int y) { return y == 0 ? rgba(5, 6, 7, 8) : rgba(9, 10, 11, 12); },
          {5, 9, 6, 10, 7, 11, 8, 12}},
     };
     for (const Case& c : cases) {
@@ -144,7 +150,8 @@ TEST(TextureRecord, DamagedRecordsAreRefused) {
                                "2x2 with L = 12: alpha view 3 bytes");
     Bytes cShort = content({1, 2, 3, 4});
     cShort[3] = 8;  // L says 8, the member holds 4
-    expectRefused<IOError>(record(1, 1, 1, 1, tessara::util::gzipMember(cShort.data(), cShort.size())), "L beyond member");
+    expectRefused<IOError>(record(1, 1, 1, 1, tessara::util::gzipMember(cShort.data(), cShort.size())),
+                           "L beyond member");
 }
 
 TEST(TextureRecord, RawBlockTooShortForPictureIsRefused) {

@@ -10,7 +10,8 @@
 
 namespace quorvel::tools {
 
-void writeBundle(const std::string& path, const std::vector<std::pair<std::string, std::shared_ptr<tessara::TextureWrapper>>>& pictures) {
+void writeBundle(const std::string& path,
+                 const std::vector<std::pair<std::string, std::shared_ptr<tessara::TextureWrapper>>>& pictures) {
     namespace fs = std::filesystem;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path());

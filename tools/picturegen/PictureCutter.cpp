@@ -20,7 +20,8 @@ std::vector<int> powerOfTwoPieces(int length, int maxPiece) {
 
 std::shared_ptr<tessara::TextureWrapper> cutPicture(cairo_surface_t* surface, int maxPiece) {
     cairo_surface_flush(surface);
-    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) throw std::runtime_error("picture must be ARGB32");
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        throw std::runtime_error("picture must be ARGB32");
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);

@@ -39,8 +39,10 @@ void label(cairo_t* cr, const std::string& name, int width, int height, uint32_t
     // Light text on dark fills, dark text on light ones.
     double lum = 0.3 * ((colour >> 16) & 0xFF) + 0.59 * ((colour >> 8) & 0xFF) + 0.11 * (colour & 0xFF);
     cairo_move_to(cr, x, y);
-    if (lum > 140) cairo_set_source_rgb(cr, 0.30, 0.12, 0.03);
-    else cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
+    if (lum > 140)
+        cairo_set_source_rgb(cr, 0.30, 0.12, 0.03);
+    else
+        cairo_set_source_rgb(cr, 1.0, 0.96, 0.86);
     cairo_show_text(cr, name.c_str());
 }
 
@@ -57,12 +59,12 @@ cairo_surface_t* drawPlaceholder(const std::string& name, int width, int height,
     if (k == "disc") {
         // An opaque disc with a soft rim that falls below the alpha test.
         cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
-        cairo_pattern_add_color_stop_rgba(p, 0.0, ((style.colour >> 16) & 0xFF) / 255.0, ((style.colour >> 8) & 0xFF) / 255.0,
-                                          (style.colour & 0xFF) / 255.0, 1.0);
+        cairo_pattern_add_color_stop_rgba(p, 0.0, ((style.colour >> 16) & 0xFF) / 255.0,
+                                          ((style.colour >> 8) & 0xFF) / 255.0, (style.colour & 0xFF) / 255.0, 1.0);
         cairo_pattern_add_color_stop_rgba(p, 0.85, ((style.colour >> 16) & 0xFF) / 255.0,
                                           ((style.colour >> 8) & 0xFF) / 255.0, (style.colour & 0xFF) / 255.0, 1.0);
-        cairo_pattern_add_color_stop_rgba(p, 1.0, ((style.colour >> 16) & 0xFF) / 255.0, ((style.colour >> 8) & 0xFF) / 255.0,
-                                          (style.colour & 0xFF) / 255.0, 0.0);
+        cairo_pattern_add_color_stop_rgba(p, 1.0, ((style.colour >> 16) & 0xFF) / 255.0,
+                                          ((style.colour >> 8) & 0xFF) / 255.0, (style.colour & 0xFF) / 255.0, 0.0);
         cairo_set_source(cr, p);
         cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * M_PI);
         cairo_fill(cr);
@@ -96,22 +98,28 @@ cairo_surface_t* drawPlaceholder(const std::string& name, int width, int height,
         const double scale = k == "pressed" ? 0.75 : 1.0;
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
         auto stop = [&](double at, double shade) {
-            auto ch = [&](int shift) { return std::min(1.0, double((style.colour >> shift) & 0xFF) / 255.0 * scale * shade); };
+            auto ch = [&](int shift) {
+                return std::min(1.0, double((style.colour >> shift) & 0xFF) / 255.0 * scale * shade);
+            };
             cairo_pattern_add_color_stop_rgb(p, at, ch(16), ch(8), ch(0));
         };
         stop(0.0, 1.12);
         stop(1.0, 0.88);
         cairo_set_source(cr, p);
-        if (corner > 0) roundedRect(cr, 0, 0, w, h, corner);
-        else cairo_rectangle(cr, 0, 0, w, h);
+        if (corner > 0)
+            roundedRect(cr, 0, 0, w, h, corner);
+        else
+            cairo_rectangle(cr, 0, 0, w, h);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         setColour(cr, style.colour, 0.55 * scale);
         cairo_set_line_width(cr, std::max(1.0, edge));
         cairo_new_path(cr);
         double e = std::max(1.0, edge) / 2;
-        if (corner > 0) roundedRect(cr, e, e, w - 2 * e, h - 2 * e, corner);
-        else cairo_rectangle(cr, e, e, w - 2 * e, h - 2 * e);
+        if (corner > 0)
+            roundedRect(cr, e, e, w - 2 * e, h - 2 * e, corner);
+        else
+            cairo_rectangle(cr, e, e, w - 2 * e, h - 2 * e);
         cairo_stroke(cr);
         label(cr, name, width, height, uint32_t(style.colour));
     }

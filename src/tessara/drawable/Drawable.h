@@ -30,9 +30,13 @@ public:
     // The same with the window itself (anything with getWidth() and getHeight()). A kind that
     // overrides draw adds `using Drawable::draw;` to keep these visible.
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y, float scale) { draw(window.getWidth(), window.getHeight(), x, y, scale); }
+    void draw(const W& window, int x, int y, float scale) {
+        draw(window.getWidth(), window.getHeight(), x, y, scale);
+    }
     template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y) { draw(window.getWidth(), window.getHeight(), x, y); }
+    void draw(const W& window, int x, int y) {
+        draw(window.getWidth(), window.getHeight(), x, y);
+    }
     // Appends the name of every registered texture drawn, in order, duplicates kept.
     virtual void appendTextureNames(std::vector<std::string>& names) const = 0;
 };

@@ -37,7 +37,8 @@ std::vector<uint8_t> DataInputStream::readFully(size_t n) {
 int32_t DataInputStream::readInt() {
     uint8_t b[4];
     readFully(b, 4);
-    return static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]));
+    return static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) |
+                                uint32_t(b[3]));
 }
 
 uint16_t DataInputStream::readUnsignedShort() {

@@ -1,9 +1,9 @@
 #pragma once
+#include <zlib.h>
+
 #include <cstdint>
 #include <streambuf>
 #include <vector>
-
-#include <zlib.h>
 
 namespace quorvel::tessara::util {
 

@@ -48,11 +48,20 @@ std::vector<uint8_t> ModifiedUtf8::encode(const std::string& s) {
         uint32_t c = p[i];
         uint32_t cp;
         size_t len;
-        if (c < 0x80) { cp = c; len = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-        else throw FormatError("invalid UTF-8 in string");
+        if (c < 0x80) {
+            cp = c;
+            len = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            len = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            len = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            len = 4;
+        } else
+            throw FormatError("invalid UTF-8 in string");
         if (i + len > s.size()) throw FormatError("invalid UTF-8 in string");
         for (size_t k = 1; k < len; ++k) {
             if ((p[i + k] & 0xC0) != 0x80) throw FormatError("invalid UTF-8 in string");
@@ -81,7 +90,8 @@ std::string ModifiedUtf8::decode(const uint8_t* p, size_t n) {
             units.push_back(c);
             i += 1;
         } else if ((c & 0xE0) == 0xC0) {
-            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80) throw FormatError("malformed input around byte " + std::to_string(i));
+            if (i + 1 >= n || (p[i + 1] & 0xC0) != 0x80)
+                throw FormatError("malformed input around byte " + std::to_string(i));
             units.push_back(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
             i += 2;
         } else if ((c & 0xF0) == 0xE0) {
