@@ -12,6 +12,8 @@ namespace quorvel::tessara {
 class TextureWrapper {
 public:
     using Column = std::vector<Texture>;
+    // Most columns or rows a grid record may hold.
+    static constexpr int32_t kMaxCells = 4096;
 
     explicit TextureWrapper(std::vector<Column> cells);
     explicit TextureWrapper(Texture texture);

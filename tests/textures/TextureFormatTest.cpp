@@ -206,13 +206,22 @@ TEST(TextureGrid, EmptyAndNegativeGrids) {
     DataInputStream in2(is2);
     EXPECT_THROW(TextureWrapper::read(in2), FormatError);
 
-    // A hostile count fails at the end of the input, having allocated nothing for it.
-    Bytes huge;
-    putInt(huge, 0x7FFFFFFF);
-    putInt(huge, 0x7FFFFFFF);
-    std::istringstream is3(str(huge));
-    DataInputStream in3(is3);
-    EXPECT_THROW(TextureWrapper::read(in3), IOError);
+    // Hostile counts are refused before anything is made for them; counts within the limit fail at
+    // the end of the input.
+    for (auto [n, m] : {std::pair{0x7FFFFFFF, 0}, std::pair{1, 0x7FFFFFFF}}) {
+        Bytes huge;
+        putInt(huge, n);
+        putInt(huge, m);
+        std::istringstream is3(str(huge));
+        DataInputStream in3(is3);
+        EXPECT_THROW(TextureWrapper::read(in3), FormatError) << n << " x " << m;
+    }
+    Bytes many;
+    putInt(many, 4096);
+    putInt(many, 4096);
+    std::istringstream is4(str(many));
+    DataInputStream in4(is4);
+    EXPECT_THROW(TextureWrapper::read(in4), IOError);
 }
 
 TEST(TextureGrid, SizesAndRescaling) {
