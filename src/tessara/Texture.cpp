@@ -1,0 +1,201 @@
+#include "tessara/Texture.h"
+
+#include <GL/gl.h>
+
+#include <sstream>
+#include <string>
+
+#include "tessara/util/Gzip.h"
+#include "util/Errors.h"
+
+namespace quorvel::tessara {
+
+namespace {
+// A compressed member larger than this cannot hold a texture we accept.
+constexpr int64_t kMaxCompressedBytes = Texture::kMaxPixelBytes * 2;
+}  // namespace
+
+void Texture::checkSizes(int32_t dimX, int32_t dimY) {
+    if (dimX < 0 || dimY < 0)
+        throw FormatError("Negative texture size " + std::to_string(dimX) + " x " + std::to_string(dimY));
+    int64_t bytes = int64_t(4) * dimX * dimY;
+    if (bytes > kMaxPixelBytes)
+        throw FormatError("Texture size " + std::to_string(dimX) + " x " + std::to_string(dimY) + " is too large");
+}
+
+Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY)
+    : mWidth(width), mHeight(height), mDimensionX(dimX), mDimensionY(dimY) {
+    checkSizes(dimX, dimY);
+    mData.assign(size_t(4) * size_t(dimX) * size_t(dimY), 0);
+    mHasData = true;
+}
+
+Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY, std::vector<uint8_t> rgba)
+    : mWidth(width), mHeight(height), mDimensionX(dimX), mDimensionY(dimY), mData(std::move(rgba)), mHasData(true) {
+    checkSizes(dimX, dimY);
+}
+
+Texture Texture::read(util::DataInputStream& in) {
+    int32_t width = in.readInt();
+    int32_t height = in.readInt();
+    int32_t dimX = in.readInt();
+    int32_t dimY = in.readInt();
+    checkSizes(dimX, dimY);
+    int32_t c = in.readInt();
+    if (c < 0) throw FormatError("Negative compressed length " + std::to_string(c));
+    if (c > kMaxCompressedBytes) throw FormatError("Compressed length " + std::to_string(c) + " is too large");
+    // The member is read in full first, so the outer stream always moves past exactly C bytes.
+    std::vector<uint8_t> member = in.readFully(size_t(c));
+    // Pixel memory is reserved only once the raw block has arrived (constructRGBA), so sizes in a
+    // damaged record cost nothing.
+    Texture t(width, height, 0, 0);
+    t.mDimensionX = dimX;
+    t.mDimensionY = dimY;
+    util::GzipInflateBuf inflated(std::move(member));
+    util::DataInputStream data(inflated);
+    t.readData(data);
+    return t;
+}
+
+void Texture::readData(util::DataInputStream& in) {
+    int32_t l = in.readInt();
+    if (l < 0) throw FormatError("Negative raw length " + std::to_string(l));
+    if (l > kMaxPixelBytes + 3) throw FormatError("Raw length " + std::to_string(l) + " is too large");
+    // The alpha plane, the shortest view, must hold a whole picture; refuse before reading.
+    int64_t need = int64_t(mDimensionX) * mDimensionY;
+    if (int64_t(l) - int64_t(3) * l / 4 < need)
+        throw FormatError("Raw block of " + std::to_string(l) + " bytes is too short for " +
+                          std::to_string(mDimensionX) + " x " + std::to_string(mDimensionY) + " texels");
+    std::vector<uint8_t> raw = in.readFully(size_t(l));
+    constructRGBA(raw);
+}
+
+void Texture::constructRGBA(const std::vector<uint8_t>& raw) {
+    checkSizes(mDimensionX, mDimensionY);
+    const int64_t l = int64_t(raw.size());
+    const size_t n = size_t(mDimensionX) * size_t(mDimensionY);
+    size_t start[4];
+    for (int k = 0; k < 4; ++k) start[k] = size_t((int64_t(k) * l) / 4);
+    if (raw.size() - start[3] < n) throw FormatError("Texture plane too short");
+    std::vector<uint8_t> pixels(n * 4);
+    size_t src = 0;
+    size_t dst = 0;
+    for (int32_t y = 0; y < mDimensionY; ++y) {
+        uint8_t sum[4] = {0, 0, 0, 0};
+        for (int32_t x = 0; x < mDimensionX; ++x, ++src) {
+            for (int k = 0; k < 4; ++k) {
+                sum[k] = uint8_t(sum[k] + raw[start[k] + src]);
+                pixels[dst++] = sum[k];
+            }
+        }
+    }
+    mData = std::move(pixels);
+    mHasData = true;
+}
+
+std::vector<uint8_t> Texture::splitRGBA() const {
+    const size_t p = mData.size();
+    const size_t n = size_t(mDimensionX) * size_t(mDimensionY);
+    if (p < n * 4) throw IndexError("Pixel memory of " + std::to_string(p) + " bytes is too small for the texture");
+    size_t start[4];
+    for (int k = 0; k < 4; ++k) start[k] = size_t((int64_t(k) * int64_t(p)) / 4);
+    if (p - start[3] < n) throw IndexError("Texture plane too short");
+    std::vector<uint8_t> raw(p, 0);
+    size_t src = 0;
+    size_t texel = 0;
+    for (int32_t y = 0; y < mDimensionY; ++y) {
+        uint8_t prev[4] = {0, 0, 0, 0};
+        for (int32_t x = 0; x < mDimensionX; ++x, ++texel) {
+            for (int k = 0; k < 4; ++k) {
+                uint8_t v = mData[src++];
+                raw[start[k] + texel] = uint8_t(v - prev[k]);
+                prev[k] = v;
+            }
+        }
+    }
+    return raw;
+}
+
+void Texture::write(util::DataOutputStream& out) const {
+    if (!mHasData) throw IOError("Attempting to write texture with no data!");
+    std::vector<uint8_t> raw = splitRGBA();
+    std::vector<uint8_t> content;
+    content.reserve(raw.size() + 4);
+    uint32_t l = uint32_t(raw.size());
+    content.push_back(uint8_t(l >> 24));
+    content.push_back(uint8_t(l >> 16));
+    content.push_back(uint8_t(l >> 8));
+    content.push_back(uint8_t(l));
+    content.insert(content.end(), raw.begin(), raw.end());
+    std::vector<uint8_t> member = util::gzipMember(content.data(), content.size());
+    out.writeInt(mWidth);
+    out.writeInt(mHeight);
+    out.writeInt(mDimensionX);
+    out.writeInt(mDimensionY);
+    out.writeInt(int32_t(member.size()));
+    out.write(member);
+}
+
+void Texture::init() {
+    if (mIsInit) return;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    mID = id;
+    glBindTexture(GL_TEXTURE_2D, mID);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mDimensionX, mDimensionY, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 mHasData ? mData.data() : nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    mDisplayList = glGenLists(1);
+    glNewList(mDisplayList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, mID);
+    buildPlane(mWidth, mHeight);
+    glEndList();
+    std::vector<uint8_t>().swap(mData);
+    mHasData = false;
+    mIsInit = true;
+}
+
+void Texture::destroy() {
+    if (!mIsInit || mIsDeleted) return;
+    glDeleteLists(mDisplayList, 1);
+    if (glIsTexture(mID)) {
+        GLuint id = mID;
+        glDeleteTextures(1, &id);
+    }
+    mIsDeleted = true;
+}
+
+void Texture::bind() const { glBindTexture(GL_TEXTURE_2D, mID); }
+
+void Texture::buildPlane(int w, int h) {
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2i(1, 1);
+    glVertex2i(w, h);
+    glTexCoord2i(0, 1);
+    glVertex2i(0, h);
+    glTexCoord2i(1, 0);
+    glVertex2i(w, 0);
+    glTexCoord2i(0, 0);
+    glVertex2i(0, 0);
+    glEnd();
+}
+
+void Texture::draw(int windowHeight, float x, float y, float z) const {
+    if (mIsDeleted) return;
+    glPushMatrix();
+    glTranslatef(x, float(windowHeight) - (y + float(mHeight)), z);
+    glCallList(mDisplayList);
+    glPopMatrix();
+}
+
+void Texture::draw(int windowHeight, int x, int y, int w, int h) const {
+    if (mIsDeleted) return;
+    glPushMatrix();
+    glTranslatef(float(x), float(windowHeight - y - h), 0.0f);
+    glBindTexture(GL_TEXTURE_2D, mID);
+    buildPlane(w, h);
+    glPopMatrix();
+}
+
+}  // namespace quorvel::tessara

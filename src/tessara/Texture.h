@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "tessara/util/DataInputStream.h"
+#include "tessara/util/DataOutputStream.h"
+
+namespace quorvel::tessara {
+
+// One OpenGL texture: a drawn size in window pixels, a GL size in texels, RGBA pixels (bottom row
+// first) kept only until upload, and a display list that draws the picture as one rectangle.
+// Drawing needs only the window's height, so the draw operations take it as an int.
+class Texture {
+public:
+    // Largest pixel memory a record may ask for (a 4096 x 4096 texture); larger sizes in a file are
+    // refused before anything is allocated.
+    static constexpr int64_t kMaxPixelBytes = int64_t(4) * 4096 * 4096;
+
+    // Pixel memory of 4 x dimX x dimY bytes, zero-filled.
+    Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY);
+    // Pixel memory holding the given interleaved R, G, B, A bytes (taken over, not copied).
+    Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY, std::vector<uint8_t> rgba);
+    Texture(Texture&&) noexcept = default;
+    Texture& operator=(Texture&&) noexcept = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    // GL objects are not touched here: a texture leaves GL only through destroy() (the registry
+    // and the shutdown path call it while the context is current).
+    ~Texture() = default;
+
+    // Reads one texture record; uploads nothing.
+    static Texture read(util::DataInputStream& in);
+    // Reads the inflated content (raw length and planes) into the pixel memory.
+    void readData(util::DataInputStream& in);
+    // Writes the texture record; IOError "Attempting to write texture with no data!" after upload.
+    void write(util::DataOutputStream& out) const;
+
+    // Uploads and builds the display list once; frees the pixel memory.
+    void init();
+    // Deletes the display list and the GL texture of an uploaded texture.
+    void destroy();
+    void bind() const;
+    static void buildPlane(int w, int h);
+
+    // Top-left corner at window pixel (x, y); draws at the size of the moment of upload.
+    void draw(int windowHeight, float x, float y, float z) const;
+    void draw(int windowHeight, int x, int y) const { draw(windowHeight, float(x), float(y), 0.0f); }
+    // The whole texture stretched onto w x h pixels.
+    void draw(int windowHeight, int x, int y, int w, int h) const;
+    // The same with the window itself (anything with getHeight()), as the screens call them.
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, float x, float y, float z) const {
+        draw(window.getHeight(), x, y, z);
+    }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y) const {
+        draw(window.getHeight(), x, y);
+    }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y, int w, int h) const {
+        draw(window.getHeight(), x, y, w, h);
+    }
+
+    int32_t getWidth() const { return mWidth; }
+    int32_t getHeight() const { return mHeight; }
+    int32_t getDimensionX() const { return mDimensionX; }
+    int32_t getDimensionY() const { return mDimensionY; }
+    bool isInit() const { return mIsInit; }
+    // True once destroy() has released the GL objects; such a texture draws nothing, so a
+    // picture held past its removal never draws through a GL name that was handed out again.
+    bool isDeleted() const { return mIsDeleted; }
+    bool hasData() const { return mHasData; }
+    uint32_t getID() const { return mID; }
+    uint32_t getDisplayList() const { return mDisplayList; }
+    const std::vector<uint8_t>& getData() const { return mData; }
+
+    void setWidth(int32_t w) { mWidth = w; }
+    void setHeight(int32_t h) { mHeight = h; }
+    void setSize(int32_t w, int32_t h) {
+        mWidth = w;
+        mHeight = h;
+    }
+
+    // Raw block of planes from the pixel memory, and the reverse.
+    std::vector<uint8_t> splitRGBA() const;
+    void constructRGBA(const std::vector<uint8_t>& raw);
+
+private:
+    static void checkSizes(int32_t dimX, int32_t dimY);
+
+    int32_t mWidth;
+    int32_t mHeight;
+    int32_t mDimensionX;
+    int32_t mDimensionY;
+    uint32_t mID = 0;
+    std::vector<uint8_t> mData;
+    bool mHasData = false;
+    uint32_t mDisplayList = 0;
+    bool mIsInit = false;
+    bool mIsDeleted = false;
+};
+
+}  // namespace quorvel::tessara

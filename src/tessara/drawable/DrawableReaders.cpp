@@ -1,0 +1,13 @@
+#include "tessara/drawable/DrawableInputStream.h"
+#include "tessara/drawable/TextureRef.h"
+
+namespace quorvel::tessara::drawable {
+
+// The engine's own drawable kinds. Called once, when the reader table is first used; a new kind
+// adds its line here (explicit calls, so no reader depends on static initialisation order).
+void installBuiltinDrawableReaders() {
+    DrawableInputStream::registerReader(Drawable::TYPE_TEXTURE_REF,
+                                        [](util::DataInputStream& in) { return TextureRef::read(in); });
+}
+
+}  // namespace quorvel::tessara::drawable

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "ui/TextureSet.h"
+
+namespace quorvel::ui {
+
+// Keeps exactly one per-phase texture bundle loaded (the generic bundle is not one of them).
+class TextureSetHolder {
+public:
+    TextureSetHolder() = default;
+    TextureSetHolder(const TextureSetHolder&) = delete;
+    TextureSetHolder& operator=(const TextureSetHolder&) = delete;
+
+    // Same path as the loaded bundle: nothing. Otherwise the loaded bundle's pictures leave GL and
+    // the registry, then the bundle at the path is read (working directory first, then the copy
+    // compiled into the program) and uploaded picture by picture. A bundle that cannot be read is
+    // skipped without a message and nothing counts as loaded, so the next call tries afresh.
+    // Needs the GL context current.
+    void ensureTextureSet(const std::string& path);
+    // Removes the loaded bundle's pictures (GL objects and registry entries).
+    void release();
+
+    const TextureSet* get() const { return mTextureSet.get(); }
+    // Bundles read so far (each real read counts once).
+    int readCount() const { return mReadCount; }
+
+private:
+    std::unique_ptr<TextureSet> mTextureSet;
+    int mReadCount = 0;
+};
+
+}  // namespace quorvel::ui
