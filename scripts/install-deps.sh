@@ -9,7 +9,7 @@ PACKAGES=(
   libogg-dev libvorbis-dev
   zlib1g-dev
   libcurl4-openssl-dev libssl-dev openssl
-  libcairo2-dev libfreetype-dev fonts-dejavu-core
+  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
 )
