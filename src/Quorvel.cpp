@@ -18,6 +18,7 @@
 #include "platform/Mouse.h"
 #include "platform/SdlWindowSystem.h"
 #include "platform/WindowSystem.h"
+#include "tessara/TextureManager.h"
 #include "tessara/Window.h"
 #include "util/Errors.h"
 #include "util/Text.h"
@@ -119,10 +120,14 @@ void Quorvel::startup() {
     checkDisplay(fullscreen);
     createWindow(fullscreen);
 
+    mGenericTextures = ui::TextureSet::load("generic", kMiscGeneric, true);
+    ensureTextureSet(kMiscIntro);
+
     platform::Keyboard::create();
     platform::Keyboard::enableRepeatEvents(false);
     platform::Mouse::create();
     mCurrentMouse = tessara::Point(0, 0);
+    tessara::TextureManager::buildTextures();
 
     mHasController = false;
     if (UserSettings::getSettingAsBoolean(UserSettings::USE_JOYSTICK)) {
@@ -191,6 +196,7 @@ void Quorvel::cleanup() {
     mCleanedUp = true;
     kLog.entering(kClass, "cleanup");
     if (mHasController) platform::Controller::destroy();
+    if (tessara::Window::exists()) tessara::TextureManager::deleteTextures();
     platform::Mouse::destroy();
     platform::Keyboard::destroy();
     tessara::Window::destroyWindow();

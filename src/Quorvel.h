@@ -9,6 +9,8 @@
 #include "logging/AppLog.h"
 #include "logging/Level.h"
 #include "tessara/Point.h"
+#include "ui/TextureSet.h"
+#include "ui/TextureSetHolder.h"
 #include "util/ResourceArchive.h"
 
 namespace quorvel {
@@ -54,6 +56,7 @@ public:
     Quorvel();
     ~Quorvel();
     game::GameState* getGameState() const { return mGameState.get(); }
+    const ui::TextureSet* getTextureSet() const { return mTextureSet.get(); }
     Quorvel(const Quorvel&) = delete;
     Quorvel& operator=(const Quorvel&) = delete;
 
@@ -75,9 +78,13 @@ public:
 private:
     void createWindow(bool fullscreen);
     void loadConfigFile(const std::string& name);
+    // Keeps exactly one per-phase texture bundle loaded.
+    void ensureTextureSet(const std::string& path) { mTextureSet.ensureTextureSet(path); }
 
     tessara::Window* mWindow = nullptr;
     std::unique_ptr<game::GameState> mGameState;
+    std::unique_ptr<ui::TextureSet> mGenericTextures;  // loaded once, kept for the whole run
+    ui::TextureSetHolder mTextureSet;                  // the per-phase bundle
     tessara::Point mCurrentMouse;
     int mLevelOverDelay = -1;
     int64_t mLevelOverTime = 0;

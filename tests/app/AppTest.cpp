@@ -354,3 +354,14 @@ TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {
     EXPECT_NE(logText().find(" W]  -- Could not load high scores\n"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir.file("highscores.dat")));
 }
+
+TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {
+    Quorvel app;
+    app.startup();
+    ASSERT_NE(app.getTextureSet(), nullptr);
+    EXPECT_EQ(app.getTextureSet()->getID(), "media/misc/intro.qxt");
+    EXPECT_TRUE(tessara::TextureManager::contains("generic_bg"));
+    EXPECT_TRUE(tessara::TextureManager::contains("splash"));
+    EXPECT_FALSE(tessara::TextureManager::contains("title_gameover"));
+    app.cleanup();
+}
