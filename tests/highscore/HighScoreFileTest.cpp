@@ -122,10 +122,10 @@ TEST_F(HighScoreFile, UnreadableFilesKeepWhatWasReadAndAreKeptAside) {
     };
     const Case cases[] = {
         {"version 2", be32(2) + be32(1) + one, 0, "IOError: Highscore file version not recognized: 2"},
-        {"empty file", "", 0, "IOError: unexpected end of file"},
+        {"empty file", "", 0, "IOError: Unexpected end of file"},
         {"cut inside the second record", be32(1) + be32(2) + one + two.substr(0, 6), 1,
-         "IOError: unexpected end of file"},
-        {"huge count", be32(1) + be32(0x7FFFFFFF) + one + two, 2, "IOError: unexpected end of file"},
+         "IOError: Unexpected end of file"},
+        {"huge count", be32(1) + be32(0x7FFFFFFF) + one + two, 2, "IOError: Unexpected end of file"},
         {"negative count", be32(1) + be32(0xFFFFFFFF) + one, 0, "IOError: Highscore count not valid: -1"},
         {"malformed name", be32(1) + be32(2) + one + record("\xFF", 1, 1), 1, "IOError: malformed input around byte 0"},
         // Loads without complaint, but the bytes after the counted records are kept.

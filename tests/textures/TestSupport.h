@@ -55,7 +55,7 @@ inline Bytes customMember(const Bytes& content, uint8_t os, bool withName, bool 
     uint8_t flags = 0;
     if (withExtra) {
         flags |= 4;
-        m.insert(m.end(), {0x04, 0x00, 'A', 'B', 0x00, 0x00});
+        for (int b : {0x04, 0x00, 0x41, 0x42, 0x00, 0x00}) m.push_back(static_cast<uint8_t>(b));
     }
     if (withName) {
         flags |= 8;

@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "tessara/TextureManager.h"
 #include "tessara/util/Gzip.h"
-#include "tessara/util/ModifiedUtf8.h"
+#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
 
 namespace quorvel::test {
@@ -248,19 +248,20 @@ TEST(TextureGrid, SizesAndRescaling) {
 }
 
 TEST(ModifiedUtf8, EncodingOfSpecialCharacters) {
-    using tessara::util::ModifiedUtf8;
-    EXPECT_EQ(ModifiedUtf8::encode(std::string("a\0b", 3)), (Bytes{'a', 0xC0, 0x80, 'b'}));
-    EXPECT_EQ(ModifiedUtf8::encode("\xC3\xA9"), (Bytes{0xC3, 0xA9}));
-    // U+1F600 as two surrogates of three bytes each.
-    EXPECT_EQ(ModifiedUtf8::encode("\xF0\x9F\x98\x80"), (Bytes{0xED, 0xA0, 0xBD, 0xED, 0xB8, 0x80}));
-    for (std::string s : {std::string("grass"), std::string("x\0y", 3), std::string("\xE2\x82\xAC \xF0\x9F\x98\x80")}) {
-        Bytes e = ModifiedUtf8::encode(s);
-        EXPECT_EQ(ModifiedUtf8::decode(e.data(), e.size()), s);
+    namespace mu = quorvel::util::modified_utf8;
+    struct Case { std::string text; std::string encoded; };
+    const Case cases[] = {
+        {std::string("a\0b", 3), "a\xC0\x80" "b"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},  // U+1F600 as two three-byte surrogates
+        {"grass", "grass"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mu::encode(c.text), c.encoded);
+        EXPECT_EQ(mu::decode(c.encoded), c.text);
     }
-    Bytes bad = {0xE2, 0x82};
-    EXPECT_THROW(ModifiedUtf8::decode(bad.data(), bad.size()), FormatError);
-    Bytes bad2 = {0x80};
-    EXPECT_THROW(ModifiedUtf8::decode(bad2.data(), bad2.size()), FormatError);
+    EXPECT_THROW(mu::decode("\xE2\x82"), IOError);
+    EXPECT_THROW(mu::decode("\x80"), IOError);
     EXPECT_THROW(writeBytes([](DataOutputStream& out) { out.writeUTF(std::string(65536, 'a')); }), FormatError);
     EXPECT_NO_THROW(writeBytes([](DataOutputStream& out) { out.writeUTF(std::string(65535, 'a')); }));
 }

@@ -1,5 +1,8 @@
 #include "game/highscore/HighScoreManager.h"
 
+#include "tessara/util/DataInputStream.h"
+#include "tessara/util/DataOutputStream.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,21 +28,6 @@ bool HighScoreManager::sFileUnreadable = false;
 std::string HighScoreManager::sHighScoreURL = std::string("https://") + net::kScoreServerHost + "/highscore.php";
 
 namespace {
-
-void putInt32(std::ostream& out, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    const char b[4] = {static_cast<char>(u >> 24), static_cast<char>(u >> 16), static_cast<char>(u >> 8),
-                       static_cast<char>(u)};
-    out.write(b, 4);
-}
-
-int32_t getInt32(std::istream& in) {
-    unsigned char b[4];
-    in.read(reinterpret_cast<char*>(b), 4);
-    if (in.gcount() != 4) throw IOError(in.bad() ? "read error" : "unexpected end of file");
-    return static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3]);
-}
-
 std::string errnoText(int err) { return std::strerror(err); }
 
 // Owns a file descriptor.
@@ -122,7 +110,7 @@ void HighScoreManager::loadScores() {
         if (ec) throw IOError(std::string("Could not open the highscore file: ") + ec.message());
         std::ifstream in(kHighScoreFilename, std::ios::binary);
         if (!in) throw IOError(std::string("Could not open the highscore file: ") + kHighScoreFilename);
-        const int32_t version = getInt32(in);
+        const int32_t version = tessara::util::DataInputStream(in).readInt();
         if (version != kFileVersion) {
             throw IOError("Highscore file version not recognized: " + std::to_string(version));
         }
@@ -136,7 +124,7 @@ void HighScoreManager::loadScores() {
 }
 
 void HighScoreManager::parseHighScoreFileVersion1(std::istream& in) {
-    const int32_t count = getInt32(in);
+    const int32_t count = tessara::util::DataInputStream(in).readInt();
     if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
     // The count is not trusted for any allocation: records are read one by one, and a file
     // that ends before the count is reached stops with the records read so far.
@@ -154,8 +142,8 @@ void HighScoreManager::saveScores() {
         throw IOError("Too many high scores to save: " + std::to_string(mHighScores->size()));
     }
     std::ostringstream data;
-    putInt32(data, kFileVersion);
-    putInt32(data, static_cast<int32_t>(mHighScores->size()));
+    tessara::util::DataOutputStream(data).writeInt(kFileVersion);
+    tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(mHighScores->size()));
     for (const HighScore& s : *mHighScores) s.write(data);
 
     std::string tempName = std::string(kHighScoreFilename) + ".XXXXXX";

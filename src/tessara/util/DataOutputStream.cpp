@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tessara/util/ModifiedUtf8.h"
+#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara::util {
@@ -39,10 +39,12 @@ void DataOutputStream::writeFloat(float v) {
 }
 
 void DataOutputStream::writeUTF(const std::string& utf8) {
-    std::vector<uint8_t> bytes = ModifiedUtf8::encode(utf8);
-    if (bytes.size() > 65535) throw FormatError("encoded string too long: " + std::to_string(bytes.size()) + " bytes");
+    const std::string bytes = quorvel::util::modified_utf8::encode(utf8);
+    if (bytes.size() > quorvel::util::modified_utf8::kMaxEncodedLength) {
+        throw FormatError("encoded string too long: " + std::to_string(bytes.size()) + " bytes");
+    }
     writeShort(static_cast<int32_t>(bytes.size()));
-    write(bytes);
+    write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 }  // namespace quorvel::tessara::util

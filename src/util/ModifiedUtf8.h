@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvel::game::highscore {
+namespace quorvel::util {
 
 // Names are kept in memory as UTF-8 and stored in the data files' string form: 16-bit
 // code units, U+0000 as two bytes, characters above U+FFFF as two three-byte surrogates.
@@ -23,4 +23,4 @@ size_t encodedLength(std::string_view utf8);
 std::string cutToEncodedLength(std::string_view utf8, size_t maxBytes);
 
 }  // namespace modified_utf8
-}  // namespace quorvel::game::highscore
+}  // namespace quorvel::util

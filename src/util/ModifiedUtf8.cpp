@@ -1,10 +1,10 @@
-#include "game/highscore/ModifiedUtf8.h"
+#include "util/ModifiedUtf8.h"
 
 #include <cstdint>
 
 #include "util/Errors.h"
 
-namespace quorvel::game::highscore::modified_utf8 {
+namespace quorvel::util::modified_utf8 {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::string decode(std::string_view bytes) {
     return out;
 }
 
-}  // namespace quorvel::game::highscore::modified_utf8
+}  // namespace quorvel::util::modified_utf8
