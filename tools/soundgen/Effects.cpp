@@ -196,7 +196,8 @@ std::vector<double> rats(const Recipe& r, Noise& rnd) {
     for (int i = 0; i < squeaks; ++i) {
         const double f = rnd.range(2600.0, 4200.0);
         const double len = rnd.range(0.05, 0.14);
-        track.add(rnd.range(0.0, T), len, rnd.range(0.25, 0.45),
+        // Spread over the loop with some jitter, so no stretch of it stays quiet.
+        track.add((i + rnd.range(0.0, 0.7)) * T / squeaks, len, rnd.range(0.25, 0.45),
                   chirp(f, f * rnd.range(0.8, 1.25), len, rnd.range(25.0, 40.0), f * 0.04));
     }
     const int steps = static_cast<int>(T * 22);
@@ -213,17 +214,18 @@ std::vector<double> ghosts(const Recipe& r, Noise& rnd) {
     const double T = track.seconds();
     Noise white(rnd.next());
     Biquad air(Biquad::Type::Bandpass, 600.0, 1.5, kRate);
+    Biquad airTop(Biquad::Type::Lowpass, 1500.0, 0.7, kRate);
     const double bases[3] = {392.0, 466.2, 587.3};
     double phases[3] = {0, 0, 0};
     track.bed(1.0, [&](double t) {
         air.set(600.0 + 300.0 * std::sin(kTwoPi * 2.0 * t / T), 1.5);
-        double sum = 0.18 * air.process(white.white());
+        double sum = 0.12 * airTop.process(air.process(white.white()));
         for (int v = 0; v < 3; ++v) {
             const double glide = 1.0 + 0.12 * std::sin(kTwoPi * (v + 1) * t / T + v * 2.1);
             const double vibrato = 1.0 + 0.01 * std::sin(kTwoPi * (4.3 + v) * t);
             phases[v] += kTwoPi * bases[v] * glide * vibrato / kRate;
             const double swell = 0.5 - 0.5 * std::cos(kTwoPi * (v == 1 ? 2.0 : 1.0) * t / T + v * 1.7);
-            sum += 0.22 * swell * (std::sin(phases[v]) + 0.25 * std::sin(2.0 * phases[v]));
+            sum += 0.3 * swell * (std::sin(phases[v]) + 0.25 * std::sin(2.0 * phases[v]));
         }
         return sum;
     });
@@ -375,6 +377,7 @@ std::vector<double> thunder(const Recipe& r, Noise& rnd) {
     Biquad crackle(Biquad::Type::Highpass, 1200.0, 0.7, kRate);
     double bumps[8];
     for (double& b : bumps) b = rnd.range(0.15, 2.4);
+    bumps[0] = 0.04;  // the roll follows the crack at once
     track.bed(1.0, [&](double t) {
         double env = 0.0;
         for (double b : bumps) env += attackDecay(t - b, 0.08, 0.5);
