@@ -185,3 +185,29 @@ TEST(SoundFile, ClampsSamplesBeyondFullScale) {
     EXPECT_EQ(hi, 32767);
     EXPECT_EQ(lo, -32768);
 }
+
+TEST(SoundFile, DamagedFilesDecodeOrFailCleanly) {
+    // Random damage anywhere in a file, headers included: every outcome is samples or an IOError.
+    const std::string good = noiseFile(30000);
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>(seed >> 33);
+    };
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        const int flips = 1 + static_cast<int>(next() % 8);
+        for (int i = 0; i < flips; ++i) bytes[next() % bytes.size()] = static_cast<char>(next());
+        if (round % 3 == 0) bytes.resize(next() % bytes.size());
+        testing::internal::CaptureStderr();
+        try {
+            SoundFile f = decode(bytes);
+            EXPECT_EQ(f.getSize(), f.getSamples() * 2);
+        } catch (const IOError&) {
+            ++failures;
+        }
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_GT(failures, 0);
+}

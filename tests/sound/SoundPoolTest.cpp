@@ -179,6 +179,15 @@ TEST_F(SoundPoolTest, UnloadingAPlayingFileStopsItAtOnce) {
     mPool.loadSound(kTone, ResourceLocation::file(mDir.file("tone.ogg")));
     mPool.playSound(kTone, "a", 1.0f, 0.0f, true);
     EXPECT_EQ(state("a"), AL_PLAYING);
+    // Loading over a loaded file replaces it and its sources, playing ones included.
+    mPool.loadSound(kTone, ResourceLocation::file(mDir.file("short.ogg")));
+    EXPECT_FALSE(mPool.isPlaying("a"));
+    EXPECT_EQ(mPool.instanceCount(kTone), 1u);
+    mPool.playSound(kTone, "a", 1.0f, 0.0f, false);
+    ALint buffer = 0, size = 0;
+    alGetSourcei(listed("a")->getSource(), AL_BUFFER, &buffer);
+    alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
+    EXPECT_EQ(size, 2200);
 }
 
 TEST_F(SoundPoolTest, AFileThatCannotBeReadIsReportedAndLeftUnloaded) {

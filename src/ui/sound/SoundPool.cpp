@@ -46,6 +46,9 @@ SoundPool::~SoundPool() { destroy(); }
 
 void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, int n) {
     if (mDestroyed) return;
+    // Loading over a loaded key first releases the old file with its sources, so that no
+    // buffer, source or play-list entry of it is left behind.
+    unloadSound(fileKey);
     try {
         auto in = location.open();
         SoundFile file = SoundFile::read(*in);
@@ -66,20 +69,6 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
         std::cerr << "ERROR: Could not preload instances for sound " << fileKey << std::endl;
         const std::string message = e.what();
         std::cerr << "  " << (message.empty() ? "null" : message) << std::endl;
-    }
-    // A replaced list must not leave play-list entries pointing at its sources.
-    auto old = mInstances.find(fileKey);
-    if (old != mInstances.end()) {
-        for (auto it = mPlayList.begin(); it != mPlayList.end();) {
-            const bool owned = std::any_of(old->second.begin(), old->second.end(),
-                                           [&](const auto& inst) { return inst.get() == it->second; });
-            if (owned) {
-                it->second->stop();
-                it = mPlayList.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
     mInstances[fileKey] = std::move(list);
 }
@@ -187,15 +176,18 @@ void SoundPool::unloadSound(int fileKey) {
 }
 
 void SoundPool::update() {
-    for (auto it = mPlayList.begin(); it != mPlayList.end();) {
-        if (!isBusy(it->second->getState())) {
-            it->second->rewind();
-            const std::string key = it->first;
-            it = mPlayList.erase(it);
-            for (SoundListener* listener : std::vector<SoundListener*>(mListeners)) listener->soundStopped(key);
-        } else {
-            ++it;
-        }
+    // Collected first, so that a listener may start or stop sounds while being told.
+    std::vector<std::string> ended;
+    for (const auto& [key, inst] : mPlayList) {
+        if (!isBusy(inst->getState())) ended.push_back(key);
+    }
+    for (const std::string& key : ended) {
+        auto it = mPlayList.find(key);
+        if (it == mPlayList.end()) continue;
+        it->second->rewind();
+        for (SoundListener* listener : std::vector<SoundListener*>(mListeners)) listener->soundStopped(key);
+        it = mPlayList.find(key);
+        if (it != mPlayList.end()) mPlayList.erase(it);
     }
 }
 
