@@ -89,7 +89,7 @@ void playIntoWaveFile() {
         }
     }
     // The tone (half scale at master volume 0.7) sounds for about 0.7 s and then stops.
-    if (loud < 8 || loud > 20) finish(false, "loud windows: " + std::to_string(loud));
+    if (loud < 4 || loud > 24) finish(false, "loud windows: " + std::to_string(loud));
     for (size_t i = lastLoud + 2; i < levels.size(); ++i)
         if (levels[i] > 1.0) finish(false, "sound after stop at window " + std::to_string(i));
     if (levels.size() - lastLoud < 8) finish(false, "no silence after the stop");

@@ -240,7 +240,10 @@ SoundFile SoundFile::read(std::istream& in) {
 }
 
 SoundFile::SoundFile(int format, int samples, int frequency, std::vector<uint8_t> data)
-    : mData(std::move(data)), mFormat(format), mSamples(samples), mFrequency(frequency) {}
+    : mData(std::move(data)), mFormat(format), mSamples(samples), mFrequency(frequency) {
+    // The decoder's sink is reserved generously; keep only what the sound needs until upload.
+    mData.shrink_to_fit();
+}
 
 SoundFile::~SoundFile() { destroyBuffer(); }
 
