@@ -228,7 +228,12 @@ std::vector<double> renderMusic(const Recipe& recipe) {
     Reverb room(kRate, recipe.number("room", 1.0), 0.35);
     std::vector<double> out(dry.size());
     for (size_t i = 0; i < dry.size(); ++i) out[i] = dry[i] + amount * room.process(dry[i]);
-    // Let the tail die away instead of stopping abruptly.
+    // Drop the inaudible end of the longest ringing note, then let the rest die away softly.
+    double peak = 0.0;
+    for (double v : out) peak = std::max(peak, std::abs(v));
+    size_t end = out.size();
+    while (end > 0 && std::abs(out[end - 1]) < peak * 0.002) --end;
+    out.resize(std::min(out.size(), end + static_cast<size_t>(0.05 * kRate)));
     const size_t fade = std::min(out.size(), static_cast<size_t>(0.4 * kRate));
     for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<double>(i) / fade;
     return out;
