@@ -19,13 +19,13 @@ void append(std::string& out, const ogg_page& page) {
 
 }  // namespace
 
-std::string encodeVorbis(const VorbisSpec& spec) {
-    auto signal = spec.signal ? spec.signal : [](int, int frame) {
+std::string encodeVorbis(const VorbisFixture& fixture) {
+    auto signal = fixture.signal ? fixture.signal : [](int, int frame) {
         return 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 440.0 * frame / 22050.0));
     };
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, spec.channels, spec.rate, 0.4f) != 0) {
+    if (vorbis_encode_init_vbr(&vi, fixture.channels, fixture.rate, 0.4f) != 0) {
         vorbis_info_clear(&vi);
         throw std::runtime_error("encoder set-up failed");
     }
@@ -36,7 +36,7 @@ std::string encodeVorbis(const VorbisSpec& spec) {
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, spec.serial);
+    ogg_stream_init(&os, fixture.serial);
 
     std::string out;
     ogg_packet header, comment, code;
@@ -58,10 +58,10 @@ std::string encodeVorbis(const VorbisSpec& spec) {
         }
     };
     const int chunk = 1024;
-    for (int pos = 0; pos < spec.frames; pos += chunk) {
-        const int n = std::min(chunk, spec.frames - pos);
+    for (int pos = 0; pos < fixture.frames; pos += chunk) {
+        const int n = std::min(chunk, fixture.frames - pos);
         float** buffer = vorbis_analysis_buffer(&vd, n);
-        for (int c = 0; c < spec.channels; ++c)
+        for (int c = 0; c < fixture.channels; ++c)
             for (int i = 0; i < n; ++i) buffer[c][i] = signal(c, pos + i);
         vorbis_analysis_wrote(&vd, n);
         drain();
@@ -79,12 +79,12 @@ std::string encodeVorbis(const VorbisSpec& spec) {
 }
 
 std::string toneFile(int channels, long rate, int frames, int serial) {
-    VorbisSpec spec;
-    spec.channels = channels;
-    spec.rate = rate;
-    spec.frames = frames;
-    spec.serial = serial;
-    return encodeVorbis(spec);
+    VorbisFixture fixture;
+    fixture.channels = channels;
+    fixture.rate = rate;
+    fixture.frames = frames;
+    fixture.serial = serial;
+    return encodeVorbis(fixture);
 }
 
 std::vector<size_t> pageOffsets(const std::string& ogg) {

@@ -6,7 +6,7 @@
 namespace quorvel::test {
 
 // What a test fixture stream holds.
-struct VorbisSpec {
+struct VorbisFixture {
     int channels = 1;
     long rate = 22050;
     int frames = 10000;
@@ -16,7 +16,7 @@ struct VorbisSpec {
 };
 
 // One Ogg Vorbis stream; each of the three headers on a page of its own.
-std::string encodeVorbis(const VorbisSpec& spec);
+std::string encodeVorbis(const VorbisFixture& fixture);
 // A 440 Hz tone of the given length.
 std::string toneFile(int channels, long rate, int frames, int serial = 1);
 // Byte offsets at which the stream's pages begin.

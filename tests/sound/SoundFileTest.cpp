@@ -54,14 +54,14 @@ void patchPage(std::string& ogg, size_t offset, size_t field, unsigned char valu
 
 // Noise codes into many pages, so a file can be cut or damaged between them.
 std::string noiseFile(int frames) {
-    test::VorbisSpec spec;
-    spec.frames = frames;
-    spec.signal = [](int, int frame) {
+    test::VorbisFixture fixture;
+    fixture.frames = frames;
+    fixture.signal = [](int, int frame) {
         uint32_t x = static_cast<uint32_t>(frame) * 2654435761u;
         x ^= x >> 13;
         return static_cast<float>(x % 20001) / 20000.0f - 0.5f;
     };
-    return test::encodeVorbis(spec);
+    return test::encodeVorbis(fixture);
 }
 
 // A first page, flagged as the stream's start, whose only packet goes on beyond it.
@@ -85,13 +85,13 @@ TEST(SoundFile, DecodesMonoAndStereoIntoPcmOfTheRightLength) {
     // A half-scale sine keeps its level through the codec.
     EXPECT_NEAR(rms(mono, 0, 1000, 9000), 0.5 * 32767 / std::sqrt(2.0), 1200);
 
-    test::VorbisSpec spec;
-    spec.channels = 2;
-    spec.rate = 44100;
-    spec.signal = [](int channel, int frame) {
+    test::VorbisFixture fixture;
+    fixture.channels = 2;
+    fixture.rate = 44100;
+    fixture.signal = [](int channel, int frame) {
         return channel == 0 ? 0.5f * static_cast<float>(std::sin(frame * 0.0627)) : 0.0f;
     };
-    SoundFile stereo = decode(test::encodeVorbis(spec));
+    SoundFile stereo = decode(test::encodeVorbis(fixture));
     EXPECT_EQ(stereo.getFormat(), AL_FORMAT_STEREO16);
     EXPECT_EQ(stereo.getFrequency(), 44100);
     EXPECT_EQ(stereo.getSamples(), 10000);
@@ -101,7 +101,7 @@ TEST(SoundFile, DecodesMonoAndStereoIntoPcmOfTheRightLength) {
 }
 
 TEST(SoundFile, ChainedStreamsOfOneFormatFollowEachOther) {
-    test::VorbisSpec silent;
+    test::VorbisFixture silent;
     silent.frames = 7000;
     silent.serial = 2;
     silent.signal = [](int, int) { return 0.0f; };
@@ -174,9 +174,9 @@ TEST(SoundFile, SkipsADamagedPageWithAWarning) {
 
 TEST(SoundFile, ClampsSamplesBeyondFullScale) {
     // A full-scale square wave overshoots after lossy coding; the overshoot must clip, not wrap.
-    test::VorbisSpec spec;
-    spec.signal = [](int, int frame) { return (frame / 50) % 2 == 0 ? 1.0f : -1.0f; };
-    SoundFile f = decode(test::encodeVorbis(spec));
+    test::VorbisFixture fixture;
+    fixture.signal = [](int, int frame) { return (frame / 50) % 2 == 0 ? 1.0f : -1.0f; };
+    SoundFile f = decode(test::encodeVorbis(fixture));
     int16_t lo = 0, hi = 0;
     for (int i = 0; i < f.getSamples(); ++i) {
         lo = std::min(lo, sampleAt(f, i, 0));
