@@ -20,6 +20,7 @@
 #include "platform/WindowSystem.h"
 #include "tessara/TextureManager.h"
 #include "tessara/Window.h"
+#include "ui/SoundManager.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -129,6 +130,13 @@ void Quorvel::startup() {
     mCurrentMouse = tessara::Point(0, 0);
     tessara::TextureManager::buildTextures();
 
+    ui::SoundManager::setMasterVolume(static_cast<float>(UserSettings::getSettingAsInt(UserSettings::MASTER_VOLUME)) /
+                                      100.0f);
+    for (int id : {ui::SoundManager::SOUND_LEVEL_COMPLETE, ui::SoundManager::SOUND_DEATH,
+                   ui::SoundManager::SOUND_GAME_OVER, ui::SoundManager::SOUND_WALK, ui::SoundManager::SOUND_CLOCK_TICK}) {
+        ui::SoundManager::loadSound(id);
+    }
+
     mHasController = false;
     if (UserSettings::getSettingAsBoolean(UserSettings::USE_JOYSTICK)) {
         try {
@@ -184,6 +192,7 @@ void Quorvel::run() {
         mWindow->update();
         mWindow->clear();
         mWindow->show();
+        ui::SoundManager::update();
         if (mWindow->isCloseRequested()) {
             // Until the phase machine exists, a close request simply ends the loop.
             mRunning = false;
@@ -195,6 +204,7 @@ void Quorvel::cleanup() {
     if (mCleanedUp) return;
     mCleanedUp = true;
     kLog.entering(kClass, "cleanup");
+    ui::SoundManager::destroy();
     if (mHasController) platform::Controller::destroy();
     if (tessara::Window::exists()) tessara::TextureManager::deleteTextures();
     platform::Mouse::destroy();

@@ -365,3 +365,11 @@ TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {
     EXPECT_FALSE(tessara::TextureManager::contains("title_gameover"));
     app.cleanup();
 }
+
+TEST_F(AppTest, NoSoundDeviceAlertsOnceAndPlaysOn) {
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    system->closeAfterFrames = 3;
+    EXPECT_EQ(runMain(), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].rfind("Could Not Initialize Sound|", 0), 0u);
+}
