@@ -167,7 +167,17 @@ bool GameEngine::processAvatarStep(int32_t direction) {
     }
     if (mCurrentDirection == D::CENTER) return true;
     if (isBlocked(mCurrentDirection)) return false;
-    stepTowards(mCurrentDirection);
+    // A hero that turned in place against a wall may face a direction whose line it is not on;
+    // walking off its lines would push its box into walls, so it first slides back to the line
+    // (always inside its own cell).
+    const bool vertical = mCurrentDirection == D::NORTH || mCurrentDirection == D::SOUTH;
+    if (vertical && fx != kAnchorX) {
+        stepTowards(fx < kAnchorX ? D::EAST : D::WEST);
+    } else if (!vertical && fy != kAnchorY) {
+        stepTowards(D::SOUTH);
+    } else {
+        stepTowards(mCurrentDirection);
+    }
     return true;
 }
 
