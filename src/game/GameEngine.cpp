@@ -16,11 +16,11 @@ namespace quorvel::game {
 namespace {
 
 using D = maze::MazeCellConstants;
-constexpr int32_t kUnits = 16;        // maze units per cell
-constexpr int32_t kAnchorX = 7;       // the vertical anchor line within a cell
-constexpr int32_t kAnchorY = 15;      // the horizontal anchor line within a cell
+constexpr int32_t kUnits = 16;    // maze units per cell
+constexpr int32_t kAnchorX = 7;   // the vertical anchor line within a cell
+constexpr int32_t kAnchorY = 15;  // the horizontal anchor line within a cell
 constexpr int32_t kMaxDegree = 15;
-constexpr int32_t kDrownDegree = 8;   // water above this drowns the hero
+constexpr int32_t kDrownDegree = 8;  // water above this drowns the hero
 constexpr int32_t kLayerDegrees = 16;
 
 // Gives out the whole units of `remainder` while it stays above 1.0 (a remainder of exactly 1.0
@@ -187,11 +187,20 @@ bool GameEngine::isBlocked(int32_t direction) const {
     int32_t px = x;
     int32_t py = y;
     switch (direction) {
-        case D::NORTH: py = y - 16; break;
-        case D::EAST: px = x + 9; break;
-        case D::SOUTH: py = y + 1; break;
-        case D::WEST: px = x - 8; break;
-        default: return false;
+        case D::NORTH:
+            py = y - 16;
+            break;
+        case D::EAST:
+            px = x + 9;
+            break;
+        case D::SOUTH:
+            py = y + 1;
+            break;
+        case D::WEST:
+            px = x - 8;
+            break;
+        default:
+            return false;
     }
     if (px < 0 || py < 0 || px > mMaze->getColumns() * kUnits || py > mMaze->getRows() * kUnits) return true;
     const maze::MazeCell* own = cellAt(x, y);
@@ -205,11 +214,20 @@ bool GameEngine::isBlocked(int32_t direction) const {
 
 void GameEngine::stepTowards(int32_t direction) {
     switch (direction) {
-        case D::NORTH: mLocation.y -= 1; break;
-        case D::EAST: mLocation.x += 1; break;
-        case D::SOUTH: mLocation.y += 1; break;
-        case D::WEST: mLocation.x -= 1; break;
-        default: break;
+        case D::NORTH:
+            mLocation.y -= 1;
+            break;
+        case D::EAST:
+            mLocation.x += 1;
+            break;
+        case D::SOUTH:
+            mLocation.y += 1;
+            break;
+        case D::WEST:
+            mLocation.x -= 1;
+            break;
+        default:
+            break;
     }
 }
 
@@ -227,7 +245,8 @@ void GameEngine::tellLocation(bool trail) {
     try {
         mRenderer.setAvatarLocation(mLocation.x, mLocation.y, trail);
     } catch (const std::exception&) {
-        std::cout << "Error at location: " << "Point[x=" << mLocation.x << ",y=" << mLocation.y << "]" << std::endl;
+        std::cout << "Error at location: "
+                  << "Point[x=" << mLocation.x << ",y=" << mLocation.y << "]" << std::endl;
     }
 }
 
@@ -262,8 +281,7 @@ void GameEngine::processFlood() {
     const int64_t total = static_cast<int64_t>(mDegreeDistanceTotal) + d;
     if (total >= kLayerDegrees) {
         const int64_t over = total - kLayerDegrees;
-        mDegreeDistanceRemainder =
-            static_cast<int32_t>(std::min<int64_t>(over, std::numeric_limits<int32_t>::max()));
+        mDegreeDistanceRemainder = static_cast<int32_t>(std::min<int64_t>(over, std::numeric_limits<int32_t>::max()));
         mDegreeDistanceTotal = 0;
     } else {
         mDegreeDistanceTotal = static_cast<int32_t>(total);

@@ -106,19 +106,32 @@ void GameState::nextPhase(bool /*unused*/) {
 
 std::string GameState::getPhaseAsString(int phase) {
     switch (phase) {
-        case K::PHASE_INITIAL: return "PHASE_INITIAL";
-        case K::PHASE_INTRO: return "PHASE_INTRO";
-        case K::PHASE_SETUP_LEVEL_PREP: return "PHASE_SETUP_LEVEL_PREP";
-        case K::PHASE_SETUP_LEVEL: return "PHASE_SETUP_LEVEL";
-        case K::PHASE_SETUP_LEVEL_DONE: return "PHASE_SETUP_LEVEL_DONE";
-        case K::PHASE_PLAY_LEVEL: return "PHASE_PLAY_LEVEL";
-        case K::PHASE_END_LEVEL: return "PHASE_END_LEVEL";
-        case K::PHASE_GAME_OVER: return "PHASE_GAME_OVER";
-        case K::PHASE_REPLAY_LEVEL: return "PHASE_REPLAY_LEVEL";
-        case K::PHASE_HIGHSCORES: return "PHASE_HIGHSCORES";
-        case K::PHASE_CREDITS: return "PHASE_CREDITS";
-        case K::PHASE_QUIT: return "PHASE_QUIT";
-        default: return "PHASE_UNKNOWN";
+        case K::PHASE_INITIAL:
+            return "PHASE_INITIAL";
+        case K::PHASE_INTRO:
+            return "PHASE_INTRO";
+        case K::PHASE_SETUP_LEVEL_PREP:
+            return "PHASE_SETUP_LEVEL_PREP";
+        case K::PHASE_SETUP_LEVEL:
+            return "PHASE_SETUP_LEVEL";
+        case K::PHASE_SETUP_LEVEL_DONE:
+            return "PHASE_SETUP_LEVEL_DONE";
+        case K::PHASE_PLAY_LEVEL:
+            return "PHASE_PLAY_LEVEL";
+        case K::PHASE_END_LEVEL:
+            return "PHASE_END_LEVEL";
+        case K::PHASE_GAME_OVER:
+            return "PHASE_GAME_OVER";
+        case K::PHASE_REPLAY_LEVEL:
+            return "PHASE_REPLAY_LEVEL";
+        case K::PHASE_HIGHSCORES:
+            return "PHASE_HIGHSCORES";
+        case K::PHASE_CREDITS:
+            return "PHASE_CREDITS";
+        case K::PHASE_QUIT:
+            return "PHASE_QUIT";
+        default:
+            return "PHASE_UNKNOWN";
     }
 }
 

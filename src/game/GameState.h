@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

@@ -162,8 +162,7 @@ TEST_F(GameStateTest, PreparedLevelValuesAndCycleSpeedUp) {
 TEST_F(GameStateTest, ChallengeLists) {
     using Kind = VisualChallengeKind;
     startGameAt(1, 1);
-    EXPECT_EQ(state.prepareChallenges(),
-              (std::vector<VisualChallengeDescriptor>{{Kind::Torch, 200}, {Kind::Snow, 0}}));
+    EXPECT_EQ(state.prepareChallenges(), (std::vector<VisualChallengeDescriptor>{{Kind::Torch, 200}, {Kind::Snow, 0}}));
     state.setCurrentLevel(2);  // "SearchLight:snow:Quake": two entries, then nothing for "snow"
     EXPECT_EQ(state.prepareChallenges(),
               (std::vector<VisualChallengeDescriptor>{{Kind::Torch, 40}, {Kind::SearchLight, 0}, {Kind::Quake, 0}}));
@@ -175,13 +174,12 @@ TEST_F(GameStateTest, ChallengeLists) {
                         "LevelChallenge_1=:InvisibleFlood:Lightning:MouseOverlay::NoPath:Rotation:Torch:\n");
     all.forcePhase(K::PHASE_INTRO);
     all.nextPhase(false);
-    EXPECT_EQ(all.prepareChallenges(),
-              (std::vector<VisualChallengeDescriptor>{{Kind::InvisibleFlood, 0},
-                                                      {Kind::Lightning, 0},
-                                                      {Kind::MouseOverlay, 0},
-                                                      {Kind::NoPath, 0},
-                                                      {Kind::Rotation, 0},
-                                                      {Kind::Torch, 200}}));
+    EXPECT_EQ(all.prepareChallenges(), (std::vector<VisualChallengeDescriptor>{{Kind::InvisibleFlood, 0},
+                                                                               {Kind::Lightning, 0},
+                                                                               {Kind::MouseOverlay, 0},
+                                                                               {Kind::NoPath, 0},
+                                                                               {Kind::Rotation, 0},
+                                                                               {Kind::Torch, 200}}));
 }
 
 TEST_F(GameStateTest, LevelPointsCountDownWithoutLosingFractions) {
@@ -238,18 +236,18 @@ TEST_F(GameStateTest, ExitBonuses) {
         int exits;
     };
     const Case cases[] = {
-        {0, 300, 300, 0, 0, 0.0, 0},        // no code: defaults change nothing
-        {1, 301, 903, 0, 0, 0.0, 0},        // A1 x3
-        {2, 300, 300, 0, 6000, 0.0, 0},     // A2 flood delay
-        {3, 300, 600, 0, 0, 0.0, 0},        // A3 +300
-        {4, 300, 300, 0, 0, 0.0, 2},        // A4 two more exits
-        {5, 300, 300, 1, 0, 0.0, 0},        // B1 a life
-        {10, 300, 300, 0, 0, 1.5, 0},       // B6 speed
-        {12, 301, 150, 0, 0, 0.0, 0},       // D1 x0.5, truncated
-        {15, 300, 0, 0, 0, 0.0, 0},         // E1 x0.25 - 100, not below 0
-        {15, 1000, 150, 0, 0, 0.0, 0},      // E1 x0.25 - 100
-        {17, 300, 300, 0, 0, 0.0, -1},      // E3 one exit less
-        {99, 300, 300, 0, 0, 0.0, 0},       // out of range: empty code
+        {0, 300, 300, 0, 0, 0.0, 0},     // no code: defaults change nothing
+        {1, 301, 903, 0, 0, 0.0, 0},     // A1 x3
+        {2, 300, 300, 0, 6000, 0.0, 0},  // A2 flood delay
+        {3, 300, 600, 0, 0, 0.0, 0},     // A3 +300
+        {4, 300, 300, 0, 0, 0.0, 2},     // A4 two more exits
+        {5, 300, 300, 1, 0, 0.0, 0},     // B1 a life
+        {10, 300, 300, 0, 0, 1.5, 0},    // B6 speed
+        {12, 301, 150, 0, 0, 0.0, 0},    // D1 x0.5, truncated
+        {15, 300, 0, 0, 0, 0.0, 0},      // E1 x0.25 - 100, not below 0
+        {15, 1000, 150, 0, 0, 0.0, 0},   // E1 x0.25 - 100
+        {17, 300, 300, 0, 0, 0.0, -1},   // E3 one exit less
+        {99, 300, 300, 0, 0, 0.0, 0},    // out of range: empty code
     };
     for (const auto& c : cases) {
         startGameAt(1, 1);

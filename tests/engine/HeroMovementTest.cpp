@@ -213,9 +213,9 @@ TEST_F(HeroMovement, AViewFailureIsReportedAndPlayGoesOn) {
 TEST_F(HeroMovement, ReversingAfterTurningAgainstAWallStaysOnTheAnchorLines) {
     struct Case {
         const char* name;
-        int standDir;   // walked into the cell this way, then stopped
-        int wallDir;    // walled side pushed against
-        int reverse;    // the reversal
+        int standDir;  // walked into the cell this way, then stopped
+        int wallDir;   // walled side pushed against
+        int reverse;   // the reversal
         Pos expectFirst;
     };
     const Case cases[] = {
