@@ -1,9 +1,12 @@
 #include "game/GameState.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <istream>
 
 #include "UserSettings.h"
+#include "tessara/TessaraConstants.h"
 #include "util/Errors.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
@@ -14,7 +17,231 @@ std::unique_ptr<util::Random> GameState::mRandom;
 
 namespace {
 using K = GameStateConstants;
+
+// Truncates toward zero like an int conversion, but holds the result inside the int range
+// instead of overflowing on absurd configuration values.
+int truncateToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
+
+int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+int64_t GameState::now() { return tessara::TessaraConstants::currentTimeMillis(); }
+
+void GameState::setCurrentLevel(int n) { mCurrentLevel = (n >= 1 && n <= getMaxLevels()) ? n : 1; }
+
+void GameState::setCurrentCycle(int n) {
+    if (n > 0) mCurrentCycle = n;
+}
+
+int GameState::getDisplayLevel() const {
+    return clampToInt(static_cast<int64_t>(mCurrentCycle - 1) * getMaxLevels() + mCurrentLevel);
+}
+
+void GameState::nextLevel() {
+    mPhase = K::PHASE_SETUP_LEVEL_PREP;
+    ++mCurrentLevel;
+    if (mCurrentLevel > getMaxLevels()) {
+        mCurrentLevel = 1;
+        ++mCurrentCycle;
+    }
+}
+
+void GameState::nextPhase(bool /*unused*/) {
+    switch (mPhase) {
+        case K::PHASE_INITIAL:
+            mPhase = K::PHASE_INTRO;
+            break;
+        case K::PHASE_INTRO:
+            mPhase = K::PHASE_SETUP_LEVEL_PREP;
+            mNumLives = getMaxLives();
+            mCurrentLevel = 1;
+            mCurrentCycle = 1;
+            mTotalPoints = 0;
+            mPointsNeededForLife = getFirstExtraLifePoints();
+            mNextExtraLifePoints = mPointsNeededForLife;
+            mBonusFloodDelay = 0;
+            mBonusUserSpeed = 0.0;
+            mBonusExits = 0;
+            mIsCheater = false;
+            mIsBotMode = false;
+            break;
+        case K::PHASE_SETUP_LEVEL_PREP:
+            mPhase = K::PHASE_SETUP_LEVEL;
+            break;
+        case K::PHASE_SETUP_LEVEL:
+            mPhase = K::PHASE_SETUP_LEVEL_DONE;
+            break;
+        case K::PHASE_SETUP_LEVEL_DONE:
+            mPhase = K::PHASE_PLAY_LEVEL;
+            break;
+        case K::PHASE_PLAY_LEVEL:
+            mPhase = K::PHASE_END_LEVEL;
+            break;
+        case K::PHASE_END_LEVEL:
+            mPhase = mNumLives > 0 ? K::PHASE_REPLAY_LEVEL : K::PHASE_GAME_OVER;
+            break;
+        case K::PHASE_GAME_OVER:
+            mPhase = K::PHASE_HIGHSCORES;
+            break;
+        case K::PHASE_REPLAY_LEVEL:
+            mPhase = K::PHASE_SETUP_LEVEL_DONE;
+            break;
+        case K::PHASE_HIGHSCORES:
+            mPhase = K::PHASE_CREDITS;
+            break;
+        case K::PHASE_CREDITS:
+            mPhase = K::PHASE_INTRO;
+            break;
+        default:  // QUIT and unknown values stay
+            break;
+    }
+}
+
+std::string GameState::getPhaseAsString(int phase) {
+    switch (phase) {
+        case K::PHASE_INITIAL:
+            return "PHASE_INITIAL";
+        case K::PHASE_INTRO:
+            return "PHASE_INTRO";
+        case K::PHASE_SETUP_LEVEL_PREP:
+            return "PHASE_SETUP_LEVEL_PREP";
+        case K::PHASE_SETUP_LEVEL:
+            return "PHASE_SETUP_LEVEL";
+        case K::PHASE_SETUP_LEVEL_DONE:
+            return "PHASE_SETUP_LEVEL_DONE";
+        case K::PHASE_PLAY_LEVEL:
+            return "PHASE_PLAY_LEVEL";
+        case K::PHASE_END_LEVEL:
+            return "PHASE_END_LEVEL";
+        case K::PHASE_GAME_OVER:
+            return "PHASE_GAME_OVER";
+        case K::PHASE_REPLAY_LEVEL:
+            return "PHASE_REPLAY_LEVEL";
+        case K::PHASE_HIGHSCORES:
+            return "PHASE_HIGHSCORES";
+        case K::PHASE_CREDITS:
+            return "PHASE_CREDITS";
+        case K::PHASE_QUIT:
+            return "PHASE_QUIT";
+        default:
+            return "PHASE_UNKNOWN";
+    }
+}
+
+void GameState::prepareNewLevel() {
+    if (mCurrentLevel < 1 || mCurrentLevel > getMaxLevels()) return;
+    const int n = mCurrentLevel;
+    mLevelPoints = getLevelPoints(n);
+    mNumExits = getLevelExits(n);
+    const double f = getFloodSpeed(n) * 16.0 / 1000.0;
+    const int size = getLevelSize(n);
+    mMazeWidth = convertLevelSizeToWidth(size);
+    mMazeHeight = convertLevelSizeToHeight(size);
+    mFloodDelay = (n == 1 && mCurrentCycle == 1) ? 0 : getDefaultFloodDelay() + mBonusFloodDelay;
+    const double m = 1.0 + 0.25 * (mCurrentCycle - 1);
+    mFloodSpeedFactor = f * m;
+    mUserSpeed = (getDefaultUserSpeed() + mBonusUserSpeed) * 16.0 / 1000.0 * m;
+    mLastUpdatePointsTime = 0;
+}
+
+std::vector<VisualChallengeDescriptor> GameState::prepareChallenges() const {
+    using Kind = VisualChallengeKind;
+    using D = VisualChallengeDescriptor;
+    std::vector<VisualChallengeDescriptor> list;
+    // A level without the key has no challenges.
+    auto text = getLevelChallenge(mCurrentLevel);
+    if (!text) return list;
+    size_t start = 0;
+    while (start <= text->size()) {
+        size_t end = text->find(':', start);
+        if (end == std::string::npos) end = text->size();
+        const std::string token = text->substr(start, end - start);
+        start = end + 1;
+        if (token.empty()) continue;
+        if (token == K::CHALLENGE_INVISIBLE_FLOOD) {
+            list.push_back({Kind::InvisibleFlood});
+        } else if (token == K::CHALLENGE_LIGHTNING) {
+            list.push_back({Kind::Lightning});
+        } else if (token == K::CHALLENGE_MOUSE_OVERLAY) {
+            list.push_back({Kind::MouseOverlay});
+        } else if (token == K::CHALLENGE_NO_PATH) {
+            list.push_back({Kind::NoPath});
+        } else if (token == K::CHALLENGE_QUAKE) {
+            list.push_back({Kind::Quake});
+        } else if (token == K::CHALLENGE_ROTATION) {
+            list.push_back({Kind::Rotation});
+        } else if (token == K::CHALLENGE_SEARCH_LIGHT) {
+            list.push_back({Kind::Torch, D::kSearchLightTorchRadius});
+            list.push_back({Kind::SearchLight});
+        } else if (token == K::CHALLENGE_TORCH) {
+            list.push_back({Kind::Torch, D::kDefaultTorchRadius});
+        } else if (token == K::CHALLENGE_SNOW) {
+            list.push_back({Kind::Snow});
+        }
+    }
+    return list;
+}
+
+void GameState::updateLevelPoints() {
+    const int64_t t = now();
+    if (mLastUpdatePointsTime == 0) {
+        mLastUpdatePointsTime = t;
+        return;
+    }
+    const int n = truncateToInt(static_cast<double>(t - mLastUpdatePointsTime) * getPointsCountdownSpeed());
+    if (n > 0) {
+        subtractPointsFromLevel(n);
+        mLastUpdatePointsTime = t;
+    }
+}
+
+void GameState::subtractPointsFromLevel(int n) {
+    mLevelPoints = std::max(0, clampToInt(static_cast<int64_t>(mLevelPoints) - n));
+}
+
+bool GameState::addPointsToTotal(int p) {
+    mTotalPoints = clampToInt(static_cast<int64_t>(mTotalPoints) + p);
+    if (mTotalPoints < mNextExtraLifePoints) return false;
+    ++mNumLives;
+    if (mPointsNeededForLife < getExtraLifePointsCap())
+        mPointsNeededForLife = clampToInt(static_cast<int64_t>(mPointsNeededForLife) + getExtraLifePointsIncrement());
+    mNextExtraLifePoints = clampToInt(static_cast<int64_t>(mNextExtraLifePoints) + mPointsNeededForLife);
+    return true;
+}
+
+void GameState::addLives(int n) { mNumLives += n; }
+
+int GameState::processDeath() { return --mNumLives; }
+
+void GameState::processExitType(int exitType) {
+    const std::string code = getExitCode(exitType);
+    mBonusFloodDelay = getBonusFloodDelay(code);
+    mBonusUserSpeed = getBonusUserSpeed(code);
+    mBonusExits = getBonusExits(code);
+    int points = truncateToInt(static_cast<double>(mLevelPoints) * getBonusPointMultiplier(code));
+    points = clampToInt(static_cast<int64_t>(points) + getBonusLevelPoints(code));
+    mLevelPoints = std::max(0, points);
+    mNumLives += getBonusLives(code);
+}
+
+void GameState::retryLevel() {
+    mLevelPoints = getLevelPoints(mCurrentLevel);
+    mLastUpdatePointsTime = 0;
+}
+
+bool GameState::getFloodStarted() const {
+    if (mCurrentLevel == 1 && mCurrentCycle == 1) return false;
+    return mLevelStartTime + mFloodDelay - now() <= 0;
+}
+
+int64_t GameState::getFloodCountdown() const { return std::max<int64_t>(0, mLevelStartTime + mFloodDelay - now()); }
 
 std::string GameState::initialize(std::istream& in) {
     util::Properties table;

@@ -5,6 +5,20 @@ namespace quorvel::game {
 
 // Names shared by the game state, the level set-up and the views.
 struct GameStateConstants {
+    // Phases of the game; the shell moves between them (see GameState::nextPhase).
+    static constexpr int PHASE_INITIAL = -1;
+    static constexpr int PHASE_INTRO = 0;
+    static constexpr int PHASE_SETUP_LEVEL_PREP = 1;
+    static constexpr int PHASE_SETUP_LEVEL = 2;
+    static constexpr int PHASE_SETUP_LEVEL_DONE = 3;
+    static constexpr int PHASE_PLAY_LEVEL = 4;
+    static constexpr int PHASE_END_LEVEL = 5;
+    static constexpr int PHASE_GAME_OVER = 6;
+    static constexpr int PHASE_REPLAY_LEVEL = 7;
+    static constexpr int PHASE_HIGHSCORES = 8;
+    static constexpr int PHASE_CREDITS = 9;
+    static constexpr int PHASE_QUIT = 11;
+
     // Tile sets (locales).
     static constexpr int TILESET_JUNGLE = 0;
     static constexpr int TILESET_TIKI = 1;
