@@ -11,10 +11,17 @@ int64_t steadyNanos() {
         .count();
 }
 
+int64_t wallNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The clock starts at the wall-clock time so that the log's time stamps read as dates of today;
+// from then on it runs on the monotonic counter and only moves when the game sets it.
 struct TimerState {
     std::function<int64_t()> counter = steadyNanos;
     int64_t frequency = 1000000000;
-    int64_t offset = 0;
+    int64_t offset = steadyNanos() - wallNanos();
 };
 
 TimerState& state() {
@@ -39,10 +46,6 @@ void Timer::setSource(std::function<int64_t()> counter, int64_t frequency) {
     state().offset = 0;
 }
 
-void Timer::resetSource() {
-    state().counter = steadyNanos;
-    state().frequency = 1000000000;
-    state().offset = 0;
-}
+void Timer::resetSource() { state() = TimerState{}; }
 
 }  // namespace quorvel::platform
