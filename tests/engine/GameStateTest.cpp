@@ -152,6 +152,15 @@ TEST_F(GameStateTest, PreparedLevelValuesAndCycleSpeedUp) {
     EXPECT_EQ(state.getFloodDelay(), 5000);
     EXPECT_DOUBLE_EQ(state.getUserSpeed(), (3.90625 + 1.5) * 16 / 1000 * 1.25);
 
+    // The default delay is a required key on every level, also the first, where it is unused.
+    std::string noDelay = kTestConfig;
+    noDelay.erase(noDelay.find("DefaultFloodDelay=5000\n"), std::string("DefaultFloodDelay=5000\n").size());
+    GameState broken;
+    loadConfig(broken, noDelay);
+    broken.forcePhase(K::PHASE_INTRO);
+    broken.nextPhase(false);
+    EXPECT_THROW(broken.prepareNewLevel(), ConfigurationError);
+
     GameState notStarted;  // level 0 is outside the table: nothing is read
     loadConfig(notStarted);
     notStarted.prepareNewLevel();
