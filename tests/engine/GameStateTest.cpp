@@ -273,6 +273,22 @@ TEST_F(GameStateTest, ExitBonuses) {
     }
 }
 
+// Exit type 0, and any type outside 1-18, has the empty code: its keys are the bare suffixes.
+TEST_F(GameStateTest, NoBonusExitReadsTheBareKeys) {
+    loadConfig(state, std::string(kTestConfig) +
+                          "_BonusPointMultiplier=2.0\n_BonusLevelPoints=5\n_BonusLives=1\n"
+                          "_BonusFloodDelay=700\n_BonusUserSpeed=0.5\n_BonusExits=1\n");
+    for (int type : {0, 19, -1}) {
+        startGameAt(1, 1);
+        state.processExitType(type);
+        EXPECT_EQ(state.getLevelPoints(), 500 * 2 + 5) << type;
+        EXPECT_EQ(state.getNumLives(), 4) << type;
+        EXPECT_EQ(state.getBonusFloodDelay(), 700) << type;
+        EXPECT_DOUBLE_EQ(state.getBonusUserSpeed(), 0.5) << type;
+        EXPECT_EQ(state.getBonusExits(), 1) << type;
+    }
+}
+
 TEST_F(GameStateTest, FloodClock) {
     startGameAt(2, 1);
     state.setLevelStartTime(clock.now());
