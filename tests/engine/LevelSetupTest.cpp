@@ -21,7 +21,7 @@ TEST_F(LevelSetup, ExitsFollowTheLevelLettersAndThePreviousExitsBonus) {
     };
     struct Case {
         const char* name;
-        int previousExit;  // the exit type taken on level 1
+        int previousExit;          // the exit type taken on level 1
         std::vector<Range> types;  // farthest exit first
     };
     const Range a{1, 4}, c{11, 11}, d{12, 14}, e{15, 18};
