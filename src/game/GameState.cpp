@@ -144,7 +144,9 @@ void GameState::prepareNewLevel() {
     const int size = getLevelSize(n);
     mMazeWidth = convertLevelSizeToWidth(size);
     mMazeHeight = convertLevelSizeToHeight(size);
-    mFloodDelay = (n == 1 && mCurrentCycle == 1) ? 0 : getDefaultFloodDelay() + mBonusFloodDelay;
+    // The default is read on every level, so a table without it fails on the first level already.
+    mFloodDelay = getDefaultFloodDelay() + mBonusFloodDelay;
+    if (n == 1 && mCurrentCycle == 1) mFloodDelay = 0;  // the first level of a game has no flood
     const double m = 1.0 + 0.25 * (mCurrentCycle - 1);
     mFloodSpeedFactor = f * m;
     mUserSpeed = (getDefaultUserSpeed() + mBonusUserSpeed) * 16.0 / 1000.0 * m;

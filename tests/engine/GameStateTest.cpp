@@ -152,6 +152,15 @@ TEST_F(GameStateTest, PreparedLevelValuesAndCycleSpeedUp) {
     EXPECT_EQ(state.getFloodDelay(), 5000);
     EXPECT_DOUBLE_EQ(state.getUserSpeed(), (3.90625 + 1.5) * 16 / 1000 * 1.25);
 
+    // The default delay is a required key on every level, also the first, where it is unused.
+    std::string noDelay = kTestConfig;
+    noDelay.erase(noDelay.find("DefaultFloodDelay=5000\n"), std::string("DefaultFloodDelay=5000\n").size());
+    GameState broken;
+    loadConfig(broken, noDelay);
+    broken.forcePhase(K::PHASE_INTRO);
+    broken.nextPhase(false);
+    EXPECT_THROW(broken.prepareNewLevel(), ConfigurationError);
+
     GameState notStarted;  // level 0 is outside the table: nothing is read
     loadConfig(notStarted);
     notStarted.prepareNewLevel();
@@ -261,6 +270,22 @@ TEST_F(GameStateTest, ExitBonuses) {
         EXPECT_EQ(state.getBonusFloodDelay(), c.floodDelay) << c.exitType;
         EXPECT_DOUBLE_EQ(state.getBonusUserSpeed(), c.userSpeed) << c.exitType;
         EXPECT_EQ(state.getBonusExits(), c.exits) << c.exitType;
+    }
+}
+
+// Exit type 0, and any type outside 1-18, has the empty code: its keys are the bare suffixes.
+TEST_F(GameStateTest, NoBonusExitReadsTheBareKeys) {
+    loadConfig(state, std::string(kTestConfig) +
+                          "_BonusPointMultiplier=2.0\n_BonusLevelPoints=5\n_BonusLives=1\n"
+                          "_BonusFloodDelay=700\n_BonusUserSpeed=0.5\n_BonusExits=1\n");
+    for (int type : {0, 19, -1}) {
+        startGameAt(1, 1);
+        state.processExitType(type);
+        EXPECT_EQ(state.getLevelPoints(), 500 * 2 + 5) << type;
+        EXPECT_EQ(state.getNumLives(), 4) << type;
+        EXPECT_EQ(state.getBonusFloodDelay(), 700) << type;
+        EXPECT_DOUBLE_EQ(state.getBonusUserSpeed(), 0.5) << type;
+        EXPECT_EQ(state.getBonusExits(), 1) << type;
     }
 }
 

@@ -74,11 +74,15 @@ TEST_F(LevelSimulation, WalkToTheFarthestExitThenDrownStandingStill) {
     EXPECT_GE(engine.getExitType(), 5);  // a B exit
     EXPECT_LE(engine.getExitType(), 10);
 
-    // Two frames start the move clock, then one unit per frame from anchor to anchor; the hero
-    // stops as soon as it has entered the exit cell, up to 15 units short of its anchor.
+    // Two frames start the move clock (the second earns exactly 1.0 unit, which waits), then
+    // one unit per frame, 16 per cell from anchor to anchor; turns cost nothing. The hero's cell
+    // changes when its anchor point crosses into the exit cell, which leaves 0 (entering
+    // northwards), 7 (eastwards), 8 (westwards) or 15 (southwards) units short of the exit's
+    // anchor; the frame after that one stops on the exit.
     const int units = 16 * static_cast<int>(path.size() - 1);
-    EXPECT_LE(mFrames, 2 + units);
-    EXPECT_GE(mFrames, 2 + units - 15);
+    const int entry = Maze::getRelativeDirection(path[path.size() - 2], target);
+    const int shortOfAnchor = entry == D::NORTH ? 0 : entry == D::EAST ? 7 : entry == D::WEST ? 8 : 15;
+    EXPECT_EQ(mFrames, 2 + (units - shortOfAnchor) + 1);
     // The water was rising behind the hero all along.
     EXPECT_FALSE(engine.getFloodList().empty());
     EXPECT_FALSE(target->isFlooded());
@@ -113,11 +117,14 @@ TEST_F(LevelSimulation, WalkToTheFarthestExitThenDrownStandingStill) {
         const MazeCell* here = engine.getAvatarCurrent();
         EXPECT_EQ(here, maze().getStartCell());
         EXPECT_EQ(here->getFloodDegree(), 9);
-        // 5000 ms delay, then the start cell floods and rises 0.02 degrees per ms to degree 9.
-        const int64_t elapsed = clock.now() - start;
-        EXPECT_GT(elapsed, 5000 + 450);
-        EXPECT_LE(elapsed, 5000 + 16 + 470);
-        EXPECT_LT(state.getLevelPoints(), 500);
+        // The frame at 5008 ms is the first past the 5000 ms delay: the start cell floods at
+        // degree 0 and the flood clock starts. Then 0.02 degrees per ms (1.0 cell per second x 16
+        // / 1000 x 1.25 in cycle 2), 0.32 per frame; 9 whole degrees are given out once more than
+        // 9.0 have been earned, 29 frames (464 ms) later.
+        EXPECT_EQ(clock.now() - start, 5008 + 464);
+        // 342 frames: the first starts the countdown, then a point every 7 frames (112 ms x 0.01).
+        EXPECT_EQ(mFrames, 342);
+        EXPECT_EQ(state.getLevelPoints(), 500 - 341 / 7);
 
         state.forcePhase(K::PHASE_PLAY_LEVEL);
         state.nextPhase(false);  // END_LEVEL, where the death costs a life
