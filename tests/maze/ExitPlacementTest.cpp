@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,32 @@ TEST(ExitPlacementTest, SmallestAllowedMaze) {
     EXPECT_EQ(random.nextInt(1000), 690);
 }
 
+// From the smallest allowed maze on, seven exits take seven different cells, none of them the
+// start, and the first of them is the farthest cell.
+TEST(ExitPlacementTest, SevenExitsTakeSevenCellsInEverySmallMaze) {
+    const int sizes[][2] = {{8, 1}, {1, 8}, {2, 4}, {4, 2}, {9, 1}, {3, 3}, {1, 10}, {2, 5}, {11, 1}, {3, 4}, {1, 20}};
+    for (const auto& size : sizes) {
+        for (int64_t seed = 0; seed < 8; ++seed) {
+            SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + " seed " + std::to_string(seed));
+            util::Random random(seed);
+            Maze maze(size[0], size[1], random);
+            maze.generateMaze();
+            std::vector<MazePath> all = maze.solveAllPaths(maze.getCell(0, 0));
+            tessara::SortedList<MazePath> ranked(maze::MazePathLengthComparator{});
+            ranked.addAll(all);
+            ExitPlacement::setMazeStartEnd(
+                maze, 1, 7, 0, [](int32_t) { return A; }, random);
+            const std::vector<MazeCell*>& exits = maze.getEndCells();
+            ASSERT_EQ(exits.size(), 7u);
+            EXPECT_EQ(exits[0], ranked.getLast().getLastCell());
+            std::set<MazeCell*> distinct(exits.begin(), exits.end());
+            EXPECT_EQ(distinct.size(), 7u);
+            EXPECT_EQ(distinct.count(maze.getStartCell()), 0u);
+            for (MazeCell* cell : exits) EXPECT_TRUE(cell->isEnd());
+        }
+    }
+}
+
 TEST(ExitPlacementTest, BrokenLevelTableIsAConfigurationErrorNamingTheLevel) {
     struct Case {
         const char* name;
@@ -135,6 +162,9 @@ TEST(ExitPlacementTest, BrokenLevelTableIsAConfigurationErrorNamingTheLevel) {
     };
     const Case cases[] = {
         {"six cells", 2, 3, 2, 0, "too small"},
+        // Seven cells: the second exit would share the farthest cell with the first.
+        {"seven cells in a row", 7, 1, 2, 0, "too small"},
+        {"seven cells in a column", 1, 7, 1, 0, "too small"},
         {"one cell", 1, 1, 1, 3, "too small"},
         {"no letters", 10, 10, 0, 0, "no exit letters"},
         {"no letters, exits lost", 10, 10, 0, -2, "no exit letters"},

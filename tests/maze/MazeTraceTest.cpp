@@ -62,5 +62,32 @@ TEST(MazeTraceTest, CarvingAndSolvingTraceTheirSteps) {
         << recorder->lines[expected.size()];
 }
 
+TEST(MazeTraceTest, BacktrackingOutOfADeadEndTracesEachPop) {
+    util::Random random(12345);
+    Maze maze(4, 3, random);
+    maze.generateMaze();
+    auto recorder = std::make_shared<Recorder>();
+    logging::Logger& log = logging::appLogger();
+    log.addHandler(recorder);
+    // East along the top row, down into the dead end at (3, 2), back up to (2, 0), then round.
+    maze.solvePath(maze.getCell(0, 0), maze.getCell(0, 2));
+    log.removeHandler(recorder);
+
+    std::vector<std::string> steps;
+    for (const std::string& line : recorder->lines) {
+        if (line.rfind("FINEST   -- ", 0) == 0) steps.push_back(line.substr(12));
+    }
+    ASSERT_EQ(steps.size(), 43u);
+    const std::vector<std::string> around{
+        "currentCell = MazeCell: x=3, y=2, stackPtr = 6", "choice = -2", "after pop: currentCell = MazeCell: x=3, y=1",
+        "currentCell = MazeCell: x=3, y=1, stackPtr = 5", "choice = -2", "after pop: currentCell = MazeCell: x=3, y=0",
+        "currentCell = MazeCell: x=3, y=0, stackPtr = 4", "choice = -2", "after pop: currentCell = MazeCell: x=2, y=0",
+        "currentCell = MazeCell: x=2, y=0, stackPtr = 3", "choice = 2",  "after push: currentCell = MazeCell: x=2, y=1",
+    };
+    EXPECT_EQ(std::vector<std::string>(steps.begin() + 15, steps.begin() + 27), around);
+    EXPECT_EQ(steps[35], "after push: currentCell = MazeCell: x=0, y=2");
+    EXPECT_EQ(steps[39], "pathStack[3] = MazeCell: x=2, y=1");
+}
+
 }  // namespace
 }  // namespace quorvel::maze
