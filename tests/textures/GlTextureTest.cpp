@@ -115,6 +115,20 @@ TEST_F(Gl, TextureRefAtHalfScaleTruncatesTheSize) {
     EXPECT_EQ(win().pixel(607, 508), kBlack);
 }
 
+TEST_F(Gl, DisplayListKeepsTheSizeOfTheUpload) {
+    auto g = std::make_shared<TextureWrapper>(solid(32, 16, kGreen));
+    TextureManager::addTexture("gl_resized", g);
+    TextureManager::buildTexture("gl_resized");
+    g->setWidth(64);
+    EXPECT_EQ(g->getWidth(), 64);
+    g->draw(win(), 10, 10);
+    EXPECT_EQ(win().pixel(40, 15), kGreen);
+    EXPECT_EQ(win().pixel(44, 15), kBlack);  // still 32 wide through the display list
+    g->draw(win(), 10, 100, g->getWidth(), g->getHeight());
+    EXPECT_EQ(win().pixel(70, 105), kGreen);  // the stretched draw follows the new width
+    EXPECT_EQ(win().pixel(76, 105), kBlack);
+}
+
 TEST_F(Gl, UploadHappensOnceAndFreesPixels) {
     auto g = fourCells();
     TextureManager::addTexture("gl_once", g);
@@ -130,6 +144,9 @@ TEST_F(Gl, UploadHappensOnceAndFreesPixels) {
     EXPECT_EQ(t.getID(), id);
     EXPECT_EQ(t.getDisplayList(), list);
     EXPECT_THROW(writeBytes([&](DataOutputStream& out) { t.write(out); }), IOError);
+    // Its pixel memory is gone, so it takes no pixels either.
+    EXPECT_THROW(t.constructRGBA(Bytes(t.getDimensionX() * t.getDimensionY() * 4, 0)), NullError);
+    EXPECT_FALSE(t.hasData());
     try {
         writeBytes([&](DataOutputStream& out) { t.write(out); });
     } catch (const IOError& e) {

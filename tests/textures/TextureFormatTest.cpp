@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "tessara/TextureManager.h"
+#include "tessara/util/FloatToInt.h"
 #include "tessara/util/Gzip.h"
 #include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
@@ -160,6 +161,18 @@ TEST(TextureRecord, RawBlockTooShortForPictureIsRefused) {
     EXPECT_NO_THROW(t.constructRGBA(Bytes(16, 0)));
 }
 
+TEST(TextureRecord, PixelsGoIntoTheTexturesOwnMemory) {
+    // Memory larger than the picture: the texels fill its start, the rest stays, and the record
+    // written later has L = the whole memory.
+    Texture big(1, 1, 1, 1, Bytes{0, 0, 0, 0, 9, 9, 9, 9});
+    big.constructRGBA(Bytes{1, 2, 3, 4});
+    EXPECT_EQ(big.getData(), (Bytes{1, 2, 3, 4, 9, 9, 9, 9}));
+    EXPECT_EQ(big.splitRGBA().size(), 8u);
+    // Memory smaller than the picture cannot take it.
+    Texture small(1, 1, 2, 1, Bytes{0, 0, 0, 0});
+    EXPECT_THROW(small.constructRGBA(Bytes(8, 1)), IndexError);
+}
+
 TEST(TextureGrid, RecordIsColumnMajorAndRoundTrips) {
     std::vector<TextureWrapper::Column> cols;
     for (int c = 0; c < 2; ++c) {
@@ -245,6 +258,29 @@ TEST(TextureGrid, SizesAndRescaling) {
         EXPECT_EQ(g.getTexture(0, 0).getWidth(), c.w0) << c.target;
         EXPECT_EQ(g.getTexture(1, 0).getWidth(), c.w1) << c.target;
     }
+}
+
+TEST(TextureGrid, RescalingDegenerateSizesStaysDefined) {
+    // A grid 0 pixels wide has an infinite factor; 0 x infinity is NaN, which counts as 0.
+    TextureWrapper flat(Texture(0, 0, 1, 1));
+    flat.setSize(10, 10);
+    EXPECT_EQ(flat.getTexture(0, 0).getWidth(), 0);
+    EXPECT_EQ(flat.getTexture(0, 0).getHeight(), 0);
+    // Products beyond the int range stop at its end.
+    TextureWrapper dot(Texture(1, 1, 1, 1));
+    dot.setWidth(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(dot.getWidth(), std::numeric_limits<int32_t>::max());
+    dot.setHeight(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(dot.getHeight(), std::numeric_limits<int32_t>::min());
+}
+
+TEST(TextureGrid, FloatToIntTruncatesAndSaturates) {
+    using tessara::util::truncateToInt;
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, int32_t> cases[] = {
+        {2.9f, 2}, {-2.9f, -2}, {0.5f, 0}, {std::nanf(""), 0},
+        {inf, INT32_MAX}, {-inf, INT32_MIN}, {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}, {2147483520.0f, 2147483520}};
+    for (auto [v, want] : cases) EXPECT_EQ(truncateToInt(v), want) << v;
 }
 
 TEST(ModifiedUtf8, EncodingOfSpecialCharacters) {
