@@ -299,6 +299,31 @@ TEST_F(Gl, GenericBundleHasTheLongLivedPictures) {
     EXPECT_FALSE(TextureManager::contains("generic_bg"));
 }
 
+// A journal page as the message screens lay it out: the frame shows around the illustration drawn
+// over it at the same place.
+TEST_F(Gl, IllustrationSitsInsideItsFrame) {
+    auto generic = ui::TextureSet::load("generic", "media/misc/generic.qxt", true);
+    auto loading = ui::TextureSet::load("level-loading", "media/misc/level-loading.qxt", true);
+    TextureManager::getTexture("generic_bg")->draw(win(), 0, 0);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    TextureManager::getTexture("illo_bg")->draw(win(), 203, 52);
+    TextureManager::getTexture("illo_jungle")->draw(win(), 203, 52);
+    TextureManager::getTexture("journal_box")->draw(win(), 74, 330);
+    glDisable(GL_BLEND);
+    glEnable(GL_ALPHA_TEST);
+    win().savePng(QUORVEL_TEST_BINARY_DIR "/screenshots/journal_page.png");
+    auto red = [](uint32_t c) { return int(c >> 24); };
+    auto green = [](uint32_t c) { return int((c >> 16) & 0xFF); };
+    const uint32_t frame = win().pixel(203 + 12, 52 + 135);
+    const uint32_t middle = win().pixel(300, 187);
+    EXPECT_GT(red(frame), green(frame) + 40) << std::hex << frame;    // the brown frame
+    EXPECT_GT(green(middle), red(middle) + 30) << std::hex << middle;  // the green jungle picture
+    loading->destroy();
+    generic->destroy();
+}
+
 // Every shipped bundle loads, and its pictures drawn side by side make a readable sheet.
 TEST_F(Gl, EveryBundleDrawsAsASheet) {
     std::filesystem::create_directories(QUORVEL_TEST_BINARY_DIR "/screenshots");

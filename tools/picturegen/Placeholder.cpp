@@ -147,10 +147,16 @@ cairo_surface_t* drawPlaceholder(const std::string& name, int width, int height,
     } else {
         const bool button = k == "button" || k == "pressed";
         const bool popup = k == "popup";
+        // An illustration leaves a clear margin as wide as the frame drawn under it at the same
+        // place, so the frame shows around it.
+        const double m = k == "picture" ? edge * 7 : 0.0;
+        const double pw = w - 2 * m;
+        const double ph = h - 2 * m;
+        cairo_translate(cr, m, m);
         // A background covers every pixel: no rounded corners that the alpha test would cut away.
-        const double corner = k == "fill" ? 0.0 : button ? std::min(w, h) / 4 : edge * 3;
+        const double corner = k == "fill" ? 0.0 : button ? std::min(pw, ph) / 4 : edge * 3;
         const double scale = k == "pressed" ? 0.75 : 1.0;
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, ph);
         auto stop = [&](double at, double shade) {
             auto ch = [&](int shift) {
                 return std::min(1.0, double((style.colour >> shift) & 0xFF) / 255.0 * scale * shade);
@@ -161,9 +167,9 @@ cairo_surface_t* drawPlaceholder(const std::string& name, int width, int height,
         stop(1.0, 0.88);
         cairo_set_source(cr, p);
         if (corner > 0)
-            roundedRect(cr, 0, 0, w, h, corner);
+            roundedRect(cr, 0, 0, pw, ph, corner);
         else
-            cairo_rectangle(cr, 0, 0, w, h);
+            cairo_rectangle(cr, 0, 0, pw, ph);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
         setColour(cr, style.colour, 0.55 * scale);
@@ -171,14 +177,14 @@ cairo_surface_t* drawPlaceholder(const std::string& name, int width, int height,
         cairo_new_path(cr);
         double e = std::max(1.0, edge) / 2;
         if (corner > 0)
-            roundedRect(cr, e, e, w - 2 * e, h - 2 * e, corner);
+            roundedRect(cr, e, e, pw - 2 * e, ph - 2 * e, corner);
         else
-            cairo_rectangle(cr, e, e, w - 2 * e, h - 2 * e);
+            cairo_rectangle(cr, e, e, pw - 2 * e, ph - 2 * e);
         cairo_stroke(cr);
         if (popup)
             popupText(cr, style.caption, style.colour);
         else
-            label(cr, style.caption, 0, 0, w, h, style.colour);
+            label(cr, style.caption, 0, 0, pw, ph, style.colour);
     }
     cairo_destroy(cr);
     cairo_surface_flush(s);
