@@ -58,7 +58,8 @@ uint32_t pictureTexel(const tessara::TextureWrapper& g, int x, int y) {
             for (int r = 0; r < g.getRows(); ++r) {
                 const auto& t = g.getTexture(c, r);
                 if (y < cy + t.getHeight()) {
-                    const size_t i = 4 * (size_t(t.getHeight() - 1 - (y - cy)) * size_t(t.getDimensionX()) + size_t(x - cx));
+                    const size_t i =
+                        4 * (size_t(t.getHeight() - 1 - (y - cy)) * size_t(t.getDimensionX()) + size_t(x - cx));
                     const auto& d = t.getData();
                     return rgba(d[i], d[i + 1], d[i + 2], d[i + 3]);
                 }
@@ -80,14 +81,12 @@ TEST(ShippedBundles, WordsArePartOfButtonsAndTheQuitQuestion) {
         bool words;
     };
     const Case cases[] = {
-        {"generic", "popup_quit", 22, 21, 400, 30, true},   // the question's title line
-        {"generic", "popup_quit", 22, 51, 400, 60, true},   // its text
+        {"generic", "popup_quit", 22, 21, 400, 30, true},    // the question's title line
+        {"generic", "popup_quit", 22, 51, 400, 60, true},    // its text
         {"generic", "popup_quit", 423, 21, 96, 183, false},  // where OK and Cancel stand
-        {"generic", "ok_off", 12, 12, 72, 56, true},  // inside the edges
-        {"generic", "quit_on", 12, 8, 138, 32, true},
-        {"intro", "startgame_off", 12, 8, 144, 48, true},
-        {"generic", "totalscore_box", 12, 8, 152, 32, false},
-        {"generic", "journal_box", 12, 12, 426, 170, false},
+        {"generic", "ok_off", 12, 12, 72, 56, true},         // inside the edges
+        {"generic", "quit_on", 12, 8, 138, 32, true},          {"intro", "startgame_off", 12, 8, 144, 48, true},
+        {"generic", "totalscore_box", 12, 8, 152, 32, false},  {"generic", "journal_box", 12, 12, 426, 170, false},
         {"generic", "popup_generic", 12, 12, 516, 216, false},
     };
     for (const Case& c : cases) {

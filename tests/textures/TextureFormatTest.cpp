@@ -8,8 +8,8 @@
 #include "tessara/TextureManager.h"
 #include "tessara/util/FloatToInt.h"
 #include "tessara/util/Gzip.h"
-#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 
 namespace quorvel::test {
 namespace {
@@ -277,17 +277,22 @@ TEST(TextureGrid, RescalingDegenerateSizesStaysDefined) {
 TEST(TextureGrid, FloatToIntTruncatesAndSaturates) {
     using tessara::util::truncateToInt;
     const float inf = std::numeric_limits<float>::infinity();
-    const std::pair<float, int32_t> cases[] = {
-        {2.9f, 2}, {-2.9f, -2}, {0.5f, 0}, {std::nanf(""), 0},
-        {inf, INT32_MAX}, {-inf, INT32_MIN}, {3e9f, INT32_MAX}, {-3e9f, INT32_MIN}, {2147483520.0f, 2147483520}};
+    const std::pair<float, int32_t> cases[] = {{2.9f, 2},          {-2.9f, -2},        {0.5f, 0},
+                                               {std::nanf(""), 0}, {inf, INT32_MAX},   {-inf, INT32_MIN},
+                                               {3e9f, INT32_MAX},  {-3e9f, INT32_MIN}, {2147483520.0f, 2147483520}};
     for (auto [v, want] : cases) EXPECT_EQ(truncateToInt(v), want) << v;
 }
 
 TEST(ModifiedUtf8, EncodingOfSpecialCharacters) {
     namespace mu = quorvel::util::modified_utf8;
-    struct Case { std::string text; std::string encoded; };
+    struct Case {
+        std::string text;
+        std::string encoded;
+    };
     const Case cases[] = {
-        {std::string("a\0b", 3), "a\xC0\x80" "b"},
+        {std::string("a\0b", 3),
+         "a\xC0\x80"
+         "b"},
         {"\xC3\xA9", "\xC3\xA9"},
         {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},  // U+1F600 as two three-byte surrogates
         {"grass", "grass"},

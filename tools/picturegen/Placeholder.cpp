@@ -122,6 +122,26 @@ cairo_surface_t* drawPlaceholder(const std::string& name, int width, int height,
         cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
+    } else if (k == "clock") {
+        // A dial with ten marks, one per second of the ten that the hand's full turn stands for,
+        // and a hub where the hand turns.
+        const double r = std::min(w, h) / 2;
+        setColour(cr, style.colour, 1.0);
+        cairo_arc(cr, w / 2, h / 2, r - 1, 0, 2 * M_PI);
+        cairo_fill(cr);
+        setColour(cr, 0x6b2f18, 1.0);
+        cairo_set_line_width(cr, r / 10);
+        cairo_arc(cr, w / 2, h / 2, r - 1 - r / 20, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, r / 16);
+        for (int i = 0; i < 10; ++i) {
+            const double a = i * 2 * M_PI / 10;
+            cairo_move_to(cr, w / 2 + std::sin(a) * r * 0.62, h / 2 - std::cos(a) * r * 0.62);
+            cairo_line_to(cr, w / 2 + std::sin(a) * r * 0.8, h / 2 - std::cos(a) * r * 0.8);
+        }
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h / 2, r / 12, 0, 2 * M_PI);
+        cairo_fill(cr);
     } else if (k == "hand") {
         // A pointer standing upright, its tip at the top.
         setColour(cr, style.colour, 1.0);

@@ -8,7 +8,7 @@ namespace quorvel::tools {
 
 // How a picture is drawn: its shape, its fill colour (0xRRGGBB) and the words it carries.
 struct PlaceholderStyle {
-    std::string kind;  // fill, panel, button, pressed, disc, hand, frame, picture, popup
+    std::string kind;  // fill, panel, button, pressed, disc, clock, hand, frame, picture, popup
     uint32_t colour = 0xC9A86A;
     // Lines separated by '\n'. Centred on most kinds; a popup puts its first line where a popup's
     // title stands and the rest where its text stands, left of the buttons. Empty: no words (the
