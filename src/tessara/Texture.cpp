@@ -71,13 +71,18 @@ void Texture::readData(util::DataInputStream& in) {
 }
 
 void Texture::constructRGBA(const std::vector<uint8_t>& raw) {
+    // Pixels go into the texture's own memory; an uploaded texture has none left to fill.
+    if (!mHasData) throw NullError("Texture has no pixel memory");
     checkSizes(mDimensionX, mDimensionY);
     const int64_t l = int64_t(raw.size());
     const size_t n = size_t(mDimensionX) * size_t(mDimensionY);
     size_t start[4];
     for (int k = 0; k < 4; ++k) start[k] = size_t((int64_t(k) * l) / 4);
     if (raw.size() - start[3] < n) throw FormatError("Texture plane too short");
-    std::vector<uint8_t> pixels(n * 4);
+    // The reader reserves its memory only now, once the sizes have proved sound.
+    if (mData.empty()) mData.assign(n * 4, 0);
+    if (mData.size() < n * 4)
+        throw IndexError("Pixel memory of " + std::to_string(mData.size()) + " bytes is too small for the texture");
     size_t src = 0;
     size_t dst = 0;
     for (int32_t y = 0; y < mDimensionY; ++y) {
@@ -85,12 +90,10 @@ void Texture::constructRGBA(const std::vector<uint8_t>& raw) {
         for (int32_t x = 0; x < mDimensionX; ++x, ++src) {
             for (int k = 0; k < 4; ++k) {
                 sum[k] = uint8_t(sum[k] + raw[start[k] + src]);
-                pixels[dst++] = sum[k];
+                mData[dst++] = sum[k];
             }
         }
     }
-    mData = std::move(pixels);
-    mHasData = true;
 }
 
 std::vector<uint8_t> Texture::splitRGBA() const {
@@ -192,7 +195,8 @@ void Texture::draw(int windowHeight, float x, float y, float z) const {
 void Texture::draw(int windowHeight, int x, int y, int w, int h) const {
     if (mIsDeleted) return;
     glPushMatrix();
-    glTranslatef(float(x), float(windowHeight - y - h), 0.0f);
+    // 32-bit arithmetic that wraps instead of overflowing.
+    glTranslatef(float(x), float(int32_t(uint32_t(windowHeight) - uint32_t(y) - uint32_t(h))), 0.0f);
     glBindTexture(GL_TEXTURE_2D, mID);
     buildPlane(w, h);
     glPopMatrix();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara {
@@ -87,7 +88,7 @@ void TextureWrapper::setWidth(int w) {
     for (Column& col : mTextures)
         for (Texture& t : col) {
             float p = f * float(t.getWidth());
-            t.setWidth(int(p));
+            t.setWidth(util::truncateToInt(p));
         }
 }
 
@@ -96,7 +97,7 @@ void TextureWrapper::setHeight(int h) {
     for (Column& col : mTextures)
         for (Texture& t : col) {
             float p = f * float(t.getHeight());
-            t.setHeight(int(p));
+            t.setHeight(util::truncateToInt(p));
         }
 }
 
@@ -107,7 +108,7 @@ void TextureWrapper::setSize(int w, int h) {
         for (Texture& t : col) {
             float pw = fx * float(t.getWidth());
             float ph = fy * float(t.getHeight());
-            t.setSize(int(pw), int(ph));
+            t.setSize(util::truncateToInt(pw), util::truncateToInt(ph));
         }
 }
 
@@ -144,12 +145,12 @@ void TextureWrapper::draw(int windowHeight, int x, int y, int w, int h) const {
         for (const Texture& t : col) {
             float pw = fx * float(t.getWidth());
             float ph = fy * float(t.getHeight());
-            cw = int(pw);
-            int ch = int(ph);
+            cw = util::truncateToInt(pw);
+            int ch = util::truncateToInt(ph);
             t.draw(windowHeight, cx, cy, cw, ch);
-            cy += ch;
+            cy = int32_t(uint32_t(cy) + uint32_t(ch));  // wraps instead of overflowing
         }
-        cx += cw;
+        cx = int32_t(uint32_t(cx) + uint32_t(cw));
     }
 }
 

@@ -115,6 +115,20 @@ TEST_F(Gl, TextureRefAtHalfScaleTruncatesTheSize) {
     EXPECT_EQ(win().pixel(607, 508), kBlack);
 }
 
+TEST_F(Gl, DisplayListKeepsTheSizeOfTheUpload) {
+    auto g = std::make_shared<TextureWrapper>(solid(32, 16, kGreen));
+    TextureManager::addTexture("gl_resized", g);
+    TextureManager::buildTexture("gl_resized");
+    g->setWidth(64);
+    EXPECT_EQ(g->getWidth(), 64);
+    g->draw(win(), 10, 10);
+    EXPECT_EQ(win().pixel(40, 15), kGreen);
+    EXPECT_EQ(win().pixel(44, 15), kBlack);  // still 32 wide through the display list
+    g->draw(win(), 10, 100, g->getWidth(), g->getHeight());
+    EXPECT_EQ(win().pixel(70, 105), kGreen);  // the stretched draw follows the new width
+    EXPECT_EQ(win().pixel(76, 105), kBlack);
+}
+
 TEST_F(Gl, UploadHappensOnceAndFreesPixels) {
     auto g = fourCells();
     TextureManager::addTexture("gl_once", g);
@@ -130,6 +144,9 @@ TEST_F(Gl, UploadHappensOnceAndFreesPixels) {
     EXPECT_EQ(t.getID(), id);
     EXPECT_EQ(t.getDisplayList(), list);
     EXPECT_THROW(writeBytes([&](DataOutputStream& out) { t.write(out); }), IOError);
+    // Its pixel memory is gone, so it takes no pixels either.
+    EXPECT_THROW(t.constructRGBA(Bytes(t.getDimensionX() * t.getDimensionY() * 4, 0)), NullError);
+    EXPECT_FALSE(t.hasData());
     try {
         writeBytes([&](DataOutputStream& out) { t.write(out); });
     } catch (const IOError& e) {
@@ -280,6 +297,31 @@ TEST_F(Gl, GenericBundleHasTheLongLivedPictures) {
     EXPECT_EQ(TextureManager::getHeight("generic_bg"), 600);
     set->destroy();
     EXPECT_FALSE(TextureManager::contains("generic_bg"));
+}
+
+// A journal page as the message screens lay it out: the frame shows around the illustration drawn
+// over it at the same place.
+TEST_F(Gl, IllustrationSitsInsideItsFrame) {
+    auto generic = ui::TextureSet::load("generic", "media/misc/generic.qxt", true);
+    auto loading = ui::TextureSet::load("level-loading", "media/misc/level-loading.qxt", true);
+    TextureManager::getTexture("generic_bg")->draw(win(), 0, 0);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    TextureManager::getTexture("illo_bg")->draw(win(), 203, 52);
+    TextureManager::getTexture("illo_jungle")->draw(win(), 203, 52);
+    TextureManager::getTexture("journal_box")->draw(win(), 74, 330);
+    glDisable(GL_BLEND);
+    glEnable(GL_ALPHA_TEST);
+    win().savePng(QUORVEL_TEST_BINARY_DIR "/screenshots/journal_page.png");
+    auto red = [](uint32_t c) { return int(c >> 24); };
+    auto green = [](uint32_t c) { return int((c >> 16) & 0xFF); };
+    const uint32_t frame = win().pixel(203 + 12, 52 + 135);
+    const uint32_t middle = win().pixel(300, 187);
+    EXPECT_GT(red(frame), green(frame) + 40) << std::hex << frame;     // the brown frame
+    EXPECT_GT(green(middle), red(middle) + 30) << std::hex << middle;  // the green jungle picture
+    loading->destroy();
+    generic->destroy();
 }
 
 // Every shipped bundle loads, and its pictures drawn side by side make a readable sheet.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "TestSupport.h"
@@ -45,6 +46,65 @@ TEST(ShippedBundles, PicturesAreCutIntoPowerOfTwoPieces) {
     EXPECT_EQ(bg->getTexture(3, 4).getWidth(), 32);
     EXPECT_EQ(bg->getTexture(3, 4).getHeight(), 8);
     generic->destroy();
+}
+
+// RGBA of picture pixel (x, y), origin top left, from a grid that still holds its pixels.
+uint32_t pictureTexel(const tessara::TextureWrapper& g, int x, int y) {
+    int cx = 0;
+    for (int c = 0; c < g.getCols(); ++c) {
+        const int w = g.getTexture(c, 0).getWidth();
+        if (x < cx + w) {
+            int cy = 0;
+            for (int r = 0; r < g.getRows(); ++r) {
+                const auto& t = g.getTexture(c, r);
+                if (y < cy + t.getHeight()) {
+                    const size_t i =
+                        4 * (size_t(t.getHeight() - 1 - (y - cy)) * size_t(t.getDimensionX()) + size_t(x - cx));
+                    const auto& d = t.getData();
+                    return rgba(d[i], d[i + 1], d[i + 2], d[i + 3]);
+                }
+                cy += t.getHeight();
+            }
+        }
+        cx += w;
+    }
+    return 0;
+}
+
+// Buttons and the quit question carry their words in the picture (the quit popup has no labels of
+// its own); boxes that the screens write on stay plain.
+TEST(ShippedBundles, WordsArePartOfButtonsAndTheQuitQuestion) {
+    struct Case {
+        const char* bundle;
+        const char* name;
+        int x, y, w, h;  // where the words stand
+        bool words;
+    };
+    const Case cases[] = {
+        {"generic", "popup_quit", 22, 21, 400, 30, true},    // the question's title line
+        {"generic", "popup_quit", 22, 51, 400, 60, true},    // its text
+        {"generic", "popup_quit", 423, 21, 96, 183, false},  // where OK and Cancel stand
+        {"generic", "ok_off", 12, 12, 72, 56, true},         // inside the edges
+        {"generic", "quit_on", 12, 8, 138, 32, true},          {"intro", "startgame_off", 12, 8, 144, 48, true},
+        {"generic", "totalscore_box", 12, 8, 152, 32, false},  {"generic", "journal_box", 12, 12, 426, 170, false},
+        {"generic", "popup_generic", 12, 12, 516, 216, false},
+    };
+    for (const Case& c : cases) {
+        auto set = ui::TextureSet::load(c.bundle, std::string("media/misc/") + c.bundle + ".qxt", false);
+        auto g = TextureManager::getTexture(c.name);
+        ASSERT_TRUE(g) << c.name;
+        // Text is the only thing far from the fill's smooth vertical gradient: count pixels that
+        // differ strongly from the pixel beside them.
+        int edges = 0;
+        for (int y = c.y; y < c.y + c.h; ++y)
+            for (int x = c.x + 4; x < c.x + c.w - 4; ++x) {
+                uint32_t a = pictureTexel(*g, x, y), b = pictureTexel(*g, x + 1, y);
+                int d = std::abs(int(a >> 24) - int(b >> 24)) + std::abs(int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF));
+                if (d > 120) ++edges;
+            }
+        EXPECT_EQ(edges > 20, c.words) << c.name << " at " << c.x << "," << c.y << ": " << edges;
+        set->destroy();
+    }
 }
 
 TEST(ShippedBundles, DumpModeListsNamesAndSizes) {

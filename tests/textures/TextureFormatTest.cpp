@@ -6,9 +6,10 @@
 
 #include "TestSupport.h"
 #include "tessara/TextureManager.h"
+#include "tessara/util/FloatToInt.h"
 #include "tessara/util/Gzip.h"
-#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 
 namespace quorvel::test {
 namespace {
@@ -160,6 +161,18 @@ TEST(TextureRecord, RawBlockTooShortForPictureIsRefused) {
     EXPECT_NO_THROW(t.constructRGBA(Bytes(16, 0)));
 }
 
+TEST(TextureRecord, PixelsGoIntoTheTexturesOwnMemory) {
+    // Memory larger than the picture: the texels fill its start, the rest stays, and the record
+    // written later has L = the whole memory.
+    Texture big(1, 1, 1, 1, Bytes{0, 0, 0, 0, 9, 9, 9, 9});
+    big.constructRGBA(Bytes{1, 2, 3, 4});
+    EXPECT_EQ(big.getData(), (Bytes{1, 2, 3, 4, 9, 9, 9, 9}));
+    EXPECT_EQ(big.splitRGBA().size(), 8u);
+    // Memory smaller than the picture cannot take it.
+    Texture small(1, 1, 2, 1, Bytes{0, 0, 0, 0});
+    EXPECT_THROW(small.constructRGBA(Bytes(8, 1)), IndexError);
+}
+
 TEST(TextureGrid, RecordIsColumnMajorAndRoundTrips) {
     std::vector<TextureWrapper::Column> cols;
     for (int c = 0; c < 2; ++c) {
@@ -247,11 +260,39 @@ TEST(TextureGrid, SizesAndRescaling) {
     }
 }
 
+TEST(TextureGrid, RescalingDegenerateSizesStaysDefined) {
+    // A grid 0 pixels wide has an infinite factor; 0 x infinity is NaN, which counts as 0.
+    TextureWrapper flat(Texture(0, 0, 1, 1));
+    flat.setSize(10, 10);
+    EXPECT_EQ(flat.getTexture(0, 0).getWidth(), 0);
+    EXPECT_EQ(flat.getTexture(0, 0).getHeight(), 0);
+    // Products beyond the int range stop at its end.
+    TextureWrapper dot(Texture(1, 1, 1, 1));
+    dot.setWidth(std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(dot.getWidth(), std::numeric_limits<int32_t>::max());
+    dot.setHeight(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(dot.getHeight(), std::numeric_limits<int32_t>::min());
+}
+
+TEST(TextureGrid, FloatToIntTruncatesAndSaturates) {
+    using tessara::util::truncateToInt;
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, int32_t> cases[] = {{2.9f, 2},          {-2.9f, -2},        {0.5f, 0},
+                                               {std::nanf(""), 0}, {inf, INT32_MAX},   {-inf, INT32_MIN},
+                                               {3e9f, INT32_MAX},  {-3e9f, INT32_MIN}, {2147483520.0f, 2147483520}};
+    for (auto [v, want] : cases) EXPECT_EQ(truncateToInt(v), want) << v;
+}
+
 TEST(ModifiedUtf8, EncodingOfSpecialCharacters) {
     namespace mu = quorvel::util::modified_utf8;
-    struct Case { std::string text; std::string encoded; };
+    struct Case {
+        std::string text;
+        std::string encoded;
+    };
     const Case cases[] = {
-        {std::string("a\0b", 3), "a\xC0\x80" "b"},
+        {std::string("a\0b", 3),
+         "a\xC0\x80"
+         "b"},
         {"\xC3\xA9", "\xC3\xA9"},
         {"\xF0\x9F\x98\x80", "\xED\xA0\xBD\xED\xB8\x80"},  // U+1F600 as two three-byte surrogates
         {"grass", "grass"},

@@ -46,10 +46,29 @@ int build(const std::string& manifestPath, const std::string& outDir) {
         int w = 0, h = 0;
         std::string kind, colour;
         if (!(in >> w >> h >> kind >> colour) || colour.size() != 7 || colour[0] != '#')
-            throw std::runtime_error(where() + "expected: name width height kind #rrggbb");
+            throw std::runtime_error(where() + "expected: name width height kind #rrggbb [\"caption\"]");
         // Names are looked up across all bundles at once, so each may appear only once.
         if (!names.insert(first).second) throw std::runtime_error(where() + "picture name used twice: " + first);
-        quorvel::tools::PlaceholderStyle style{kind, uint32_t(std::stoul(colour.substr(1), nullptr, 16))};
+        // An optional caption in double quotes ends the line; \n in it starts a new line.
+        std::string rest;
+        std::getline(in, rest);
+        std::string caption;
+        const size_t open = rest.find('"');
+        if (open != std::string::npos) {
+            const size_t close = rest.rfind('"');
+            if (close == open) throw std::runtime_error(where() + "caption without its closing quote");
+            for (size_t i = open + 1; i < close; ++i) {
+                if (rest[i] == '\\' && i + 1 < close && rest[i + 1] == 'n') {
+                    caption += '\n';
+                    ++i;
+                } else {
+                    caption += rest[i];
+                }
+            }
+        } else if (rest.find_first_not_of(" \t\r") != std::string::npos) {
+            throw std::runtime_error(where() + "a caption goes in double quotes");
+        }
+        quorvel::tools::PlaceholderStyle style{kind, uint32_t(std::stoul(colour.substr(1), nullptr, 16)), caption};
         cairo_surface_t* s = quorvel::tools::drawPlaceholder(first, w, h, style);
         auto grid = quorvel::tools::cutPicture(s);
         cairo_surface_destroy(s);

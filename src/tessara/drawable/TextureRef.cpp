@@ -1,6 +1,7 @@
 #include "tessara/drawable/TextureRef.h"
 
 #include "tessara/TextureManager.h"
+#include "tessara/util/FloatToInt.h"
 
 namespace quorvel::tessara::drawable {
 
@@ -22,7 +23,7 @@ void TextureRef::draw(int, int windowHeight, int x, int y, float scale) {
     if (!grid) return;
     float pw = float(TextureManager::getWidth(mName)) * scale;
     float ph = float(TextureManager::getHeight(mName)) * scale;
-    grid->draw(windowHeight, x, y, int(pw), int(ph));
+    grid->draw(windowHeight, x, y, util::truncateToInt(pw), util::truncateToInt(ph));
 }
 
 void TextureRef::draw(int, int windowHeight, int x, int y) {
