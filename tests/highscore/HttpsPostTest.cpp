@@ -138,8 +138,9 @@ TEST_F(Upload, StalledServerHitsTheReadTimeout) {
     }
 }
 
-TEST_F(Upload, SilentServerHitsTheConnectTimeout) {
-    // Listens (so the TCP connect succeeds) but never answers the TLS handshake.
+TEST_F(Upload, SilentServerHitsATimeout) {
+    // Listens (so the TCP connect succeeds) but never answers the TLS handshake. Whichever
+    // time-out is shorter ends the wait: a stalled handshake is a read like any other.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -148,13 +149,24 @@ TEST_F(Upload, SilentServerHitsTheConnectTimeout) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(fd, 4), 0);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    HttpsPost post("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/highscore.php");
-    post.setConnectTimeout(300);
-    EXPECT_EQ(post.performPost(), "");
+    struct Case {
+        int32_t connectMs;
+        int32_t readMs;
+        const char* error;  // the start of the logged error
+    };
+    for (const Case& c : {Case{300, 10000, "IOError: "}, Case{30000, 300, "IOError: Read timed out"}}) {
+        SCOPED_TRACE(c.connectMs);
+        mLog.clear();
+        HttpsPost post("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/highscore.php");
+        post.setConnectTimeout(c.connectMs);
+        post.setReadTimeout(c.readMs);
+        EXPECT_EQ(post.performPost(), "");
+        ASSERT_EQ(mLog.lines().size(), 1u);
+        EXPECT_EQ(mLog.lines()[0].rfind(std::string("WARNING Error performing post: ") + c.error, 0), 0u)
+            << mLog.lines()[0];
+        EXPECT_NE(mLog.lines()[0].find("time"), std::string::npos) << mLog.lines()[0];
+    }
     ::close(fd);
-    ASSERT_EQ(mLog.lines().size(), 1u);
-    EXPECT_EQ(mLog.lines()[0].rfind("WARNING Error performing post: IOError: ", 0), 0u) << mLog.lines()[0];
-    EXPECT_NE(mLog.lines()[0].find("time"), std::string::npos) << mLog.lines()[0];
 }
 
 TEST_F(Upload, NoNetworkInterfaceMeansNoAttempt) {

@@ -41,11 +41,16 @@ void HighScore::write(std::ostream& out) const {
 }
 
 HighScore HighScore::read(std::istream& in) {
-    tessara::util::DataInputStream data(in);
-    std::string name = data.readUTF();
-    const int32_t total = data.readInt();
-    const int32_t level = data.readInt();
-    return HighScore(name, total, level);
+    try {
+        tessara::util::DataInputStream data(in);
+        std::string name = data.readUTF();
+        const int32_t total = data.readInt();
+        const int32_t level = data.readInt();
+        return HighScore(name, total, level);
+    } catch (const std::ios_base::failure& e) {
+        // The stream reader passes a failing read through as the library's stream error.
+        throw IOError(std::string("Could not read the highscore file: ") + e.what());
+    }
 }
 
 std::string HighScore::toString() const {
