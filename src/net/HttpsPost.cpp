@@ -43,7 +43,7 @@ struct SlistFree {
 
 // The certificate the server must present, parsed once.
 struct Pin {
-    std::string pem = kScoreServerPEM;
+    std::string pem = HttpsPost::kPEMCert;
     bool parsed = false;
     std::unique_ptr<X509, X509Free> cert;
     std::string der;

@@ -3,11 +3,10 @@
 #include "game/highscore/HighScoreManager.h"
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
-#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 
 namespace quorvel::game::highscore {
-
 
 HighScore::HighScore() : HighScore("Unknown", 0, 0) {}
 

@@ -1,8 +1,5 @@
 #include "game/highscore/HighScoreManager.h"
 
-#include "tessara/util/DataInputStream.h"
-#include "tessara/util/DataOutputStream.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +14,8 @@
 #include "logging/AppLog.h"
 #include "net/HttpsPost.h"
 #include "net/ScoreServerSettings.h"
+#include "tessara/util/DataInputStream.h"
+#include "tessara/util/DataOutputStream.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
