@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "LogCapture.h"
 #include "TlsTestServer.h"
 #include "game/highscore/HighScoreManager.h"
@@ -17,6 +19,7 @@ using namespace quorvel::game::highscore;
 using net::HttpsPost;
 using test::TestCertificate;
 using test::TlsTestServer;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,6 +81,11 @@ TEST_F(Upload, OnlyTrimmedSuccessCounts) {
         const char* reply;
         const char* log;
     };
+    // The client closes every socket it opens, whatever the outcome.
+    const auto openFiles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const auto filesBefore = openFiles();
     const Case cases[] = {
         {200, "  success\r\n \t", "FINE Upload success!"},
         {200, "Success", "WARNING Highscore upload failure, result = Success"},
@@ -95,6 +103,7 @@ TEST_F(Upload, OnlyTrimmedSuccessCounts) {
     }
     EXPECT_TRUE(mLog.contains(
         "WARNING Error performing post: IOError: Server returned HTTP response code: 500 for URL: " + server.url()));
+    EXPECT_EQ(openFiles(), filesBefore);
 }
 
 TEST_F(Upload, OtherCertificatesAreRefusedBeforeAnythingIsSent) {
