@@ -6,7 +6,10 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -40,7 +43,7 @@ struct SlistFree {
 
 // The certificate the server must present, parsed once.
 struct Pin {
-    std::string pem = kScoreServerPEM;
+    std::string pem = HttpsPost::kPEMCert;
     bool parsed = false;
     std::unique_ptr<X509, X509Free> cert;
     std::string der;
@@ -82,7 +85,32 @@ struct Transfer {
     curl_off_t lastUp = 0;
     curl_off_t lastDown = 0;
     std::string pinError;
+    // The sockets libcurl opened for this request and has not closed yet.
+    std::vector<curl_socket_t> sockets;
 };
+
+curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+    auto* t = static_cast<Transfer*>(user);
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD) t->sockets.push_back(fd);
+    return fd;
+}
+
+int onCloseSocket(void* user, curl_socket_t fd) {
+    auto* t = static_cast<Transfer*>(user);
+    t->sockets.erase(std::remove(t->sockets.begin(), t->sockets.end(), fd), t->sockets.end());
+    return ::close(fd);
+}
+
+// Whether a TCP connection to the server stands (a connect still in progress has no peer).
+bool tcpConnected(const Transfer& t) {
+    for (const curl_socket_t fd : t.sockets) {
+        sockaddr_storage peer{};
+        socklen_t len = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0) return true;
+    }
+    return false;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -285,6 +313,11 @@ std::string HttpsPost::performPost() {
         setOption(c, CURLOPT_HTTPHEADER, headers.get(), "request headers");
         setOption(c, CURLOPT_WRITEFUNCTION, &onBody, "reading replies");
         setOption(c, CURLOPT_WRITEDATA, &t, "reading replies");
+        setOption(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket, "socket tracking");
+        setOption(c, CURLOPT_OPENSOCKETDATA, &t, "socket tracking");
+        setOption(c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket, "socket tracking");
+        setOption(c, CURLOPT_CLOSESOCKETDATA, &t, "socket tracking");
+        setOption(c, CURLOPT_FORBID_REUSE, 1L, "one connection per request");
         setOption(c, CURLOPT_XFERINFOFUNCTION, &onProgress, "progress reports");
         setOption(c, CURLOPT_XFERINFODATA, &t, "progress reports");
         setOption(c, CURLOPT_NOPROGRESS, 0L, "progress reports");
@@ -300,8 +333,10 @@ std::string HttpsPost::performPost() {
         setOption(c, CURLOPT_SSL_CTX_DATA, &t, "certificate pinning");
 
         if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) throw IOError("Could not start the HTTPS client");
-        // Runs the transfer; the read time-out counts from the end of the handshake and
-        // from every byte sent or received since.
+        // Runs the transfer. The read time-out guards every wait for the server once the
+        // TCP connection stands, the TLS handshake included: it counts from the connect,
+        // from the end of the handshake and from every byte sent or received since.
+        bool connected = false;
         bool handshakeDone = false;
         bool readTimedOut = false;
         const auto readTimeout = std::chrono::milliseconds(mReadTimeout);
@@ -312,15 +347,18 @@ std::string HttpsPost::performPost() {
             if (!running) break;
             const Clock::time_point now = Clock::now();
             if (!handshakeDone) {
-                curl_off_t connected = 0;
-                curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &connected);
-                if (connected > 0) {
-                    handshakeDone = true;
+                curl_off_t at = 0;
+                curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &at);
+                if (at > 0) {
+                    handshakeDone = connected = true;
+                    t.lastActivity = now;
+                } else if (!connected && tcpConnected(t)) {
+                    connected = true;
                     t.lastActivity = now;
                 }
             }
             int waitMs = 100;
-            if (handshakeDone && mReadTimeout > 0) {
+            if (connected && mReadTimeout > 0) {
                 const auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(t.lastActivity + readTimeout - now);
                 if (left.count() <= 0) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/ScoreServerSettings.h"
+
 namespace quorvel::net {
 
 // Posts an HTML form over HTTPS and returns the reply text.
@@ -19,6 +21,8 @@ class HttpsPost {
 public:
     static constexpr int32_t kDefaultConnectTimeout = 30000;
     static constexpr int32_t kDefaultReadTimeout = 10000;
+    // The certificate the score server must present (PEM text, a build setting).
+    static constexpr const char* kPEMCert = kScoreServerPEM;
 
     explicit HttpsPost(std::string url);
 

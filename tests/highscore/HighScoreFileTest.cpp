@@ -306,3 +306,23 @@ TEST_F(HighScoreFile, FileThatCannotBeOpenedIsKeptAside) {
     EXPECT_TRUE(fs::is_symlink("highscores.dat.unreadable"));
     EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 5, 1));
 }
+
+TEST_F(HighScoreFile, ReadErrorIsAnIOErrorAndTheScoreStaysInMemory) {
+    // A directory under the file's name opens but fails on every read.
+    fs::create_directory("highscores.dat");
+    try {
+        HighScoreManager::loadScores();
+        FAIL() << "loaded";
+    } catch (const IOError& e) {
+        EXPECT_EQ(describe(e).rfind("IOError: Could not read the highscore file: ", 0), 0u) << describe(e);
+    }
+    EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
+
+    test::LogCapture log;
+    HighScoreManager::processHighscore(HighScore("Ann", 300, 4), false, "1.0");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("WARNING Could not process high score: IOError: ", 0), 0u) << log.lines()[0];
+    EXPECT_EQ(names(), std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(fs::is_directory("highscores.dat"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "nothing else was written";
+}

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "LogCapture.h"
 #include "TlsTestServer.h"
 #include "game/highscore/HighScoreManager.h"
@@ -17,6 +19,7 @@ using namespace quorvel::game::highscore;
 using net::HttpsPost;
 using test::TestCertificate;
 using test::TlsTestServer;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,6 +81,11 @@ TEST_F(Upload, OnlyTrimmedSuccessCounts) {
         const char* reply;
         const char* log;
     };
+    // The client closes every socket it opens, whatever the outcome.
+    const auto openFiles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const auto filesBefore = openFiles();
     const Case cases[] = {
         {200, "  success\r\n \t", "FINE Upload success!"},
         {200, "Success", "WARNING Highscore upload failure, result = Success"},
@@ -95,6 +103,7 @@ TEST_F(Upload, OnlyTrimmedSuccessCounts) {
     }
     EXPECT_TRUE(mLog.contains(
         "WARNING Error performing post: IOError: Server returned HTTP response code: 500 for URL: " + server.url()));
+    EXPECT_EQ(openFiles(), filesBefore);
 }
 
 TEST_F(Upload, OtherCertificatesAreRefusedBeforeAnythingIsSent) {
@@ -138,8 +147,9 @@ TEST_F(Upload, StalledServerHitsTheReadTimeout) {
     }
 }
 
-TEST_F(Upload, SilentServerHitsTheConnectTimeout) {
-    // Listens (so the TCP connect succeeds) but never answers the TLS handshake.
+TEST_F(Upload, SilentServerHitsATimeout) {
+    // Listens (so the TCP connect succeeds) but never answers the TLS handshake. Whichever
+    // time-out is shorter ends the wait: a stalled handshake is a read like any other.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -148,13 +158,24 @@ TEST_F(Upload, SilentServerHitsTheConnectTimeout) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(fd, 4), 0);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    HttpsPost post("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/highscore.php");
-    post.setConnectTimeout(300);
-    EXPECT_EQ(post.performPost(), "");
+    struct Case {
+        int32_t connectMs;
+        int32_t readMs;
+        const char* error;  // the start of the logged error
+    };
+    for (const Case& c : {Case{300, 10000, "IOError: "}, Case{30000, 300, "IOError: Read timed out"}}) {
+        SCOPED_TRACE(c.connectMs);
+        mLog.clear();
+        HttpsPost post("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/highscore.php");
+        post.setConnectTimeout(c.connectMs);
+        post.setReadTimeout(c.readMs);
+        EXPECT_EQ(post.performPost(), "");
+        ASSERT_EQ(mLog.lines().size(), 1u);
+        EXPECT_EQ(mLog.lines()[0].rfind(std::string("WARNING Error performing post: ") + c.error, 0), 0u)
+            << mLog.lines()[0];
+        EXPECT_NE(mLog.lines()[0].find("time"), std::string::npos) << mLog.lines()[0];
+    }
     ::close(fd);
-    ASSERT_EQ(mLog.lines().size(), 1u);
-    EXPECT_EQ(mLog.lines()[0].rfind("WARNING Error performing post: IOError: ", 0), 0u) << mLog.lines()[0];
-    EXPECT_NE(mLog.lines()[0].find("time"), std::string::npos) << mLog.lines()[0];
 }
 
 TEST_F(Upload, NoNetworkInterfaceMeansNoAttempt) {

@@ -3,11 +3,10 @@
 #include "game/highscore/HighScoreManager.h"
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
-#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 
 namespace quorvel::game::highscore {
-
 
 HighScore::HighScore() : HighScore("Unknown", 0, 0) {}
 
@@ -41,11 +40,16 @@ void HighScore::write(std::ostream& out) const {
 }
 
 HighScore HighScore::read(std::istream& in) {
-    tessara::util::DataInputStream data(in);
-    std::string name = data.readUTF();
-    const int32_t total = data.readInt();
-    const int32_t level = data.readInt();
-    return HighScore(name, total, level);
+    try {
+        tessara::util::DataInputStream data(in);
+        std::string name = data.readUTF();
+        const int32_t total = data.readInt();
+        const int32_t level = data.readInt();
+        return HighScore(name, total, level);
+    } catch (const std::ios_base::failure& e) {
+        // The stream reader passes a failing read through as the library's stream error.
+        throw IOError(std::string("Could not read the highscore file: ") + e.what());
+    }
 }
 
 std::string HighScore::toString() const {

@@ -28,7 +28,8 @@ public:
 
     // The file record: 16-bit name length, the name, total score, highest level (big-endian).
     void write(std::ostream& out) const;
-    // Throws IOError when the stream ends inside the record or the name is malformed.
+    // Throws IOError when the stream ends inside the record, cannot be read or the name is
+    // malformed.
     static HighScore read(std::istream& in);
 
     // Name, total score and highest level separated by tabs.

@@ -1,8 +1,5 @@
 #include "game/highscore/HighScoreManager.h"
 
-#include "tessara/util/DataInputStream.h"
-#include "tessara/util/DataOutputStream.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +14,8 @@
 #include "logging/AppLog.h"
 #include "net/HttpsPost.h"
 #include "net/ScoreServerSettings.h"
+#include "tessara/util/DataInputStream.h"
+#include "tessara/util/DataOutputStream.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -83,8 +82,11 @@ void writeAll(int fd, const std::string& bytes, const char* what) {
 bool copyToNewFile(const std::string& from, const std::string& to) {
     std::ifstream in(from, std::ios::binary);
     if (!in) throw IOError("Could not read the unreadable highscore file to keep it");
-    std::ostringstream content;
-    content << in.rdbuf();
+    // Read with istream::read: a read error then shows as badbit instead of looking like
+    // an empty file (inserting the buffer into a stream would swallow it).
+    std::string content;
+    char buf[64 * 1024];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) content.append(buf, static_cast<size_t>(in.gcount()));
     if (in.bad()) throw IOError("Could not read the unreadable highscore file to keep it");
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) {
@@ -92,7 +94,7 @@ bool copyToNewFile(const std::string& from, const std::string& to) {
         throw IOError("Could not keep the unreadable highscore file as " + to + ": " + errnoText(errno));
     }
     RemoveOnExit partial(to);
-    writeAll(out.get(), content.str(), "kept highscore file");
+    writeAll(out.get(), content, "kept highscore file");
     out.close();
     partial.release();
     return true;
@@ -117,6 +119,10 @@ void HighScoreManager::loadScores() {
         parseHighScoreFileVersion1(in);
         // Bytes after the last counted record would be lost by the next save: keep them aside.
         if (in.peek() != std::char_traits<char>::eof()) sFileUnreadable = true;
+    } catch (const std::ios_base::failure& e) {
+        // A failing read reaches us as the library's stream error; callers handle IOError.
+        sFileUnreadable = true;
+        throw IOError(std::string("Could not read the highscore file: ") + e.what());
     } catch (const std::exception&) {
         sFileUnreadable = true;
         throw;
