@@ -83,7 +83,8 @@ bool isTiny(std::string_view t) {
     size_t first = mantissa.find_first_not_of("0.");
     if (first == std::string_view::npos) return true;  // all zeros
     // Decimal place of the first significant digit: 0 for units, -1 for tenths, ...
-    int64_t place = first < dot ? static_cast<int64_t>(dot - first) - 1 : static_cast<int64_t>(dot) - static_cast<int64_t>(first);
+    int64_t place =
+        first < dot ? static_cast<int64_t>(dot - first) - 1 : static_cast<int64_t>(dot) - static_cast<int64_t>(first);
     return place + exponent < 0;
 }
 

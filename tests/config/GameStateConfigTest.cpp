@@ -21,7 +21,9 @@ const char* kConfig =
     "PointsCountdownSpeed=0.05\nDefaultUserSpeed=4.5\nDefaultFloodDelay=9000000000\n"
     "LevelTileSet_1=Temple\nLevelTileSet_2=volcano\nLevelTileSet_3=PRISON\n"
     "LevelSize_1=5\nLevelPoints_1=700\nLevelExits_1=AABE\nLevelExits_2=aB\nLevelExits_3=\n"
-    "LevelExits_4=A\xC9" "B\nLevelExits_5=A\\uD83D\\uDE00E\n"  // E-acute; one character of two code units
+    "LevelExits_4=A\xC9"  // E-acute in ISO 8859-1
+    "B\n"
+    "LevelExits_5=A\\uD83D\\uDE00E\n"  // one character of two code units
     "LevelChallenge_1=Torch::Snow\nFloodSpeed_1=1.75\n"
     "LevelSize_2=five\nLevelPoints_2=7 \nFloodSpeed_2=fast\n"
     "A1_BonusPointMultiplier=3.0\nA2_BonusFloodDelay=6000\nA4_BonusExits=2\nB6_BonusUserSpeed=1.5\n"
