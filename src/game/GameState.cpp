@@ -27,6 +27,22 @@ int truncateToInt(double v) {
     return static_cast<int>(v);
 }
 
+// The exit letters of a level, one entry per character of the text (UTF-16 code units, as a
+// player counts them; the table holds UTF-8): the ASCII character itself, 0 for any other.
+std::vector<char> exitLetters(const std::string& utf8) {
+    std::vector<char> out;
+    for (unsigned char c : utf8) {
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else if (c >= 0xF0)
+            out.insert(out.end(), 2, 0);  // a character beyond U+FFFF is two code units
+        else if (c >= 0xC0)
+            out.push_back(0);  // lead byte of a two- or three-byte character
+        // continuation bytes add nothing
+    }
+    return out;
+}
+
 int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -294,11 +310,11 @@ int GameState::getLevelSize(int level) const { return requireInt(K::LEVEL_SIZE_K
 int GameState::getLevelPoints(int level) const { return requireInt(K::LEVEL_POINTS_KEY + std::to_string(level)); }
 
 int GameState::getLevelExits(int level) const {
-    return static_cast<int>(requireString(K::LEVEL_EXITS_KEY + std::to_string(level)).size());
+    return static_cast<int>(exitLetters(requireString(K::LEVEL_EXITS_KEY + std::to_string(level))).size());
 }
 
 int GameState::getExitType(int level, int i) const {
-    std::string letters = requireString(K::LEVEL_EXITS_KEY + std::to_string(level));
+    const std::vector<char> letters = exitLetters(requireString(K::LEVEL_EXITS_KEY + std::to_string(level)));
     if (i < 0 || static_cast<size_t>(i) >= letters.size()) return -1;
     char c = letters[static_cast<size_t>(i)];
     if (c >= 'A' && c <= 'E') return c - 'A';

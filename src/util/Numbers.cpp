@@ -1,5 +1,6 @@
 #include "util/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -63,6 +64,30 @@ bool isDecimalFloat(std::string_view t) {
     return i == t.size();
 }
 
+// For an unsigned decimal text of valid shape that does not fit a double: whether it is too small
+// rather than too large, i.e. whether its first significant digit stands below the units place
+// ("0.000...1", "1e-400") once the exponent is applied.
+bool isTiny(std::string_view t) {
+    size_t e = t.find_first_of("eE");
+    std::string_view mantissa = t.substr(0, e);
+    int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        size_t i = e + 1;
+        bool negative = false;
+        if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
+        for (; i < t.size(); ++i) exponent = std::min<int64_t>(exponent * 10 + (t[i] - '0'), 1'000'000'000);
+        if (negative) exponent = -exponent;
+    }
+    size_t dot = mantissa.find('.');
+    if (dot == std::string_view::npos) dot = mantissa.size();
+    size_t first = mantissa.find_first_not_of("0.");
+    if (first == std::string_view::npos) return true;  // all zeros
+    // Decimal place of the first significant digit: 0 for units, -1 for tenths, ...
+    int64_t place =
+        first < dot ? static_cast<int64_t>(dot - first) - 1 : static_cast<int64_t>(dot) - static_cast<int64_t>(first);
+    return place + exponent < 0;
+}
+
 }  // namespace
 
 int32_t parseInt(std::string_view text) {
@@ -88,9 +113,7 @@ double parseDouble(std::string_view text) {
     // Out-of-range values saturate like the usual decimal conversion instead of failing.
     if (ec == std::errc::result_out_of_range) {
         bool negative = !t.empty() && t[0] == '-';
-        size_t e = t.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && e + 1 < t.size() && t[e + 1] == '-';
-        if (tiny) return negative ? -0.0 : 0.0;
+        if (isTiny(negative ? t.substr(1) : t)) return negative ? -0.0 : 0.0;
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
     if (ec != std::errc() || ptr != t.data() + t.size()) fail(text);

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 #include "util/Errors.h"
 
@@ -164,16 +165,24 @@ private:
                 return b;
             }
             if (mEof) return -1;
+            // Straight from the stream buffer: std::istream would swallow the buffer's own
+            // exception and leave only a bad bit, losing the message of the I/O error.
+            std::streambuf* buf = mIn.rdbuf();
+            if (!buf) throw IOError("Stream closed");
+            std::streamsize n = 0;
             try {
-                mIn.read(mBuf, sizeof mBuf);
+                n = buf->sgetn(mBuf, sizeof mBuf);
+            } catch (const IOError&) {
+                throw;
             } catch (const std::exception& e) {
                 throw IOError(e.what());
             }
-            mLen = static_cast<size_t>(mIn.gcount());
+            mLen = n > 0 ? static_cast<size_t>(n) : 0;
             mPos = 0;
-            if (mIn.bad()) throw IOError("error reading properties");
-            if (!mIn) mEof = true;
-            if (mLen == 0 && mEof) return -1;
+            if (mLen == 0) {
+                mEof = true;
+                return -1;
+            }
         }
     }
 

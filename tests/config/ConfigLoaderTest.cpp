@@ -86,7 +86,15 @@ TEST(ConfigLoader, ShippedLevelTableIsComplete) {
     }
     UserSettings::clear();
     EXPECT_EQ(used, tokens);
-    // The game gets harder along the cycle.
+    // The game gets harder along the cycle: mazes never shrink, the water never slows and every
+    // level is worth more than the one before. The flood front (one cell per 15 of a cell's 16
+    // degrees) always stays slower than the explorer, so the way out can be outrun.
+    for (int n = 2; n <= 50; ++n) {
+        EXPECT_GE(gs.getLevelSize(n), gs.getLevelSize(n - 1)) << n;
+        EXPECT_GE(gs.getFloodSpeed(n), gs.getFloodSpeed(n - 1)) << n;
+        EXPECT_GT(gs.getLevelPoints(n), gs.getLevelPoints(n - 1)) << n;
+    }
+    for (int n = 1; n <= 50; ++n) EXPECT_LT(gs.getFloodSpeed(n) * 16.0 / 15.0, gs.getDefaultUserSpeed()) << n;
     EXPECT_LT(gs.getFloodSpeed(1), gs.getFloodSpeed(50));
     EXPECT_LT(gs.getLevelSize(1), gs.getLevelSize(50));
     EXPECT_LT(gs.getLevelPoints(1), gs.getLevelPoints(50));

@@ -5,6 +5,7 @@
 
 #include "UserSettings.h"
 #include "game/GameState.h"
+#include "util/EncryptedInputStream.h"
 #include "util/Errors.h"
 
 using namespace quorvel;
@@ -20,6 +21,9 @@ const char* kConfig =
     "PointsCountdownSpeed=0.05\nDefaultUserSpeed=4.5\nDefaultFloodDelay=9000000000\n"
     "LevelTileSet_1=Temple\nLevelTileSet_2=volcano\nLevelTileSet_3=PRISON\n"
     "LevelSize_1=5\nLevelPoints_1=700\nLevelExits_1=AABE\nLevelExits_2=aB\nLevelExits_3=\n"
+    "LevelExits_4=A\xC9"  // E-acute in ISO 8859-1
+    "B\n"
+    "LevelExits_5=A\\uD83D\\uDE00E\n"  // one character of two code units
     "LevelChallenge_1=Torch::Snow\nFloodSpeed_1=1.75\n"
     "LevelSize_2=five\nLevelPoints_2=7 \nFloodSpeed_2=fast\n"
     "A1_BonusPointMultiplier=3.0\nA2_BonusFloodDelay=6000\nA4_BonusExits=2\nB6_BonusUserSpeed=1.5\n"
@@ -74,6 +78,13 @@ TEST_F(GameStateConfig, LevelValues) {
     EXPECT_EQ(state.getExitType(2, 0), -1);  // lower case is no group
     EXPECT_EQ(state.getExitType(2, 1), 1);
     EXPECT_EQ(state.getLevelExits(3), 0);
+    // Letters are characters, not bytes of the stored text.
+    EXPECT_EQ(state.getLevelExits(4), 3);
+    const int accented[] = {0, -1, 1, -1};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(state.getExitType(4, i), accented[i]) << i;
+    EXPECT_EQ(state.getLevelExits(5), 4);
+    const int astral[] = {0, -1, -1, 4};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(state.getExitType(5, i), astral[i]) << i;
 }
 
 TEST_F(GameStateConfig, MissingAndMalformedValuesFail) {
@@ -137,12 +148,18 @@ TEST(GameStateInitialize, VersionIsRequiredAndIoErrorsAreReported) {
     std::istringstream noVersion("DefaultMaxLives=3\n");
     EXPECT_THROW(state.initialize(noVersion), ConfigurationError);
 
+    // The message of the I/O error itself follows, also through the deciphering stream.
     FailingBuf buf;
     std::istream broken(&buf);
-    try {
-        state.initialize(broken);
-        FAIL();
-    } catch (const IllegalStateError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Could not load settings: ", 0), 0u) << e.what();
+    util::EncryptedInputStream enciphered(broken);
+    for (std::istream* in : {&broken, static_cast<std::istream*>(&enciphered)}) {
+        try {
+            state.initialize(*in);
+            FAIL();
+        } catch (const IllegalStateError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Could not load settings: ", 0), 0u) << message;
+            EXPECT_NE(message.find("disk on fire"), std::string::npos) << message;
+        }
     }
 }

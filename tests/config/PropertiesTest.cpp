@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "util/Errors.h"
@@ -130,6 +131,16 @@ TEST(Numbers, StrictLocaleFreeParsing) {
     EXPECT_DOUBLE_EQ(util::parseDouble("-1.5e2"), -150.0);
     EXPECT_DOUBLE_EQ(util::parseDouble("+.5"), 0.5);
     EXPECT_DOUBLE_EQ(util::parseDouble("3."), 3.0);
+    // Beyond the range of a double: too small gives zero, too large infinity, with or without
+    // an exponent.
+    const std::string zeros(400, '0');
+    EXPECT_EQ(util::parseDouble("0." + zeros + "1"), 0.0);
+    EXPECT_EQ(util::parseDouble("-0." + zeros + "7e5"), 0.0);
+    EXPECT_EQ(util::parseDouble("1e-400"), 0.0);
+    EXPECT_EQ(util::parseDouble("1" + zeros), HUGE_VAL);
+    EXPECT_EQ(util::parseDouble("-1" + zeros + ".5"), -HUGE_VAL);
+    EXPECT_EQ(util::parseDouble("0.001e400"), HUGE_VAL);
+    EXPECT_EQ(util::parseDouble("1000e-400"), 0.0);
     for (const char* bad : {"", " 1", "1 ", "+1", "1.0", "2147483648", "0x10", "1e3", "-"}) {
         EXPECT_THROW(util::parseInt(bad), NumberFormatError) << bad;
     }
