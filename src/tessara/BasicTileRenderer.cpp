@@ -54,7 +54,9 @@ void BasicTileRenderer::setViewableSize(int width, int height) {
     updateMap();
 }
 
-void BasicTileRenderer::center() { mLocation.setLocation(mMap ? mMap->getWidth() * 8 : 0, mMap ? mMap->getHeight() * 8 : 0); }
+void BasicTileRenderer::center() {
+    mLocation.setLocation(mMap ? mMap->getWidth() * 8 : 0, mMap ? mMap->getHeight() * 8 : 0);
+}
 
 void BasicTileRenderer::updateMap() {
     if (!mMap) return;

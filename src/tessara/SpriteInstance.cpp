@@ -20,7 +20,8 @@ void SpriteInstance::createAnimationInstance(const SpriteSet& set) {
     const Sprite& s = sprite(set);
     mAnimationInstances.clear();
     for (const auto& [key, d] : s.getDrawables()) {
-        if (auto* a = dynamic_cast<drawable::Animation*>(d.get())) mAnimationInstances[key] = a->createAnimationInstance();
+        if (auto* a = dynamic_cast<drawable::Animation*>(d.get()))
+            mAnimationInstances[key] = a->createAnimationInstance();
     }
 }
 

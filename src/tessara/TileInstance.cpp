@@ -23,7 +23,8 @@ void TileInstance::createAnimationInstance(const TileSet& set) {
     mAnimationInstance = createAnimationInstanceForTile(set.getPrimary(mName).get(), mIndex);
     for (int s = 0; s < NUM_TRANSITIONS; ++s) {
         auto tile = set.getTransition(mName, s / 15, s % 15 + 1);
-        mTransitionAnimationInstance[size_t(s)] = createAnimationInstanceForTile(tile.get(), mTransitionIndices[size_t(s)]);
+        mTransitionAnimationInstance[size_t(s)] =
+            createAnimationInstanceForTile(tile.get(), mTransitionIndices[size_t(s)]);
     }
 }
 
@@ -41,7 +42,8 @@ bool TileInstance::hasAnimation() const {
 }
 
 void TileInstance::checkSlot(int slot) {
-    if (slot < 0 || slot >= NUM_TRANSITIONS) throw IndexError("Transition slot " + std::to_string(slot) + " outside 0 to 29");
+    if (slot < 0 || slot >= NUM_TRANSITIONS)
+        throw IndexError("Transition slot " + std::to_string(slot) + " outside 0 to 29");
 }
 
 int TileInstance::getTransitionIndex(int slot) const {

@@ -90,15 +90,18 @@ TEST_P(LoopTest, CellsLoopsAndDone) {
     EXPECT_EQ(inst(p).getCurrentLoop(), c.finalLoop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loops, LoopTest,
-    ::testing::Values(
-        // Two passes, then the last cell for ever; done only while the second pass shows it.
-        LoopCase{2, {1, 2, 0, 1, 2, 2, 2}, {false, false, false, false, true, false, false}, 2},
-        LoopCase{1, {1, 2, 2, 2}, {false, true, false, false}, 1},
-        LoopCase{-1, {1, 2, 0, 1, 2, 0}, {false, false, false, false, false, false}, 0},
-        // A loop count of 0 never leaves the first cell.
-        LoopCase{0, {0, 0, 0}, {false, false, false}, 0}));
+INSTANTIATE_TEST_SUITE_P(Loops, LoopTest,
+                         ::testing::Values(
+                             // Two passes, then the last cell for ever; done only while the second pass shows it.
+                             LoopCase{2, {1, 2, 0, 1, 2, 2, 2}, {false, false, false, false, true, false, false}, 2},
+                             LoopCase{1, {1, 2, 2, 2}, {false, true, false, false}, 1},
+                             LoopCase{-1, {1, 2, 0, 1, 2, 0}, {false, false, false, false, false, false}, 0},
+                             // A loop count of 0 never leaves the first cell.
+                             LoopCase{0, {0, 0, 0}, {false, false, false}, 0}),
+                         [](const ::testing::TestParamInfo<LoopCase>& info) {
+                             return info.param.maxLoops < 0 ? std::string("Infinite")
+                                                            : "Max" + std::to_string(info.param.maxLoops);
+                         });
 
 TEST_F(AnimationTest, ImageLoopPicksFramesAndSizesAreSeparateMaxima) {
     std::vector<std::shared_ptr<Drawable>> frames = {fake("A", 10, 40), fake("B", 30, 20)};
@@ -127,16 +130,16 @@ TEST_F(AnimationTest, BrokenAnimationsFailWithClearErrors) {
     auto p = zeroRate->createAnimationInstance();
     EXPECT_THROW(p->animate(), ArithmeticError);
 
-    auto empty = std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{fake("A")},
-                                                    std::vector<int32_t>{});
+    auto empty =
+        std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{fake("A")}, std::vector<int32_t>{});
     EXPECT_THROW(empty->draw(800, 600, 0, 0), IndexError);
     empty->setFPS(10);
     auto q = empty->createAnimationInstance();
     at(500);
     EXPECT_THROW(q->animate(), ArithmeticError);
 
-    auto badFrame = std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{fake("A")},
-                                                       std::vector<int32_t>{3});
+    auto badFrame =
+        std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{fake("A")}, std::vector<int32_t>{3});
     EXPECT_THROW(badFrame->draw(800, 600, 0, 0), IndexError);
 
     // Not held by a shared pointer: no instance can keep it alive.

@@ -59,7 +59,8 @@ TEST_F(GlRenderTest, SmallMapWithAnAnimatedSpriteLandsWhereExpected) {
     set->addPrimary(wall);
     auto sprites = std::make_shared<SpriteSet>();
     auto hero = std::make_shared<Sprite>();
-    auto blink = std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{ref("gl_hero0"), ref("gl_hero1")});
+    auto blink =
+        std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{ref("gl_hero0"), ref("gl_hero1")});
     blink->setFPS(10);
     hero->addDrawable("default", blink);
     sprites->put("hero", hero);
@@ -146,7 +147,7 @@ TEST_F(GlRenderTest, ShippedLocalesDrawLegibly) {
         map->addTile(6, 4, std::make_shared<TileInstance>("exit_type", 3));
         map->addTile(0, 0, std::make_shared<TileInstance>("flooded", 1));
         map->addTile(1, 0, std::make_shared<TileInstance>("flood", 3 * 16 + 7 - 16 * 3 + 7));  // from the west
-        map->addTile(0, 1, std::make_shared<TileInstance>("flood", 1 * 16 + 9));                 // from the north
+        map->addTile(0, 1, std::make_shared<TileInstance>("flood", 1 * 16 + 9));               // from the north
         map->addTile(1, 1, std::make_shared<TileInstance>("path_exit_east", 0));
         map->addTile(2, 1, std::make_shared<TileInstance>("path_enter_west", 0));
         map->addTile(2, 1, std::make_shared<TileInstance>("path_exit_south", 0));

@@ -40,12 +40,24 @@ std::vector<std::string> textureNames(const TileSet& set) {
 }
 
 TEST(ShippedContentTest, EveryLocaleMergedWithTheGenericSetHasTheGamesTiles) {
-    const std::map<std::string, int> expected = {
-        {"floor", 4},          {"exit", 1},            {"exit_type", 19},       {"flood", 63},
-        {"flooded", 4},        {"flooded_overlay", 1}, {"wall_north", 1},       {"wall_east", 1},
-        {"wall_south", 1},     {"wall_west", 1},       {"path_enter_north", 1}, {"path_enter_east", 1},
-        {"path_enter_south", 1}, {"path_enter_west", 1}, {"path_exit_north", 1}, {"path_exit_east", 1},
-        {"path_exit_south", 1},  {"path_exit_west", 1}};
+    const std::map<std::string, int> expected = {{"floor", 4},
+                                                 {"exit", 1},
+                                                 {"exit_type", 19},
+                                                 {"flood", 63},
+                                                 {"flooded", 4},
+                                                 {"flooded_overlay", 1},
+                                                 {"wall_north", 1},
+                                                 {"wall_east", 1},
+                                                 {"wall_south", 1},
+                                                 {"wall_west", 1},
+                                                 {"path_enter_north", 1},
+                                                 {"path_enter_east", 1},
+                                                 {"path_enter_south", 1},
+                                                 {"path_enter_west", 1},
+                                                 {"path_exit_north", 1},
+                                                 {"path_exit_east", 1},
+                                                 {"path_exit_south", 1},
+                                                 {"path_exit_west", 1}};
     for (const char* locale : kLocales) {
         SCOPED_TRACE(locale);
         auto generic = readSet("generic");

@@ -83,7 +83,8 @@ std::shared_ptr<DefaultAnimation> anim(const std::string& prefix) {
 TEST_F(SpriteTest, EachLookKeepsItsOwnAnimationState) {
     auto sprite = std::make_shared<Sprite>();
     std::vector<std::vector<std::shared_ptr<Drawable>>> dirs;
-    for (const char* d : {"rN", "rE", "rS", "rW"}) dirs.push_back({fake(std::string(d) + "0"), fake(std::string(d) + "1")});
+    for (const char* d : {"rN", "rE", "rS", "rW"})
+        dirs.push_back({fake(std::string(d) + "0"), fake(std::string(d) + "1")});
     auto run = std::make_shared<DirectionalAnimation>(dirs);
     run->setFPS(1000);
     sprite->addDrawable("run", run);

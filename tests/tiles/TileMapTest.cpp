@@ -42,9 +42,9 @@ protected:
         mSet->addPrimary(tileOf("p2", 2, {fake("p2")}));
         mSet->addPrimary(tileOf("p3", 3, {fake("p3"), fake("p3b")}));
         mSet->addPrimary(tileOf("tall", 0, {fake("tall", 32, 48)}));
-        mSet->addPrimary(tileOf(
-            "anim", 0,
-            {std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{fake("a0", 32, 48), fake("a1")})}));
+        mSet->addPrimary(tileOf("anim", 0,
+                                {std::make_shared<DefaultAnimation>(
+                                    std::vector<std::shared_ptr<Drawable>>{fake("a0", 32, 48), fake("a1")})}));
         mMap = std::make_shared<TileMap>(mSet, std::make_shared<SpriteSet>(), 4, 3);
     }
     std::shared_ptr<TileSet> mSet;

@@ -4,10 +4,10 @@
 
 #include "TilesSupport.h"
 #include "tessara/TessaraConstants.h"
+#include "tessara/TextureManager.h"
 #include "tessara/Tile.h"
 #include "tessara/TileInstance.h"
 #include "tessara/TileSet.h"
-#include "tessara/TextureManager.h"
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/TextureRef.h"
 #include "util/Errors.h"
@@ -170,8 +170,7 @@ TEST_F(TileSetTest, MergeNumbersTheOtherSetsTilesInItsOrder) {
     EXPECT_FALSE(locale.hasTransition("floor", TessaraConstants::EDGES, 1));
     // Shared by reference: the other set sees the new priorities.
     EXPECT_EQ(generic.getPrimary("flooded")->getPriority(), 6);
-    EXPECT_EQ(locale.getAllTileNames(),
-              (std::vector<std::string>{"l0", "l1", "l2", "l3", "l4", "flood", "flooded"}));
+    EXPECT_EQ(locale.getAllTileNames(), (std::vector<std::string>{"l0", "l1", "l2", "l3", "l4", "flood", "flooded"}));
 
     TileSet withFlood(32, 32);
     for (const char* n : {"flood", "b", "c", "d", "e"}) withFlood.addPrimary(tileOf(n, 0, {}));
@@ -216,7 +215,8 @@ Bytes sampleTileSet() {
     TileSet set(8, 8);
     auto ref = std::make_shared<TextureRef>("tls_a");
     set.addPrimary(tileOf("floor", 0, {ref, ref, std::make_shared<TextureRef>("tls_b")}));
-    set.addPrimary(tileOf("wall", 3, {std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{ref})}));
+    set.addPrimary(
+        tileOf("wall", 3, {std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{ref})}));
     set.addTransition("wall", tileOf("wall_edge", 3, {ref}), TessaraConstants::EDGES, 6);
     return writeBytes([&](auto& out) { set.write(out); });
 }

@@ -11,9 +11,9 @@ cairo_surface_t* drawHero(int size, const std::string& look, int direction, int 
     cairo_t* cr = cairo_create(s);
     const double u = size / 32.0;
     cairo_scale(cr, u, u);
-    double lift = 0;        // the whole figure moves up
-    double sink = 0;        // rows cut off at the bottom
-    double legSwing = 0;    // -1 .. 1
+    double lift = 0;      // the whole figure moves up
+    double sink = 0;      // rows cut off at the bottom
+    double legSwing = 0;  // -1 .. 1
     bool armsUp = false;
     if (look == "idle") lift = (frame % 2 == 1) ? 1 : 0;
     if (look == "run") legSwing = (frame % 2 == 0 ? 1 : -1) * (frame % 4 < 2 ? 1.0 : 0.6);
@@ -67,13 +67,18 @@ cairo_surface_t* drawHero(int size, const std::string& look, int direction, int 
     // The facing: eyes towards the direction, and a yellow arrow on the shirt.
     setRgb(cr, 0x1a1a1a);
     switch (direction) {
-        case 0: break;  // seen from behind: no eyes
-        case 1: cairo_rectangle(cr, 18, 8, 1.5, 1.5); break;
+        case 0:
+            break;  // seen from behind: no eyes
+        case 1:
+            cairo_rectangle(cr, 18, 8, 1.5, 1.5);
+            break;
         case 2:
             cairo_rectangle(cr, 14, 8, 1.5, 1.5);
             cairo_rectangle(cr, 17, 8, 1.5, 1.5);
             break;
-        default: cairo_rectangle(cr, 12.5, 8, 1.5, 1.5); break;
+        default:
+            cairo_rectangle(cr, 12.5, 8, 1.5, 1.5);
+            break;
     }
     cairo_fill(cr);
     setRgb(cr, 0xf6d03a);

@@ -98,6 +98,18 @@ cairo_surface_t* drawFloor(const LocalePalette& p, int size, int variant) {
     cairo_paint(cr);
     ArtRandom rnd(uint32_t(variant * 97 + p.name.size() * 13));
     speckle(cr, rnd, size, p.floorAccent, 10 + variant * 3, 1.2);
+    if (p.flagstones) {
+        // Grout between four slabs, each slab a shade of its own.
+        for (int i = 0; i < 4; ++i) {
+            setRgb(cr, p.floor, 0.94 + 0.04 * ((i + variant) % 3), 0.55);
+            cairo_rectangle(cr, (i % 2) * size / 2.0 + 1, (i / 2) * size / 2.0 + 1, size / 2.0 - 2, size / 2.0 - 2);
+            cairo_fill(cr);
+        }
+        setRgb(cr, p.floorAccent, 0.7);
+        cairo_rectangle(cr, size / 2.0 - 0.5, 0, 1, size);
+        cairo_rectangle(cr, 0, size / 2.0 - 0.5, size, 1);
+        cairo_fill(cr);
+    }
     // A faint seam on the top and left edge, so the grid reads without dominating.
     setRgb(cr, p.floor, 0.88);
     cairo_rectangle(cr, 0, 0, size, 1);
@@ -112,10 +124,20 @@ cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
     const double t = std::max(4.0, size / 6.0);
     double x = 0, y = 0, w = size, h = size;
     switch (direction) {
-        case 0: h = t; break;
-        case 1: x = size - t; w = t; break;
-        case 2: y = size - t; h = t; break;
-        default: w = t; break;
+        case 0:
+            h = t;
+            break;
+        case 1:
+            x = size - t;
+            w = t;
+            break;
+        case 2:
+            y = size - t;
+            h = t;
+            break;
+        default:
+            w = t;
+            break;
     }
     setRgb(cr, p.wall);
     cairo_rectangle(cr, x, y, w, h);
@@ -123,10 +145,18 @@ cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
     // A light inner edge facing the floor and a dark outer one.
     setRgb(cr, p.wallLight);
     switch (direction) {
-        case 0: cairo_rectangle(cr, 0, t - 1, size, 1); break;
-        case 1: cairo_rectangle(cr, size - t, 0, 1, size); break;
-        case 2: cairo_rectangle(cr, 0, size - t, size, 1); break;
-        default: cairo_rectangle(cr, t - 1, 0, 1, size); break;
+        case 0:
+            cairo_rectangle(cr, 0, t - 1, size, 1);
+            break;
+        case 1:
+            cairo_rectangle(cr, size - t, 0, 1, size);
+            break;
+        case 2:
+            cairo_rectangle(cr, 0, size - t, size, 1);
+            break;
+        default:
+            cairo_rectangle(cr, t - 1, 0, 1, size);
+            break;
     }
     cairo_fill(cr);
     // Joints every quarter, so long walls read as built.
@@ -147,10 +177,18 @@ cairo_surface_t* drawFlood(const LocalePalette& p, int size, int origin, int deg
     cairo_surface_t* s = newSurface(size, size, &cr);
     double f = (degree + 1) / 16.0 * size;
     switch (origin) {
-        case 0: cairo_rectangle(cr, 0, 0, size, f); break;
-        case 1: cairo_rectangle(cr, size - f, 0, f, size); break;
-        case 2: cairo_rectangle(cr, 0, size - f, size, f); break;
-        default: cairo_rectangle(cr, 0, 0, f, size); break;
+        case 0:
+            cairo_rectangle(cr, 0, 0, size, f);
+            break;
+        case 1:
+            cairo_rectangle(cr, size - f, 0, f, size);
+            break;
+        case 2:
+            cairo_rectangle(cr, 0, size - f, size, f);
+            break;
+        default:
+            cairo_rectangle(cr, 0, 0, f, size);
+            break;
     }
     floodFill(cr, p, size, uint32_t(origin * 31 + degree));
     cairo_new_path(cr);
@@ -227,10 +265,18 @@ cairo_surface_t* drawPath(int size, int direction, bool enter) {
     double c = size / 2.0;
     double ex = c, ey = c;
     switch (direction) {
-        case 0: ey = 0; break;
-        case 1: ex = size; break;
-        case 2: ey = size; break;
-        default: ex = 0; break;
+        case 0:
+            ey = 0;
+            break;
+        case 1:
+            ex = size;
+            break;
+        case 2:
+            ey = size;
+            break;
+        default:
+            ex = 0;
+            break;
     }
     // Dots from the edge to the centre; entering trails are a little lighter than leaving ones.
     for (int i = 0; i < 4; ++i) {

@@ -17,6 +17,8 @@ struct LocalePalette {
     uint32_t floodLight;
     // How the flood looks: "water", "lava", "snow", "ghost" or "rats".
     std::string floodKind;
+    // Floors laid as four flagstones rather than bare ground.
+    bool flagstones = false;
 };
 
 // A small deterministic generator, so that every build draws the same pictures.

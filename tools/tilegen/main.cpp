@@ -87,8 +87,7 @@ TileSet localeSet(const LocalePalette& p) {
     // Index = ((origin + 1) mod 4) x 16 + degree; the last group stops at 62.
     for (int i = 0; i < 63; ++i) {
         int origin = (i / 16 + 3) % 4;
-        floods.push_back(
-            picture(pre + "flood_" + std::to_string(i), tools::drawFlood(p, kTileSize, origin, i % 16)));
+        floods.push_back(picture(pre + "flood_" + std::to_string(i), tools::drawFlood(p, kTileSize, origin, i % 16)));
     }
     for (int i = 0; i < 4; ++i)
         flooded.push_back(picture(pre + "flooded_" + std::to_string(i), tools::drawFlooded(p, kTileSize, i)));
@@ -119,7 +118,8 @@ TileSet genericSet() {
     for (bool enter : {true, false}) {
         for (int d = 0; d < 4; ++d) {
             std::string name = std::string("path_") + (enter ? "enter_" : "exit_") + kDirections[d];
-            set.addPrimary(tile(name, priority++, {picture("tile_generic_" + name, tools::drawPath(kTileSize, d, enter))}));
+            set.addPrimary(
+                tile(name, priority++, {picture("tile_generic_" + name, tools::drawPath(kTileSize, d, enter))}));
         }
     }
     return set;
@@ -168,8 +168,8 @@ void build(const std::filesystem::path& out) {
         {"jungle", 0x5d7a3a, 0x49652c, 0x2f4a1e, 0x6f9a3a, 0x2a6fb0, 0x8fd0f8, "water"},
         {"tiki", 0xd9b878, 0xc49a58, 0x8a5a2a, 0xc08a4a, 0xd8401a, 0xffc030, "lava"},
         {"mountains", 0x8a8f96, 0x70757c, 0x3c4048, 0x6a707a, 0xe8f0f8, 0xa8b8cc, "snow"},
-        {"temple", 0xc8a468, 0xb08a50, 0x6a4a22, 0xd8b040, 0x3a5a50, 0xb8f0d0, "ghost"},
-        {"prison", 0x5a5654, 0x4a4644, 0x24262a, 0x6a6e74, 0x3a2a20, 0x9a7a5a, "rats"},
+        {"temple", 0xcdbb94, 0xa8946a, 0x6a4a22, 0xd8b040, 0x3a5a50, 0xb8f0d0, "ghost", true},
+        {"prison", 0x5a5654, 0x3e3a38, 0x24262a, 0x6a6e74, 0x3a2a20, 0x9a7a5a, "rats", true},
     };
     for (const auto& p : locales) {
         TileSet set = localeSet(p);

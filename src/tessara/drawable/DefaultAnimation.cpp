@@ -49,8 +49,7 @@ std::shared_ptr<DefaultAnimation> DefaultAnimation::read(util::DataInputStream& 
     int32_t maxLoops = in.readInt();
     int32_t fps = in.readInt();
     int32_t n = in.readInt();
-    if (n < 0 || n > kMaxCells)
-        throw FormatError("Animation with an impossible number of cells: " + std::to_string(n));
+    if (n < 0 || n > kMaxCells) throw FormatError("Animation with an impossible number of cells: " + std::to_string(n));
     std::vector<int32_t> loop;
     loop.reserve(size_t(std::min(n, 1024)));
     for (int32_t i = 0; i < n; ++i) loop.push_back(in.readInt());

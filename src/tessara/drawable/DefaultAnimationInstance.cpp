@@ -25,9 +25,7 @@ void DefaultAnimationInstance::reset() {
 
 bool DefaultAnimationInstance::isLastCell() const { return mCurrentCell == current().length() - 1; }
 
-bool DefaultAnimationInstance::isDone() const {
-    return mCurrentLoop == mAnimation->getMaxLoops() - 1 && isLastCell();
-}
+bool DefaultAnimationInstance::isDone() const { return mCurrentLoop == mAnimation->getMaxLoops() - 1 && isLastCell(); }
 
 void DefaultAnimationInstance::animate() {
     int64_t now = TessaraConstants::currentTimeMillis();

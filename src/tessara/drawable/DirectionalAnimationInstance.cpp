@@ -5,7 +5,8 @@
 namespace quorvel::tessara::drawable {
 
 KeyFramedAnimation* DirectionalAnimationInstance::getCurrentAnimation() const {
-    if (auto* d = dynamic_cast<DirectionalAnimation*>(mAnimation.get())) return d->getAnimation(mCurrentDirection).get();
+    if (auto* d = dynamic_cast<DirectionalAnimation*>(mAnimation.get()))
+        return d->getAnimation(mCurrentDirection).get();
     return mAnimation.get();
 }
 
