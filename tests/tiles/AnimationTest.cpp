@@ -74,6 +74,8 @@ struct LoopCase {
     int finalLoop;
 };
 
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << "max loops " << c.maxLoops; }
+
 class LoopTest : public ClockTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(LoopTest, CellsLoopsAndDone) {
