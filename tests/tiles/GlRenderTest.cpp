@@ -10,6 +10,7 @@
 #include "tessara/TextureManager.h"
 #include "tessara/TileSet.h"
 #include "tessara/drawable/DefaultAnimation.h"
+#include "tessara/drawable/DirectionalAnimation.h"
 #include "tessara/drawable/TextureRef.h"
 #include "util/ResourceArchive.h"
 
@@ -174,6 +175,39 @@ TEST_F(GlRenderTest, ShippedLocalesDrawLegibly) {
         EXPECT_LT((shirt >> 16) & 0xFF, 100u);
         set->unload();
     }
+    std::vector<std::string> names;
+    for (const auto& [n, s] : sprites->getSprites()) s->appendTextureNames(names);
+    TextureManager::removeAllTextures(names);
+}
+
+// Every frame of every look of the hero in every direction, and the tiki, on one sheet.
+TEST_F(GlRenderTest, SpriteSheetOfTheShippedSprites) {
+    GlWindow win(800, 600);
+    auto loc = quorvel::util::ResourceArchive::findEmbedded("media/quorvel.spr");
+    ASSERT_TRUE(loc);
+    auto in = loc->open();
+    tessara::util::DataInputStream data(*in);
+    auto sprites = SpriteSet::read(data);
+    TextureManager::buildTextures();
+    win.clear();
+    auto hero = sprites->getSprite("hero");
+    int row = 0;
+    for (const char* look : {"idle", "run", "sink", "win"}) {
+        auto anim = std::dynamic_pointer_cast<drawable::DirectionalAnimation>(hero->getDrawable(look));
+        ASSERT_TRUE(anim);
+        for (int d = 0; d < 4; ++d, ++row) {
+            for (int cell = 0; cell < anim->length(); ++cell) {
+                anim->drawCell(800, 600, 10 + cell * 70, 10 + row * 36, cell, d, 1.0f);
+            }
+        }
+    }
+    auto tiki = sprites->getSprite("tiki");
+    for (int cell = 0; cell < 4; ++cell)
+        std::dynamic_pointer_cast<DefaultAnimation>(tiki->getDrawable("default"))
+            ->drawCell(800, 600, 500 + cell * 70, 10, cell);
+    win.savePng(screenshot("sprites_sheet.png"));
+    // The south-facing idle hero's shirt (frame pixel (13, 21)).
+    EXPECT_GT(win.pixel(10 + 13, 10 + 2 * 36 + 21) >> 24, 150u);
     std::vector<std::string> names;
     for (const auto& [n, s] : sprites->getSprites()) s->appendTextureNames(names);
     TextureManager::removeAllTextures(names);

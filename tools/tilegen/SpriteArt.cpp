@@ -21,10 +21,12 @@ cairo_surface_t* drawHero(int size, const std::string& look, int direction, int 
         armsUp = true;
         lift = (frame % 2 == 1) ? 3 : 0;
     }
-    if (look == "sink") sink = 30.0 * (frame + 1) / (frames + 1);
+    // The figure goes down behind a fixed water line, gone by the last frame.
+    const double waterLine = 29;
+    if (look == "sink") sink = 30.0 * (frame + 1) / frames;
     cairo_save(cr);
-    if (sink > 0) {
-        cairo_rectangle(cr, 0, 0, 32, 31 - sink);
+    if (look == "sink") {
+        cairo_rectangle(cr, 0, 0, 32, waterLine);
         cairo_clip(cr);
     }
     cairo_translate(cr, 0, sink - lift);
@@ -92,11 +94,16 @@ cairo_surface_t* drawHero(int size, const std::string& look, int direction, int 
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_restore(cr);
-    if (sink > 0) {
-        // The water line the hero sinks into.
+    if (look == "sink") {
+        // Rings on the water around the sinking hero.
         setRgb(cr, 0x7fc0f0);
-        cairo_rectangle(cr, 4, 31 - sink - 1, 24, 2);
-        cairo_fill(cr);
+        cairo_set_line_width(cr, 1.5);
+        cairo_save(cr);
+        cairo_translate(cr, 16, waterLine);
+        cairo_scale(cr, 1.0, 0.3);
+        cairo_arc(cr, 0, 0, 6 + frame * 1.5, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_stroke(cr);
     }
     cairo_destroy(cr);
     cairo_surface_flush(s);
