@@ -10,16 +10,21 @@ BasicTileRenderer::BasicTileRenderer(int viewWidth, int viewHeight, std::shared_
     updateMap();
 }
 
-SortedList<TileMapRenderer::SpritePtr> BasicTileRenderer::makeSpriteList() const {
-    return SortedList<SpritePtr>([this](const SpritePtr& a, const SpritePtr& b) {
+namespace {
+int compareRows(const SpriteInstance& a, const SpriteInstance& b) {
+    return int32_t(uint32_t(a.getY()) - uint32_t(b.getY()));
+}
+}  // namespace
+
+// The ordering needs nothing of the renderer, so the lists the map keeps stay valid without it.
+SortedList<TileMapRenderer::SpritePtr> BasicTileRenderer::makeSpriteList() {
+    return SortedList<SpritePtr>([](const SpritePtr& a, const SpritePtr& b) {
         if (!a || !b) throw NullError("The renderer cannot hold a missing sprite instance");
-        return compare(*a, *b);
+        return compareRows(*a, *b);
     });
 }
 
-int BasicTileRenderer::compare(const SpriteInstance& a, const SpriteInstance& b) const {
-    return int32_t(uint32_t(a.getY()) - uint32_t(b.getY()));
-}
+int BasicTileRenderer::compare(const SpriteInstance& a, const SpriteInstance& b) const { return compareRows(a, b); }
 
 int BasicTileRenderer::compare(const Tile& a, const Tile& b) const {
     return int32_t(uint32_t(a.getPriority()) - uint32_t(b.getPriority()));

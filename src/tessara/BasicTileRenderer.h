@@ -14,7 +14,6 @@ namespace quorvel::tessara {
 class BasicTileRenderer : public TileMapRenderer {
 public:
     BasicTileRenderer(int viewWidth, int viewHeight, std::shared_ptr<TileMap> map);
-    // The sprite lists order through this object, so it stays where it was made.
     BasicTileRenderer(const BasicTileRenderer&) = delete;
     BasicTileRenderer& operator=(const BasicTileRenderer&) = delete;
 
@@ -57,7 +56,7 @@ public:
     int tileHeight() const;
 
 private:
-    SortedList<SpritePtr> makeSpriteList() const;
+    static SortedList<SpritePtr> makeSpriteList();
 
     std::shared_ptr<TileMap> mMap;
     SortedList<SpritePtr> mSprites;
