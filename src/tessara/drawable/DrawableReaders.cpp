@@ -1,3 +1,5 @@
+#include "tessara/drawable/DefaultAnimation.h"
+#include "tessara/drawable/DirectionalAnimation.h"
 #include "tessara/drawable/DrawableInputStream.h"
 #include "tessara/drawable/TextureRef.h"
 
@@ -8,6 +10,10 @@ namespace quorvel::tessara::drawable {
 void installBuiltinDrawableReaders() {
     DrawableInputStream::registerReader(Drawable::TYPE_TEXTURE_REF,
                                         [](util::DataInputStream& in) { return TextureRef::read(in); });
+    DrawableInputStream::registerReader(Drawable::TYPE_DEFAULT_ANIMATION,
+                                        [](util::DataInputStream& in) { return DefaultAnimation::read(in); });
+    DrawableInputStream::registerReader(Drawable::TYPE_DIRECTIONAL_ANIMATION,
+                                        [](util::DataInputStream& in) { return DirectionalAnimation::read(in); });
 }
 
 }  // namespace quorvel::tessara::drawable

@@ -1,0 +1,157 @@
+#include "tessara/BasicTileRenderer.h"
+
+#include "util/Errors.h"
+
+namespace quorvel::tessara {
+
+BasicTileRenderer::BasicTileRenderer(int viewWidth, int viewHeight, std::shared_ptr<TileMap> map)
+    : mSprites(makeSpriteList()), mWidth(viewWidth), mHeight(viewHeight) {
+    setMap(std::move(map));
+    updateMap();
+}
+
+namespace {
+int compareRows(const SpriteInstance& a, const SpriteInstance& b) {
+    return int32_t(uint32_t(a.getY()) - uint32_t(b.getY()));
+}
+}  // namespace
+
+// The ordering needs nothing of the renderer, so the lists the map keeps stay valid without it.
+SortedList<TileMapRenderer::SpritePtr> BasicTileRenderer::makeSpriteList() {
+    return SortedList<SpritePtr>([](const SpritePtr& a, const SpritePtr& b) {
+        if (!a || !b) throw NullError("The renderer cannot hold a missing sprite instance");
+        return compareRows(*a, *b);
+    });
+}
+
+int BasicTileRenderer::compare(const SpriteInstance& a, const SpriteInstance& b) const { return compareRows(a, b); }
+
+int BasicTileRenderer::compare(const Tile& a, const Tile& b) const {
+    return int32_t(uint32_t(a.getPriority()) - uint32_t(b.getPriority()));
+}
+
+int BasicTileRenderer::tileWidth() const {
+    if (!mMap) throw NullError("The renderer has no map");
+    int tw = mMap->getTileSet()->getDefaultTileWidth();
+    if (mScale != 1.0f) tw = int(float(tw) * mScale);
+    if (tw == 0) throw ArithmeticError("/ by zero: tile width 0 at scale " + std::to_string(mScale));
+    return tw;
+}
+
+int BasicTileRenderer::tileHeight() const {
+    if (!mMap) throw NullError("The renderer has no map");
+    int th = mMap->getTileSet()->getDefaultTileHeight();
+    if (mScale != 1.0f) th = int(float(th) * mScale);
+    if (th == 0) throw ArithmeticError("/ by zero: tile height 0 at scale " + std::to_string(mScale));
+    return th;
+}
+
+void BasicTileRenderer::setMap(std::shared_ptr<TileMap> map) {
+    mMap = std::move(map);
+    if (!mMap) return;
+    for (int x = 0; x < mMap->getWidth(); ++x)
+        for (int y = 0; y < mMap->getHeight(); ++y) mMap->setSpriteList(x, y, makeSpriteList());
+}
+
+void BasicTileRenderer::setViewableSize(int width, int height) {
+    mWidth = width;
+    mHeight = height;
+    updateMap();
+}
+
+void BasicTileRenderer::center() {
+    mLocation.setLocation(mMap ? mMap->getWidth() * 8 : 0, mMap ? mMap->getHeight() * 8 : 0);
+}
+
+void BasicTileRenderer::updateMap() {
+    if (!mMap) return;
+    int tw = tileWidth();
+    int th = tileHeight();
+    mTopLeft.x = mLocation.x / 16 - (mWidth / 2) / tw;
+    mTopLeft.y = mLocation.y / 16 - (mHeight / 2) / th;
+    mScreenXOffset = int((mWidth % (2 * tw)) / 2.0);
+    mScreenYOffset = int((mHeight % (2 * th)) / 2.0);
+    mPrestepX = (mMap->getWidth() % 2 != 0) ? ((mLocation.x + 8) & 15) : (mLocation.x & 15);
+    mPrestepX = (tw / 16) * mPrestepX;
+    mPrestepY = (mMap->getHeight() % 2 != 0) ? ((mLocation.y + 8) & 15) : (mLocation.y & 15);
+    mPrestepY = (th / 16) * mPrestepY;
+}
+
+void BasicTileRenderer::addSprite(const SpritePtr& s) {
+    if (!s) throw NullError("The renderer cannot hold a missing sprite instance");
+    mSprites.add(s);
+}
+
+void BasicTileRenderer::addSprite(const SpritePtr& s, int x16, int y16) {
+    addSprite(s);
+    moveSprite(s, x16, y16);
+}
+
+void BasicTileRenderer::removeSprite(const SpritePtr& s) { mSprites.remove(s); }
+
+void BasicTileRenderer::moveSprite(const SpritePtr& s, int x16, int y16) {
+    if (!s) throw NullError("The renderer cannot move a missing sprite instance");
+    int tw = tileWidth();
+    int th = tileHeight();
+    mSprites.remove(s);
+    s->setLocation(x16, y16);
+    s->setOffsets(((x16 & 15) * tw) / 16, ((y16 & 15) * th) / 16);
+    mSprites.add(s);
+}
+
+void BasicTileRenderer::animateSprites() {
+    for (const auto& s : mSprites) s->animate();
+}
+
+void BasicTileRenderer::drawMap(int ww, int wh) {
+    mRendering = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{mRendering};
+    if (!mMap) return;
+    int tw = tileWidth();
+    int th = tileHeight();
+    int row = mTopLeft.y - 1;
+    for (int py = mScreenYOffset - mPrestepY - th; py < mHeight + 2 * th; py += th, ++row) {
+        int column = mTopLeft.x - 1;
+        int px = mScreenXOffset - mPrestepX - tw;
+        do {
+            if (column >= 0 && column < mMap->getWidth() && row >= 0 && row < mMap->getHeight())
+                mMap->drawTiles(ww, wh, column, row, px, py, mScale);
+            px += tw;
+            ++column;
+        } while (px < mWidth);
+    }
+    for (const auto& s : mSprites) {
+        int sx = (s->getX() / 16 - mTopLeft.x) * tw - mPrestepX + mScreenXOffset;
+        int sy = (s->getY() / 16 - mTopLeft.y) * th - mPrestepY + mScreenYOffset;
+        mMap->drawSprite(ww, wh, sx, sy, *s, mScale);
+    }
+}
+
+void BasicTileRenderer::getMapLocationFromPixels(Point& out, int px, int py) const {
+    int tw = tileWidth();
+    int th = tileHeight();
+    int column = (px + mPrestepX - mScreenXOffset) / tw;
+    // Tiles narrower or lower than 16 pixels have no whole pixel per sixteenth: sub-position 0.
+    int subX = tw / 16 == 0 ? 0 : ((px + mPrestepX) % tw) / (tw / 16);
+    int row = (py + mPrestepY - mScreenYOffset) / th;
+    int subY = th / 16 == 0 ? 0 : ((py + mPrestepY) % th) / (th / 16);
+    out.setLocation((mTopLeft.x + column) * 16 + subX, (mTopLeft.y + row) * 16 + subY);
+}
+
+void BasicTileRenderer::getPixelLocationFromCoords(Point& out, int x16, int y16) const {
+    int tw = tileWidth();
+    int th = tileHeight();
+    out.setLocation((tw * (x16 - 16 * mTopLeft.x)) / 16 - mPrestepX, (th * (y16 - 16 * mTopLeft.y)) / 16 - mPrestepY);
+}
+
+void BasicTileRenderer::getTileLocationFromPixels(Point& out, int px, int py) const {
+    int tw = tileWidth();
+    int th = tileHeight();
+    out.setLocation((px + mPrestepX - mScreenXOffset) / tw + mTopLeft.x,
+                    (py + mPrestepY - mScreenYOffset) / th + mTopLeft.y);
+}
+
+}  // namespace quorvel::tessara

@@ -1,0 +1,75 @@
+#pragma once
+#include <memory>
+
+#include "tessara/SortedList.h"
+#include "tessara/Tile.h"
+#include "tessara/TileMap.h"
+#include "tessara/TileMapRenderer.h"
+
+namespace quorvel::tessara {
+
+// The top-down renderer: a square grid without perspective. Rows are drawn from the top, each
+// left to right, all tiles before any sprite; sprites are kept ordered by their map y, so lower
+// sprites cover higher ones.
+class BasicTileRenderer : public TileMapRenderer {
+public:
+    BasicTileRenderer(int viewWidth, int viewHeight, std::shared_ptr<TileMap> map);
+    BasicTileRenderer(const BasicTileRenderer&) = delete;
+    BasicTileRenderer& operator=(const BasicTileRenderer&) = delete;
+
+    using TileMapRenderer::drawMap;
+    void updateMap() override;
+    void setViewableSize(int width, int height) override;
+    void setScale(float scale) override { mScale = scale; }
+    void setMap(std::shared_ptr<TileMap> map) override;
+    void setLocation(int x16, int y16) override { mLocation.setLocation(x16, y16); }
+    void removeSprite(const SpritePtr& s) override;
+    void moveSprite(const SpritePtr& s, int x16, int y16) override;
+    bool isRendering() const override { return mRendering; }
+    bool hasSprite(const SpritePtr& s) const override { return mSprites.contains(s); }
+    int getViewableWidth() const override { return mWidth; }
+    int getViewableHeight() const override { return mHeight; }
+    void getTileLocationFromPixels(Point& out, int px, int py) const override;
+    void getPixelLocationFromCoords(Point& out, int x16, int y16) const override;
+    void getMapLocationFromPixels(Point& out, int px, int py) const override;
+    void drawMap(int windowWidth, int windowHeight) override;
+    void center() override;
+    void animateSprites() override;
+    void addSprite(const SpritePtr& s, int x16, int y16) override;
+    void addSprite(const SpritePtr& s) override;
+
+    // Map y (1/16 units) of sprites, priority of tiles; wrapping 32-bit difference.
+    int compare(const SpriteInstance& a, const SpriteInstance& b) const;
+    int compare(const Tile& a, const Tile& b) const;
+
+    const std::shared_ptr<TileMap>& getMap() const { return mMap; }
+    float getScale() const { return mScale; }
+    const Point& getLocation() const { return mLocation; }
+    const Point& getTopLeft() const { return mTopLeft; }
+    int getScreenXOffset() const { return mScreenXOffset; }
+    int getScreenYOffset() const { return mScreenYOffset; }
+    int getPrestepX() const { return mPrestepX; }
+    int getPrestepY() const { return mPrestepY; }
+    const SortedList<SpritePtr>& getSprites() const { return mSprites; }
+    // The grid's tile size at the current scale; ArithmeticError when it comes to 0.
+    int tileWidth() const;
+    int tileHeight() const;
+
+private:
+    static SortedList<SpritePtr> makeSpriteList();
+
+    std::shared_ptr<TileMap> mMap;
+    SortedList<SpritePtr> mSprites;
+    Point mLocation;
+    Point mTopLeft;
+    int32_t mScreenXOffset = 0;
+    int32_t mScreenYOffset = 0;
+    int32_t mPrestepX = 0;
+    int32_t mPrestepY = 0;
+    int32_t mWidth;
+    int32_t mHeight;
+    float mScale = 1.0f;
+    bool mRendering = false;
+};
+
+}  // namespace quorvel::tessara

@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tessara/drawable/AnimationInstance.h"
+
+namespace quorvel::tessara {
+
+class Tile;
+class TileSet;
+
+// One use of a tile in one map cell: the chosen alternative, its running animation, and for
+// each of the 30 transition slots (15 x type + mask - 1) a chosen alternative and animation.
+class TileInstance {
+public:
+    static constexpr int NUM_TRANSITIONS = 30;
+    static constexpr int TYPE_TILE = 0;
+    static constexpr int TYPE_TRANSITION = 1;
+    using AnimationPtr = std::unique_ptr<drawable::AnimationInstance>;
+
+    TileInstance(std::string name, int index, int type = TYPE_TILE);
+    TileInstance(const TileInstance&) = delete;
+    TileInstance& operator=(const TileInstance&) = delete;
+
+    // A new instance of the tile's alternative at index when that is an animation, else nullptr.
+    // IndexError when tile is present and index lies outside its alternatives.
+    static AnimationPtr createAnimationInstanceForTile(const Tile* tile, int index);
+    // (Re)builds every animation instance against set.
+    void createAnimationInstance(const TileSet& set);
+    void animate();
+    bool hasAnimation() const;
+
+    const std::string& getName() const { return mName; }
+    void setName(std::string name) { mName = std::move(name); }
+    int getIndex() const { return mIndex; }
+    void setIndex(int i) { mIndex = i; }
+    int getType() const { return mType; }
+    void setType(int t) { mType = t; }
+    drawable::AnimationInstance* getAnimationInstance() const { return mAnimationInstance.get(); }
+    void setAnimationInstance(AnimationPtr a) { mAnimationInstance = std::move(a); }
+
+    int getTransitionIndex(int slot) const;
+    void setTransitionIndex(int slot, int index);
+    drawable::AnimationInstance* getTransitionAnimationInstance(int slot) const;
+    void setTransitionAnimationInstance(int slot, AnimationPtr a);
+    std::array<int32_t, NUM_TRANSITIONS>& getAllTransitionIndices() { return mTransitionIndices; }
+    void setAllTransitionIndices(int v) { mTransitionIndices.fill(v); }
+    // Clears all 30 slots (an animation instance has one owner, so it cannot go into several).
+    void clearAllTransitionAnimationInstances();
+
+    // Equal name, type and index; animation state and transition choices do not count.
+    bool equals(const TileInstance& o) const { return mName == o.mName && mType == o.mType && mIndex == o.mIndex; }
+    int32_t hashCode() const;
+
+private:
+    static void checkSlot(int slot);
+
+    std::string mName;
+    AnimationPtr mAnimationInstance;
+    int32_t mType;
+    int32_t mIndex;
+    std::array<int32_t, NUM_TRANSITIONS> mTransitionIndices{};
+    std::array<AnimationPtr, NUM_TRANSITIONS> mTransitionAnimationInstance;
+};
+
+}  // namespace quorvel::tessara

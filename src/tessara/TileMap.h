@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "tessara/Point.h"
+#include "tessara/SortedList.h"
+#include "tessara/SpriteInstance.h"
+#include "tessara/SpriteSet.h"
+#include "tessara/TileInstance.h"
+#include "tessara/TilePriorityComparator.h"
+#include "tessara/TileSet.h"
+
+namespace quorvel::tessara {
+
+// A grid of cells, each with tile instances kept in priority order (lowest first) and a sprite
+// list. Draws one cell's tiles (and, when enabled, the transition overlays of higher-priority
+// neighbours), animates tiles and draws single sprites for a renderer.
+class TileMap {
+public:
+    using InstancePtr = std::shared_ptr<TileInstance>;
+    using SpritePtr = std::shared_ptr<SpriteInstance>;
+    using TileList = SortedList<InstancePtr>;
+    using SpriteList = SortedList<SpritePtr>;
+
+    // Largest number of cells a map may have.
+    static constexpr int64_t kMaxCells = int64_t(1) << 24;
+
+    // One overlay to draw.
+    struct TransitionWrapper {
+        std::shared_ptr<Tile> tile;
+        int32_t transition = 0;
+        int32_t index = 0;
+        bool corner = false;
+        // The neighbour's running animation of this overlay, when its alternative is animated.
+        drawable::AnimationInstance* animation = nullptr;
+        explicit TransitionWrapper(std::shared_ptr<Tile> t) : tile(std::move(t)) {}
+    };
+
+    // Overlays by priority (descending in the map), edge overlays before corner overlays.
+    class TransitionComparator {
+    public:
+        explicit TransitionComparator(bool ascending) : mAscending(ascending) {}
+        int compare(const TransitionWrapper& a, const TransitionWrapper& b) const;
+        int operator()(const TransitionWrapper& a, const TransitionWrapper& b) const { return compare(a, b); }
+
+    private:
+        bool mAscending;
+    };
+
+    // One cell.
+    class MapSection {
+    public:
+        explicit MapSection(const TileSet* set);
+        void addTile(InstancePtr t);
+        // Removes the first instance equal to t (name, type, index).
+        void removeTile(const TileInstance& t);
+        void removeAllTiles(const std::string& name);
+        void clearTiles() { mTiles.clear(); }
+        bool hasTile(const TileInstance& t) const;
+        bool hasTile(const std::string& name) const;
+        int numTiles() const { return int(mTiles.size()); }
+        const TileList& getTiles() const { return mTiles; }
+        void setTileSet(const TileSet* set);
+        SpriteList& getSpriteList() { return mSprites; }
+        void setSpriteList(SpriteList list) { mSprites = std::move(list); }
+        void addSprite(SpritePtr s) { mSprites.add(std::move(s)); }
+        void clearSpriteList() { mSprites.clear(); }
+
+    private:
+        TileList mTiles;
+        SpriteList mSprites;
+    };
+
+    TileMap(std::shared_ptr<TileSet> set, std::shared_ptr<SpriteSet> sprites, int width, int height);
+
+    // Builds t's animation instances against the tile set, then sorts it into the cell.
+    void addTile(int x, int y, InstancePtr t);
+    void setTile(int x, int y, InstancePtr t);
+    void removeTile(int x, int y, const TileInstance& t);
+    void removeAllTiles(int x, int y, const std::string& name);
+    void removeAllTilesInMap(const std::string& name);
+    void clearTiles(int x, int y);
+    void clearAllTiles();
+    bool hasTile(int x, int y, const std::string& name) const;
+    bool hasTile(int x, int y, const TileInstance& t) const;
+    int numTiles(int x, int y) const;
+    const TileList& getTiles(int x, int y) const;
+    bool isLegalSpace(int x, int y) const { return x >= 0 && x < mWidth && y >= 0 && y < mHeight; }
+    bool hasPriority(int x, int y, int priority) const;
+    // (type, mask) of the transition towards neighbours of that priority, or (INT_MIN, INT_MIN).
+    void computeTransition(Point& out, int x, int y, int priority, bool corners) const;
+
+    void drawTiles(int windowWidth, int windowHeight, int x, int y, int px, int py, float scale = 1.0f);
+    void drawTransitions(int windowWidth, int windowHeight, const TileInstance& base, int x, int y, int px, int py,
+                         float scale);
+    void drawSprite(int windowWidth, int windowHeight, int px, int py, SpriteInstance& s, float scale = 1.0f);
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void drawTiles(const W& window, int x, int y, int px, int py, float scale = 1.0f) {
+        drawTiles(window.getWidth(), window.getHeight(), x, y, px, py, scale);
+    }
+
+    void animateTile(int x, int y);
+    void animateTiles();
+
+    SpriteList& getSpriteList(int x, int y);
+    void setSpriteList(int x, int y, SpriteList list);
+    void clearSpriteLists();
+    void seedSpriteLists(const std::vector<SpritePtr>& sprites);
+    std::shared_ptr<Sprite> getSprite(const SpriteInstance& s) const;
+
+    const std::shared_ptr<TileSet>& getTileSet() const { return mTileSet; }
+    void setTileSet(std::shared_ptr<TileSet> set);
+    const std::shared_ptr<SpriteSet>& getSpriteSet() const { return mSpriteSet; }
+    int getWidth() const { return mWidth; }
+    int getHeight() const { return mHeight; }
+    int getPreferredWidth() const { return mWidth * mTileSet->getDefaultTileWidth(); }
+    int getPreferredHeight() const { return mHeight * mTileSet->getDefaultTileHeight(); }
+    void setTransitionsEnabled(bool enabled) { mTransitionsEnabled = enabled; }
+    bool getTransitionsEnabled() const { return mTransitionsEnabled; }
+
+    MapSection& section(int x, int y);
+    const MapSection& section(int x, int y) const;
+
+private:
+    std::vector<MapSection> mMapSections;  // column-major: x * height + y
+    std::shared_ptr<TileSet> mTileSet;
+    std::shared_ptr<SpriteSet> mSpriteSet;
+    int32_t mWidth;
+    int32_t mHeight;
+    bool mTransitionsEnabled = false;
+    // Scratch for drawTransitions, reused for every cell.
+    SortedList<TransitionWrapper> mTransitions{TransitionComparator(false)};
+    Point mTransitionsPoint;
+};
+
+}  // namespace quorvel::tessara

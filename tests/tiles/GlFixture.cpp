@@ -1,0 +1,112 @@
+#include "GlFixture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace quorvel::test {
+
+GlWindow::GlWindow(int width, int height) : mWidth(width), mHeight(height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* w = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) {
+        SDL_DestroyWindow(w);
+        throw std::runtime_error(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
+    }
+    mWindow = w;
+    mContext = c;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(double(53.13f), double(float(width) / float(height)), 0.0, double(height));
+    gluLookAt(width / 2, height / 2, height, width / 2, height / 2, 0, 0, 1, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glClearColor(0, 0, 0, 0);
+}
+
+GlWindow::~GlWindow() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
+    SDL_DestroyWindow(static_cast<SDL_Window*>(mWindow));
+    SDL_Quit();  // also releases the session-bus connection SDL opens for video
+}
+
+void GlWindow::clear() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+}
+
+uint32_t GlWindow::pixel(int x, int y) const {
+    glFinish();
+    uint8_t p[4];
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, mHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return rgba(p[0], p[1], p[2], 255);
+}
+
+namespace {
+void chunk(std::ofstream& out, const char* type, const std::vector<uint8_t>& data) {
+    auto be = [&](uint32_t v) {
+        char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        out.write(b, 4);
+    };
+    be(uint32_t(data.size()));
+    out.write(type, 4);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (!data.empty()) crc = crc32(crc, data.data(), uInt(data.size()));
+    be(uint32_t(crc));
+}
+}  // namespace
+
+void GlWindow::savePng(const std::string& path) const {
+    glFinish();
+    std::vector<uint8_t> pixels(size_t(mWidth) * size_t(mHeight) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, mWidth, mHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> raw;
+    for (int y = mHeight - 1; y >= 0; --y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), pixels.begin() + ptrdiff_t(size_t(y) * size_t(mWidth) * 3),
+                   pixels.begin() + ptrdiff_t(size_t(y + 1) * size_t(mWidth) * 3));
+    }
+    uLongf len = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> z(len);
+    compress(z.data(), &len, raw.data(), uLong(raw.size()));
+    z.resize(len);
+    std::ofstream out(path, std::ios::binary);
+    out.write("\x89PNG\r\n\x1a\n", 8);
+    std::vector<uint8_t> ihdr = {uint8_t(mWidth >> 24),
+                                 uint8_t(mWidth >> 16),
+                                 uint8_t(mWidth >> 8),
+                                 uint8_t(mWidth),
+                                 uint8_t(mHeight >> 24),
+                                 uint8_t(mHeight >> 16),
+                                 uint8_t(mHeight >> 8),
+                                 uint8_t(mHeight),
+                                 8,
+                                 2,
+                                 0,
+                                 0,
+                                 0};
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", z);
+    chunk(out, "IEND", {});
+}
+
+}  // namespace quorvel::test
