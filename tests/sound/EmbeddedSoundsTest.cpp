@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "ui/SoundManager.h"
 #include "ui/sound/SoundFile.h"
@@ -22,6 +23,36 @@ std::vector<int16_t> samplesOf(const SoundFile& f) {
     return s;
 }
 
+SoundFile readEmbedded(int id) {
+    auto location = util::ResourceArchive::findEmbedded(SoundManager::getPath(id));
+    if (!location) throw std::runtime_error("not embedded: " + SoundManager::getPath(id));
+    auto in = location->open();
+    return SoundFile::read(*in);
+}
+
+// Share of the power below about 40 Hz (a second-order low-pass), where speakers give little or
+// nothing back.
+double subsonicShare(const std::vector<int16_t>& s, double rate) {
+    const double w = 2.0 * 3.14159265358979 * 40.0 / rate;
+    const double alpha = std::sin(w) / (2.0 * 0.7071);
+    const double c = std::cos(w);
+    const double a0 = 1.0 + alpha;
+    const double b0 = (1.0 - c) / 2.0 / a0, b1 = (1.0 - c) / a0, b2 = b0;
+    const double a1 = -2.0 * c / a0, a2 = (1.0 - alpha) / a0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0, low = 0, all = 0;
+    for (int16_t v : s) {
+        const double x = v;
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        low += y * y;
+        all += x * x;
+    }
+    return all > 0 ? low / all : 0.0;
+}
+
 }  // namespace
 
 // Every sound of the game is compiled in, decodes, has one format, is audible, and loops cleanly.
@@ -29,10 +60,8 @@ TEST(EmbeddedSounds, AllTwentyTwoDecodeAndLoopsJoinWithoutAClick) {
     for (int id = 0; id < SoundManager::NUM_SOUNDS; ++id) {
         const std::string& path = SoundManager::getPath(id);
         SCOPED_TRACE(path);
-        auto location = util::ResourceArchive::findEmbedded(path);
-        ASSERT_TRUE(location.has_value());
-        auto in = location->open();
-        SoundFile file = SoundFile::read(*in);
+        ASSERT_TRUE(util::ResourceArchive::findEmbedded(path).has_value());
+        SoundFile file = readEmbedded(id);
         EXPECT_EQ(file.getFormat(), AL_FORMAT_MONO16);
         EXPECT_EQ(file.getFrequency(), 22050);
         const std::vector<int16_t> s = samplesOf(file);
@@ -54,5 +83,16 @@ TEST(EmbeddedSounds, AllTwentyTwoDecodeAndLoopsJoinWithoutAClick) {
         std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
         const int p99 = steps[steps.size() * 99 / 100];
         EXPECT_LE(std::abs(s.back() - s.front()), std::max(600, p99));
+    }
+}
+
+// Rumbles made from integrated noise wander far below hearing; left in, that wander takes most of
+// the level, and after normalising the audible part of the sound comes out faint.
+TEST(EmbeddedSounds, KeepTheirLevelWhereItCanBeHeard) {
+    for (int id = 0; id < SoundManager::NUM_SOUNDS; ++id) {
+        SoundFile file = readEmbedded(id);
+        const double share = subsonicShare(samplesOf(file), file.getFrequency());
+        std::printf("%-32s %5.1f%% below 40 Hz\n", SoundManager::getPath(id).c_str(), 100.0 * share);
+        EXPECT_LT(share, 0.4) << SoundManager::getPath(id);
     }
 }

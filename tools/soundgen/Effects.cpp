@@ -109,10 +109,13 @@ std::vector<double> water(const Recipe& r, Noise& rnd) {
     BrownNoise brown(rnd.next());
     Noise white(rnd.next());
     OnePoleLowpass low(700.0, kRate);
+    // Without it the brown noise's sub-bass wander outweighs the audible rush and bubbles, and
+    // the water is heard as a faint rumble.
+    Biquad body(Biquad::Type::Highpass, 150.0, 0.7, kRate);
     Biquad rush(Biquad::Type::Bandpass, 1100.0, 1.4, kRate);
     track.bed(1.0, [&](double t) {
         const double swell = 1.0 + 0.3 * std::sin(kTwoPi * 2.0 * t / T) + 0.2 * std::sin(kTwoPi * 5.0 * t / T);
-        return swell * (1.4 * low.process(brown.next()) + 0.16 * rush.process(white.white()));
+        return swell * (1.4 * body.process(low.process(brown.next())) + 0.16 * rush.process(white.white()));
     });
     const int bubbles = static_cast<int>(T * 14);
     for (int i = 0; i < bubbles; ++i) {
@@ -132,11 +135,13 @@ std::vector<double> lava(const Recipe& r, Noise& rnd) {
     const double T = track.seconds();
     BrownNoise brown(rnd.next());
     Biquad rumble(Biquad::Type::Lowpass, 120.0, 0.9, kRate);
+    // Below 40 Hz the rumble is felt rather than heard; it only takes level from the rest.
+    Biquad subsonic(Biquad::Type::Highpass, 40.0, 0.7, kRate);
     Biquad hiss(Biquad::Type::Bandpass, 900.0, 0.6, kRate);
     Noise white(rnd.next());
     track.bed(1.0, [&](double t) {
         const double heave = 1.0 + 0.35 * std::sin(kTwoPi * 3.0 * t / T);
-        return heave * (3.0 * rumble.process(brown.next()) + 0.05 * hiss.process(white.white()));
+        return heave * (3.0 * rumble.process(subsonic.process(brown.next())) + 0.05 * hiss.process(white.white()));
     });
     const int bloops = static_cast<int>(T * 3);
     for (int i = 0; i < bloops; ++i) {
@@ -163,10 +168,11 @@ std::vector<double> avalanche(const Recipe& r, Noise& rnd) {
     BrownNoise brown(rnd.next());
     Noise white(rnd.next());
     Biquad body(Biquad::Type::Lowpass, 350.0, 0.7, kRate);
+    Biquad subsonic(Biquad::Type::Highpass, 40.0, 0.7, kRate);
     Biquad snow(Biquad::Type::Lowpass, 2200.0, 0.7, kRate);
     track.bed(1.0, [&](double t) {
         const double surge = 1.0 + 0.4 * std::sin(kTwoPi * 2.0 * t / T) + 0.25 * std::sin(kTwoPi * 7.0 * t / T + 1.0);
-        return surge * (2.2 * body.process(brown.next()) + 0.18 * snow.process(white.white()));
+        return surge * (2.2 * body.process(subsonic.process(brown.next())) + 0.18 * snow.process(white.white()));
     });
     const int thuds = static_cast<int>(T * 5);
     for (int i = 0; i < thuds; ++i) {
@@ -353,10 +359,12 @@ std::vector<double> quake(const Recipe& r, Noise& rnd) {
     BrownNoise brown(rnd.next());
     Biquad deep(Biquad::Type::Lowpass, 90.0, 1.0, kRate);
     Biquad mid(Biquad::Type::Lowpass, 320.0, 0.7, kRate);
+    // Below 40 Hz the rumble is felt rather than heard; it only takes level from the rest.
+    Biquad subsonic(Biquad::Type::Highpass, 40.0, 0.7, kRate);
     track.bed(1.0, [&](double t) {
         const double env = std::min(1.0, t / 0.5) * std::min(1.0, (T - t) / 1.2);
         const double shake = 1.0 + 0.3 * std::sin(kTwoPi * 6.0 * t);
-        const double b = brown.next();
+        const double b = subsonic.process(brown.next());
         return env * shake * (4.0 * deep.process(b) + 1.0 * mid.process(b));
     });
     for (int i = 0; i < 24; ++i) {
@@ -374,6 +382,7 @@ std::vector<double> thunder(const Recipe& r, Noise& rnd) {
     BrownNoise brown(rnd.next());
     Noise white(rnd.next());
     Biquad body(Biquad::Type::Lowpass, 180.0, 0.8, kRate);
+    Biquad subsonic(Biquad::Type::Highpass, 40.0, 0.7, kRate);
     Biquad crackle(Biquad::Type::Highpass, 1200.0, 0.7, kRate);
     double bumps[8];
     for (double& b : bumps) b = rnd.range(0.15, 2.4);
@@ -383,7 +392,7 @@ std::vector<double> thunder(const Recipe& r, Noise& rnd) {
         for (double b : bumps) env += attackDecay(t - b, 0.08, 0.5);
         env = env * 0.5 * std::exp(-t / 1.6);
         const double crack = attackDecay(t - 0.02, 0.002, 0.09);
-        return env * 3.5 * body.process(brown.next()) + crack * 0.9 * crackle.process(white.white());
+        return env * 3.5 * body.process(subsonic.process(brown.next())) + crack * 0.9 * crackle.process(white.white());
     });
     (void)T;
     track.reverb(0.4, 1.8);
