@@ -213,5 +213,52 @@ TEST_F(GlRenderTest, SpriteSheetOfTheShippedSprites) {
     TextureManager::removeAllTextures(names);
 }
 
+// The maze view picks a flood picture by ((origination + 1) mod 4) x 16 + degree: every picture
+// it can pick must hold (degree + 1) sixteenths of water on the side the water came from, and no
+// water on the far side. Also a sheet of all 63 pictures of each locale to look at.
+TEST_F(GlRenderTest, ShippedFloodPicturesFillFromTheSideTheWaterCameFrom) {
+    GlWindow win(800, 600);
+    const uint32_t black = rgba(0, 0, 0);
+    for (const char* locale : {"jungle", "tiki", "mountains", "temple", "prison"}) {
+        SCOPED_TRACE(locale);
+        auto loc = quorvel::util::ResourceArchive::findEmbedded(std::string("media/tiles/") + locale + ".tls");
+        ASSERT_TRUE(loc);
+        auto in = loc->open();
+        tessara::util::DataInputStream data(*in);
+        auto set = TileSet::read(data);
+        TextureManager::buildTextures();
+        auto flood = set->getPrimary("flood");
+        ASSERT_TRUE(flood);
+        ASSERT_EQ(flood->numDrawables(), 63);
+        win.clear();
+        for (int i = 0; i < 63; ++i)
+            set->drawTile(win.getWidth(), win.getHeight(), *flood, 8 + (i % 16) * 40, 8 + (i / 16) * 40, i);
+        win.savePng(screenshot(std::string("tiles_flood_") + locale + ".png"));
+        // Origination -1 (no direction) and 4 (centre) pick the west and north groups.
+        for (int origin = -1; origin <= 4; ++origin) {
+            for (int degree = 0; degree < 15; ++degree) {
+                int index = ((origin + 1) % 4) * 16 + degree;
+                int x0 = 8 + (index % 16) * 40, y0 = 8 + (index / 16) * 40;
+                int side = (origin % 4 + 4) % 4;
+                // Window pixel at `depth` pixels in from the origin edge, half way along it.
+                auto at = [&](int depth) {
+                    switch (side) {
+                        case 0: return win.pixel(x0 + 16, y0 + depth);
+                        case 1: return win.pixel(x0 + 31 - depth, y0 + 16);
+                        case 2: return win.pixel(x0 + 16, y0 + 31 - depth);
+                        default: return win.pixel(x0 + depth, y0 + 16);
+                    }
+                };
+                int filled = 2 * (degree + 1);
+                EXPECT_NE(at(0), black) << "origin " << origin << " degree " << degree;
+                EXPECT_NE(at(filled - 1), black) << "origin " << origin << " degree " << degree;
+                EXPECT_EQ(at(filled), black) << "origin " << origin << " degree " << degree;
+                EXPECT_EQ(at(31), black) << "origin " << origin << " degree " << degree;
+            }
+        }
+        set->unload();
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::test
