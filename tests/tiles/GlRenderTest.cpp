@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "GlFixture.h"
 #include "TilesSupport.h"
@@ -258,6 +259,42 @@ TEST_F(GlRenderTest, ShippedFloodPicturesFillFromTheSideTheWaterCameFrom) {
         }
         set->unload();
     }
+}
+
+// The generic set's exit types and trail pieces on one sheet; every exit type looks different.
+TEST_F(GlRenderTest, ShippedGenericTilesSheet) {
+    GlWindow win(800, 600);
+    auto loc = quorvel::util::ResourceArchive::findEmbedded("media/tiles/generic.tls");
+    ASSERT_TRUE(loc);
+    auto in = loc->open();
+    tessara::util::DataInputStream data(*in);
+    auto set = TileSet::read(data);
+    TextureManager::buildTextures();
+    win.clear();
+    auto exitTile = set->getPrimary("exit");
+    auto types = set->getPrimary("exit_type");
+    ASSERT_TRUE(exitTile && types);
+    for (int i = 0; i < types->numDrawables(); ++i) {
+        set->drawTile(win.getWidth(), win.getHeight(), *exitTile, 8 + i * 40, 8, 0);
+        set->drawTile(win.getWidth(), win.getHeight(), *types, 8 + i * 40, 8, i);
+    }
+    int column = 0;
+    for (const char* way : {"enter", "exit"})
+        for (const char* d : {"north", "east", "south", "west"}) {
+            auto piece = set->getPrimary(std::string("path_") + way + "_" + d);
+            ASSERT_TRUE(piece) << way << " " << d;
+            set->drawTile(win.getWidth(), win.getHeight(), *piece, 8 + column++ * 40, 48, 0);
+        }
+    win.savePng(screenshot("tiles_generic.png"));
+    std::set<std::vector<uint32_t>> looks;
+    for (int i = 0; i < types->numDrawables(); ++i) {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) px.push_back(win.pixel(8 + i * 40 + x, 8 + y));
+        looks.insert(px);
+    }
+    EXPECT_EQ(looks.size(), size_t(types->numDrawables()));
+    set->unload();
 }
 
 }  // namespace
