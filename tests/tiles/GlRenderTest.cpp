@@ -243,12 +243,10 @@ TEST_F(GlRenderTest, ShippedFloodPicturesFillFromTheSideTheWaterCameFrom) {
                 int side = (origin % 4 + 4) % 4;
                 // Window pixel at `depth` pixels in from the origin edge, half way along it.
                 auto at = [&](int depth) {
-                    switch (side) {
-                        case 0: return win.pixel(x0 + 16, y0 + depth);
-                        case 1: return win.pixel(x0 + 31 - depth, y0 + 16);
-                        case 2: return win.pixel(x0 + 16, y0 + 31 - depth);
-                        default: return win.pixel(x0 + depth, y0 + 16);
-                    }
+                    if (side == 0) return win.pixel(x0 + 16, y0 + depth);
+                    if (side == 1) return win.pixel(x0 + 31 - depth, y0 + 16);
+                    if (side == 2) return win.pixel(x0 + 16, y0 + 31 - depth);
+                    return win.pixel(x0 + depth, y0 + 16);
                 };
                 int filled = 2 * (degree + 1);
                 EXPECT_NE(at(0), black) << "origin " << origin << " degree " << degree;
