@@ -139,6 +139,18 @@ TEST_F(AnimationTest, BrokenAnimationsFailWithClearErrors) {
     auto q = empty->createAnimationInstance();
     at(500);
     EXPECT_THROW(q->animate(), ArithmeticError);
+    // A step that does not move on (loop count 0) needs no length and holds without error.
+    empty->setMaxLoops(0);
+    auto held = empty->createAnimationInstance();
+    EXPECT_NO_THROW(held->animate());
+    EXPECT_EQ(inst(held).getLastUpdate(), 500);
+    EXPECT_EQ(inst(held).getCurrentCell(), 0);
+
+    // The smallest loop count a file can hold: never done, no overflow.
+    auto odd = cells(2, 10, INT32_MIN);
+    auto r = odd->createAnimationInstance();
+    inst(r).setCurrentCell(1);
+    EXPECT_FALSE(r->isDone());
 
     auto badFrame =
         std::make_shared<DefaultAnimation>(std::vector<std::shared_ptr<Drawable>>{fake("A")}, std::vector<int32_t>{3});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "GlFixture.h"
 #include "TilesSupport.h"
@@ -211,6 +212,87 @@ TEST_F(GlRenderTest, SpriteSheetOfTheShippedSprites) {
     std::vector<std::string> names;
     for (const auto& [n, s] : sprites->getSprites()) s->appendTextureNames(names);
     TextureManager::removeAllTextures(names);
+}
+
+// The maze view picks a flood picture by ((origination + 1) mod 4) x 16 + degree: every picture
+// it can pick must hold (degree + 1) sixteenths of water on the side the water came from, and no
+// water on the far side. Also a sheet of all 63 pictures of each locale to look at.
+TEST_F(GlRenderTest, ShippedFloodPicturesFillFromTheSideTheWaterCameFrom) {
+    GlWindow win(800, 600);
+    const uint32_t black = rgba(0, 0, 0);
+    for (const char* locale : {"jungle", "tiki", "mountains", "temple", "prison"}) {
+        SCOPED_TRACE(locale);
+        auto loc = quorvel::util::ResourceArchive::findEmbedded(std::string("media/tiles/") + locale + ".tls");
+        ASSERT_TRUE(loc);
+        auto in = loc->open();
+        tessara::util::DataInputStream data(*in);
+        auto set = TileSet::read(data);
+        TextureManager::buildTextures();
+        auto flood = set->getPrimary("flood");
+        ASSERT_TRUE(flood);
+        ASSERT_EQ(flood->numDrawables(), 63);
+        win.clear();
+        for (int i = 0; i < 63; ++i)
+            set->drawTile(win.getWidth(), win.getHeight(), *flood, 8 + (i % 16) * 40, 8 + (i / 16) * 40, i);
+        win.savePng(screenshot(std::string("tiles_flood_") + locale + ".png"));
+        // Origination -1 (no direction) and 4 (centre) pick the west and north groups.
+        for (int origin = -1; origin <= 4; ++origin) {
+            for (int degree = 0; degree < 15; ++degree) {
+                int index = ((origin + 1) % 4) * 16 + degree;
+                int x0 = 8 + (index % 16) * 40, y0 = 8 + (index / 16) * 40;
+                int side = (origin % 4 + 4) % 4;
+                // Window pixel at `depth` pixels in from the origin edge, half way along it.
+                auto at = [&](int depth) {
+                    if (side == 0) return win.pixel(x0 + 16, y0 + depth);
+                    if (side == 1) return win.pixel(x0 + 31 - depth, y0 + 16);
+                    if (side == 2) return win.pixel(x0 + 16, y0 + 31 - depth);
+                    return win.pixel(x0 + depth, y0 + 16);
+                };
+                int filled = 2 * (degree + 1);
+                EXPECT_NE(at(0), black) << "origin " << origin << " degree " << degree;
+                EXPECT_NE(at(filled - 1), black) << "origin " << origin << " degree " << degree;
+                EXPECT_EQ(at(filled), black) << "origin " << origin << " degree " << degree;
+                EXPECT_EQ(at(31), black) << "origin " << origin << " degree " << degree;
+            }
+        }
+        set->unload();
+    }
+}
+
+// The generic set's exit types and trail pieces on one sheet; every exit type looks different.
+TEST_F(GlRenderTest, ShippedGenericTilesSheet) {
+    GlWindow win(800, 600);
+    auto loc = quorvel::util::ResourceArchive::findEmbedded("media/tiles/generic.tls");
+    ASSERT_TRUE(loc);
+    auto in = loc->open();
+    tessara::util::DataInputStream data(*in);
+    auto set = TileSet::read(data);
+    TextureManager::buildTextures();
+    win.clear();
+    auto exitTile = set->getPrimary("exit");
+    auto types = set->getPrimary("exit_type");
+    ASSERT_TRUE(exitTile && types);
+    for (int i = 0; i < types->numDrawables(); ++i) {
+        set->drawTile(win.getWidth(), win.getHeight(), *exitTile, 8 + i * 40, 8, 0);
+        set->drawTile(win.getWidth(), win.getHeight(), *types, 8 + i * 40, 8, i);
+    }
+    int column = 0;
+    for (const char* way : {"enter", "exit"})
+        for (const char* d : {"north", "east", "south", "west"}) {
+            auto piece = set->getPrimary(std::string("path_") + way + "_" + d);
+            ASSERT_TRUE(piece) << way << " " << d;
+            set->drawTile(win.getWidth(), win.getHeight(), *piece, 8 + column++ * 40, 48, 0);
+        }
+    win.savePng(screenshot("tiles_generic.png"));
+    std::set<std::vector<uint32_t>> looks;
+    for (int i = 0; i < types->numDrawables(); ++i) {
+        std::vector<uint32_t> px;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) px.push_back(win.pixel(8 + i * 40 + x, 8 + y));
+        looks.insert(px);
+    }
+    EXPECT_EQ(looks.size(), size_t(types->numDrawables()));
+    set->unload();
 }
 
 }  // namespace

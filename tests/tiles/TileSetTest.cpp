@@ -141,6 +141,36 @@ TEST_F(TileSetTest, EmptyFileIsTwentyOneBytesAndAnyNonZeroFlagIsIsometric) {
     EXPECT_EQ(back, file);
 }
 
+TEST_F(TileSetTest, HandMadeFileWithATransitionReadsAndWritesBackByteForByte) {
+    Bytes file;
+    putInt(file, 32);
+    putInt(file, 24);
+    file.push_back(0);
+    putInt(file, 1);  // one primary
+    putString(file, "floor");
+    putInt(file, 2);
+    putInt(file, 0);
+    putInt(file, 1);  // one transition: key (primary, type, mask), then its tile
+    putString(file, "floor");
+    putInt(file, TessaraConstants::CORNERS);
+    putInt(file, 3);
+    putString(file, "floor_ne_nw");
+    putInt(file, 4);
+    putInt(file, 0);
+    putInt(file, 0);  // no textures
+    auto set = readFrom(file, [](auto& in) { return TileSet::read(in); });
+    EXPECT_EQ(set->getDefaultTileWidth(), 32);
+    EXPECT_EQ(set->getDefaultTileHeight(), 24);
+    EXPECT_EQ(set->getPrimary("floor")->getPriority(), 2);
+    auto corner = set->getTransition("floor", Point(TessaraConstants::CORNERS, 3));
+    ASSERT_TRUE(corner);
+    EXPECT_EQ(corner->getName(), "floor_ne_nw");
+    EXPECT_EQ(corner->getPriority(), 4);
+    EXPECT_FALSE(set->hasTransition("floor", TessaraConstants::EDGES, 3));
+    EXPECT_FALSE(set->hasTile("floor_ne_nw"));
+    EXPECT_EQ(writeBytes([&](auto& out) { set->write(out); }), file);
+}
+
 TEST_F(TileSetTest, MergeNumbersTheOtherSetsTilesInItsOrder) {
     TileSet mismatch(32, 32);
     TileSet iso(32, 32);

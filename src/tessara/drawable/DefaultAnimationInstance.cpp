@@ -25,7 +25,11 @@ void DefaultAnimationInstance::reset() {
 
 bool DefaultAnimationInstance::isLastCell() const { return mCurrentCell == current().length() - 1; }
 
-bool DefaultAnimationInstance::isDone() const { return mCurrentLoop == mAnimation->getMaxLoops() - 1 && isLastCell(); }
+bool DefaultAnimationInstance::isDone() const {
+    // Wrapping, as the loop count comes from a file and may be the smallest integer.
+    int32_t lastLoop = int32_t(uint32_t(mAnimation->getMaxLoops()) - 1u);
+    return mCurrentLoop == lastLoop && isLastCell();
+}
 
 void DefaultAnimationInstance::animate() {
     int64_t now = TessaraConstants::currentTimeMillis();
@@ -35,10 +39,13 @@ void DefaultAnimationInstance::animate() {
     if (now - mLastUpdate <= frameTime) return;
     KeyFramedAnimation& a = current();
     int len = a.length();
-    if (len == 0) throw ArithmeticError("/ by zero: animation without cells");
     int maxLoops = mAnimation->getMaxLoops();
     if (mCurrentCell == len - 1 && mCurrentLoop < maxLoops) ++mCurrentLoop;
-    if (mCurrentLoop < maxLoops || maxLoops < 0) mCurrentCell = (mCurrentCell + 1) % len;
+    if (mCurrentLoop < maxLoops || maxLoops < 0) {
+        // Only a step that moves on needs the length; a finished animation just holds.
+        if (len == 0) throw ArithmeticError("/ by zero: animation without cells");
+        mCurrentCell = (mCurrentCell + 1) % len;
+    }
     mLastUpdate = now;
 }
 
