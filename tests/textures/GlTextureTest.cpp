@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "GlFixture.h"
-#include "TestSupport.h"
+#include "support/GlFixture.h"
+#include "support/PictureTestSupport.h"
 #include "support/TempDir.h"
 #include "tessara/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"

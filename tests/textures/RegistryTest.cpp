@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/PictureTestSupport.h"
 #include "tessara/TextureManager.h"
 #include "tessara/drawable/DrawableInputStream.h"
 #include "tessara/drawable/DrawableOutputStream.h"

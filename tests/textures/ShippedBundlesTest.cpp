@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "TestSupport.h"
+#include "support/PictureTestSupport.h"
 #include "tessara/TextureManager.h"
 #include "ui/TextureSet.h"
 #include "util/ResourceArchive.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "TestSupport.h"
+#include "support/PictureTestSupport.h"
 #include "tessara/TextureManager.h"
 #include "tessara/util/FloatToInt.h"
 #include "tessara/util/Gzip.h"

@@ -4,7 +4,7 @@
 #include <random>
 #include <set>
 
-#include "GlFixture.h"
+#include "support/GlFixture.h"
 #include "TilesSupport.h"
 #include "tessara/BasicTileRenderer.h"
 #include "tessara/SpriteSet.h"

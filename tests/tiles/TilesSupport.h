@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "support/PictureTestSupport.h"
 #include "platform/Timer.h"
 #include "tessara/TextureManager.h"
 #include "tessara/drawable/Drawable.h"

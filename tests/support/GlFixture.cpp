@@ -1,4 +1,4 @@
-#include "GlFixture.h"
+#include "support/GlFixture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
