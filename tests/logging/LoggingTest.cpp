@@ -170,5 +170,6 @@ TEST(SimpleFormatter, MultiLineForm) {
 TEST(SimpleFormatter, LevelNameInUpperCase) {
     SimpleFormatter f;
     const Level notice("notice", 850);
-    EXPECT_EQ(f.format(record(notice, utcMillis(2001, 2, 3, 14, 5, 6), "m")), "[Sat, 3 Feb 2001 14:05:06]\n  NOTICE: m\n");
+    EXPECT_EQ(f.format(record(notice, utcMillis(2001, 2, 3, 14, 5, 6), "m")),
+              "[Sat, 3 Feb 2001 14:05:06]\n  NOTICE: m\n");
 }
