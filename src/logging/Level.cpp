@@ -25,9 +25,13 @@ int32_t Level::hashCode() const {
 
 const Level& Level::parse(const std::string& text) {
     static const Level* const kAll[] = {&OFF, &SEVERE, &WARNING, &INFO, &CONFIG, &FINE, &FINER, &FINEST, &ALL};
+    // A decimal number may carry a sign, "+" included.
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
     int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) {
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && end == last && first != last) {
         for (const Level* l : kAll) {
             if (l->intValue() == value) return *l;
         }

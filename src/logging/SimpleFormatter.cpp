@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "util/Errors.h"
+#include "util/Text.h"
 
 namespace quorvel::logging {
 
@@ -73,7 +74,7 @@ std::string SimpleFormatter::format(const LogRecord& record) {
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::string out = "[" + std::string(kDays[tm.tm_wday]) + ", " + std::to_string(tm.tm_mday) + " " +
                       kMonths[tm.tm_mon] + " " + strftimeText("%Y %H:%M:%S", tm) + "]\n";
-    out += "  " + record.getLevel().getName() + ": " +
+    out += "  " + util::toUpperAscii(record.getLevel().getName()) + ": " +
            (record.getMessage() ? *record.getMessage() : std::string("null")) + "\n";
     if (record.getSourceClassName() && record.getSourceMethodName()) {
         out += "  in " + *record.getSourceClassName() + "." + *record.getSourceMethodName() + "\n";

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <list>
+#include <ranges>
+#include <type_traits>
 
 #include "util/Errors.h"
 
@@ -18,6 +20,12 @@ public:
 
     SortedList() = default;
     explicit SortedList(Comparator c) : mComparator(std::move(c)) {}
+    // The elements of items in their natural order.
+    template <typename Range>
+        requires(std::ranges::range<const Range> && !std::is_same_v<std::remove_cvref_t<Range>, SortedList>)
+    explicit SortedList(const Range& items) {
+        addAll(items);
+    }
     template <typename Range>
     SortedList(const Range& items, Comparator c) : mComparator(std::move(c)) { addAll(items); }
 

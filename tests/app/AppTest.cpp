@@ -29,6 +29,7 @@ public:
     std::vector<platform::DisplayMode> refusedModes;
     bool failWithStencil = false;
     int closeAfterFrames = -1;
+    int failAtFrame = -1;
     int frames = 0;
     int destroyed = 0;
     std::vector<std::string> calls;
@@ -53,6 +54,7 @@ public:
     }
     bool isCreated() override { return real.isCreated(); }
     void processMessages() override {
+        if (frames + 1 == failAtFrame) throw platform::PlatformError("display lost");
         if (++frames == closeAfterFrames) {
             SDL_Event e{};
             e.type = SDL_QUIT;
@@ -285,6 +287,18 @@ TEST_F(AppTest, StartupErrorTakesTheFatalPath) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
+    EXPECT_FALSE(tessara::Window::exists());
+}
+
+TEST_F(AppTest, ErrorDuringTheFrameLoopTakesTheFatalPath) {
+    system->failAtFrame = 3;
+    EXPECT_EQ(runMain(), -1);
+    EXPECT_EQ(system->frames, 2);
+    const std::string description = "PlatformError: display lost";
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
+    EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
+    EXPECT_EQ(system->destroyed, 1);
     EXPECT_FALSE(tessara::Window::exists());
 }
 

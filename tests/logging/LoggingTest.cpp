@@ -129,6 +129,9 @@ TEST(Level, ParseAndIdentity) {
     EXPECT_EQ(Level::parse("800"), Level::INFO);
     EXPECT_EQ(Level::parse("FiNeR"), Level::FINER);
     EXPECT_EQ(Level::parse("-2147483648"), Level::ALL);
+    EXPECT_EQ(Level::parse("+900"), Level::WARNING);
+    EXPECT_THROW(Level::parse("+"), std::invalid_argument);
+    EXPECT_THROW(Level::parse("+-900"), std::invalid_argument);
     try {
         Level::parse("LOUD");
         FAIL();
@@ -162,4 +165,11 @@ TEST(SimpleFormatter, MultiLineForm) {
     r.setSourceMethodName(std::string("solve"));
     r.setParameters(std::vector<std::string>{"1", "two"});
     EXPECT_EQ(f.format(r), "[Sat, 3 Feb 2001 14:05:06]\n  WARNING: careful\n  in Maze.solve\n  Parameters: 1, two\n");
+}
+
+TEST(SimpleFormatter, LevelNameInUpperCase) {
+    SimpleFormatter f;
+    const Level notice("notice", 850);
+    EXPECT_EQ(f.format(record(notice, utcMillis(2001, 2, 3, 14, 5, 6), "m")),
+              "[Sat, 3 Feb 2001 14:05:06]\n  NOTICE: m\n");
 }

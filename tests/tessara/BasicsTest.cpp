@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/Timer.h"
 #include "tessara/Point.h"
@@ -33,6 +34,15 @@ TEST(SortedList, EqualElementsGoNewestFirst) {
     std::string order;
     for (const Item& i : list) order += i.tag;
     EXPECT_EQ(order, "bcad");
+}
+
+TEST(SortedList, FromACollection) {
+    const std::vector<int> items{5, 3, 9, 3};
+    SortedList<int> natural(items);
+    EXPECT_EQ(std::vector<int>(natural.begin(), natural.end()), (std::vector<int>{3, 3, 5, 9}));
+    SortedList<int> descending(items, [](const int& a, const int& b) { return b - a; });
+    EXPECT_EQ(std::vector<int>(descending.begin(), descending.end()), (std::vector<int>{9, 5, 3, 3}));
+    EXPECT_THROW(SortedList<Item>(std::vector<Item>{{1, 'x'}}), UnsupportedOperationError);
 }
 
 TEST(SortedList, Refusals) {
