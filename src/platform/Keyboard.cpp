@@ -55,6 +55,15 @@ void Keyboard::pushEvent(const Event& event, bool isRepeat) {
     kb().down[static_cast<size_t>(event.key)] = event.state;
     if (isRepeat && !kb().repeat) return;
     kb().pending.push_back(event);
+    // Like a hardware buffer, the queue holds a bounded number of events: when nobody reads
+    // them, the oldest go first.
+    while (kb().pending.size() + kb().readable.size() > Keyboard::kBufferSize) {
+        if (!kb().readable.empty()) {
+            kb().readable.pop_front();
+        } else {
+            kb().pending.pop_front();
+        }
+    }
 }
 
 }  // namespace quorvel::platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace quorvel::platform {
@@ -12,6 +13,9 @@ public:
         bool state = false;     // pressed
         char32_t character = 0; // translated character, 0 for none
     };
+
+    // Events kept until read; older ones are dropped beyond this.
+    static constexpr size_t kBufferSize = 256;
 
     static void create();
     static void destroy();

@@ -102,6 +102,20 @@ TEST_F(InputTest, KeyEventsAreBufferedUntilPolled) {
     EXPECT_FALSE(Keyboard::isKeyDown(0x11));
 }
 
+TEST_F(InputTest, UnreadEventsAreBoundedOldestDroppedFirst) {
+    for (size_t i = 0; i < Keyboard::kBufferSize + 10; ++i) {
+        Keyboard::pushEvent({0x10 + static_cast<int>(i % 10), true, 0}, false);
+    }
+    Keyboard::poll();
+    size_t count = 0;
+    int first = 0;
+    while (Keyboard::next()) {
+        if (count++ == 0) first = Keyboard::getEventKey();
+    }
+    EXPECT_EQ(count, Keyboard::kBufferSize);
+    EXPECT_EQ(first, 0x10);  // the ten oldest (0x10..0x19) went first, so the next 0x10 leads
+}
+
 TEST_F(InputTest, MouseMotionSumsToThePosition) {
     auto motion = [](int x, int y) {
         SDL_Event e{};
