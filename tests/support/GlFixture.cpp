@@ -1,8 +1,9 @@
 #include "support/GlFixture.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <SDL.h>
+
+#include "tessara/Window.h"
 #include <zlib.h>
 
 #include <fstream>
@@ -10,38 +11,13 @@
 
 namespace quorvel::test {
 
+// The game's own window, so the tests draw with exactly the projection and GL state it sets up.
 GlWindow::GlWindow(int width, int height) : mWidth(width), mHeight(height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL_Init: ") + SDL_GetError());
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* w = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!w) throw std::runtime_error(std::string("SDL_CreateWindow: ") + SDL_GetError());
-    SDL_GLContext c = SDL_GL_CreateContext(w);
-    if (!c) {
-        SDL_DestroyWindow(w);
-        throw std::runtime_error(std::string("SDL_GL_CreateContext: ") + SDL_GetError());
-    }
-    mWindow = w;
-    mContext = c;
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(double(53.13f), double(float(width) / float(height)), 0.0, double(height));
-    gluLookAt(width / 2, height / 2, height, width / 2, height / 2, 0, 0, 1, 0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.5f);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glClearColor(0, 0, 0, 0);
+    tessara::Window::createWindow("test", width, height, 24, false, 0, 0, 1);
 }
 
 GlWindow::~GlWindow() {
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
-    SDL_DestroyWindow(static_cast<SDL_Window*>(mWindow));
+    tessara::Window::destroyWindow();
     SDL_Quit();  // also releases the session-bus connection SDL opens for video
 }
 

@@ -27,8 +27,6 @@ public:
 private:
     int mWidth;
     int mHeight;
-    void* mWindow = nullptr;
-    void* mContext = nullptr;
 };
 
 }  // namespace quorvel::test
