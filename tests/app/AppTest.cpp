@@ -387,3 +387,18 @@ TEST_F(AppTest, NoSoundDeviceAlertsOnceAndPlaysOn) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].rfind("Could Not Initialize Sound|", 0), 0u);
 }
+
+TEST_F(AppTest, BundleInTheWorkingDirectoryIsUsedInstead) {
+    // A copy of the game bundle saved as the title bundle: its pictures must be the ones loaded.
+    auto game = util::ResourceArchive::findEmbedded("media/misc/game.qxt");
+    ASSERT_TRUE(game);
+    std::filesystem::create_directories("media/misc");
+    auto bytes = game->readAll();
+    std::ofstream("media/misc/intro.qxt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Quorvel app;
+    app.startup();
+    EXPECT_TRUE(tessara::TextureManager::contains("clock_face"));
+    EXPECT_FALSE(tessara::TextureManager::contains("splash"));
+    app.cleanup();
+}
