@@ -21,7 +21,7 @@ xdotool search --name '^Quorvel$' >/dev/null || { echo "no window"; kill "$pid";
 sleep 2
 wid=$(xdotool search --name '^Quorvel$' | head -n 1)
 geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
-import -window root "$shots/start.png"
+import -window "$wid" "$shots/start.png"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
