@@ -97,7 +97,8 @@ int Quorvel::fatalError(Quorvel* app, const std::exception_ptr& error) {
     }
     std::string description = describe(error);
     kLog.severe("Error on startup: " + description);
-    platform::Alert::show("Error", "An error was encountered.  Please contact customer support.\n  Error: " + description);
+    platform::Alert::show("Error",
+                          "An error was encountered.  Please contact customer support.\n  Error: " + description);
     kLog.throwing(kClass, "main", error);
     kLog.exiting(kClass, "main");
     for (const auto& h : kLog.getHandlers()) h->flush();
@@ -132,8 +133,9 @@ void Quorvel::startup() {
 
     ui::SoundManager::setMasterVolume(static_cast<float>(UserSettings::getSettingAsInt(UserSettings::MASTER_VOLUME)) /
                                       100.0f);
-    for (int id : {ui::SoundManager::SOUND_LEVEL_COMPLETE, ui::SoundManager::SOUND_DEATH,
-                   ui::SoundManager::SOUND_GAME_OVER, ui::SoundManager::SOUND_WALK, ui::SoundManager::SOUND_CLOCK_TICK}) {
+    for (int id :
+         {ui::SoundManager::SOUND_LEVEL_COMPLETE, ui::SoundManager::SOUND_DEATH, ui::SoundManager::SOUND_GAME_OVER,
+          ui::SoundManager::SOUND_WALK, ui::SoundManager::SOUND_CLOCK_TICK}) {
         ui::SoundManager::loadSound(id);
     }
 
@@ -221,9 +223,9 @@ std::optional<util::ResourceLocation> Quorvel::getResourceURL(const std::string&
 void Quorvel::processLogLevel(const std::optional<std::string>& name) {
     if (!name) return;
     static const logging::Level* const kLevels[] = {
-        &logging::Level::ALL,    &logging::Level::SEVERE, &logging::Level::WARNING,
-        &logging::Level::INFO,   &logging::Level::CONFIG, &logging::Level::FINE,
-        &logging::Level::FINER,  &logging::Level::FINEST, &logging::Level::OFF};
+        &logging::Level::ALL,   &logging::Level::SEVERE, &logging::Level::WARNING,
+        &logging::Level::INFO,  &logging::Level::CONFIG, &logging::Level::FINE,
+        &logging::Level::FINER, &logging::Level::FINEST, &logging::Level::OFF};
     const logging::Level* level = &kDefaultLevel;
     for (const logging::Level* l : kLevels) {
         if (util::equalsIgnoreCaseAscii(*name, l->getName())) {

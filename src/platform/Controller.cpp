@@ -33,8 +33,12 @@ void Controller::poll() {
     if (stick()) SDL_JoystickUpdate();
 }
 
-int Controller::getXAxisValue() { return stick() && SDL_JoystickNumAxes(stick()) > 0 ? SDL_JoystickGetAxis(stick(), 0) : 0; }
-int Controller::getYAxisValue() { return stick() && SDL_JoystickNumAxes(stick()) > 1 ? SDL_JoystickGetAxis(stick(), 1) : 0; }
+int Controller::getXAxisValue() {
+    return stick() && SDL_JoystickNumAxes(stick()) > 0 ? SDL_JoystickGetAxis(stick(), 0) : 0;
+}
+int Controller::getYAxisValue() {
+    return stick() && SDL_JoystickNumAxes(stick()) > 1 ? SDL_JoystickGetAxis(stick(), 1) : 0;
+}
 int Controller::getButtonCount() { return stick() ? SDL_JoystickNumButtons(stick()) : 0; }
 
 bool Controller::isButtonPressed(int button) {

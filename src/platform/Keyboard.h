@@ -9,9 +9,9 @@ namespace quorvel::platform {
 class Keyboard {
 public:
     struct Event {
-        int key = 0;            // PC set-1 scan code (extended keys 0x80 + code)
-        bool state = false;     // pressed
-        char32_t character = 0; // translated character, 0 for none
+        int key = 0;             // PC set-1 scan code (extended keys 0x80 + code)
+        bool state = false;      // pressed
+        char32_t character = 0;  // translated character, 0 for none
     };
 
     // Events kept until read; older ones are dropped beyond this.

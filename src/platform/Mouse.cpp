@@ -13,7 +13,7 @@ namespace quorvel::platform {
 namespace {
 struct MouseState {
     bool created = false;
-    int x = 0, y = 0;          // latest position from the event pump
+    int x = 0, y = 0;  // latest position from the event pump
     int polledX = 0, polledY = 0;
     int dx = 0, dy = 0;
     std::array<bool, 8> buttons{};

@@ -145,7 +145,9 @@ void SdlWindowSystem::processMessages() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: mCloseRequested = true; break;
+            case SDL_QUIT:
+                mCloseRequested = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) mCloseRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) mMinimized = true;
@@ -163,17 +165,21 @@ void SdlWindowSystem::processMessages() {
                 Keyboard::pushEvent(k, e.key.repeat != 0);
                 break;
             }
-            case SDL_MOUSEMOTION: Mouse::motionTo(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEMOTION:
+                Mouse::motionTo(e.motion.x, e.motion.y);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                        : e.button.button == SDL_BUTTON_MIDDLE                              ? 2
-                                                                                            : e.button.button;
+                int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                        : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                        : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                               : e.button.button;
                 Mouse::motionTo(e.button.x, e.button.y);
                 Mouse::button(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED)) mMinimized = true;

@@ -18,8 +18,8 @@ public:
     void resetDisplayMode() override;
     void createFullscreen(const std::string& title, int bitsPerPixel, int alphaBits, int depthBits,
                           int stencilBits) override;
-    void createWindowed(const std::string& title, int x, int y, int width, int height, int bitsPerPixel,
-                        int alphaBits, int depthBits, int stencilBits) override;
+    void createWindowed(const std::string& title, int x, int y, int width, int height, int bitsPerPixel, int alphaBits,
+                        int depthBits, int stencilBits) override;
     bool isCreated() override { return mWindow != nullptr; }
     void processMessages() override;
     bool isMinimized() override { return mMinimized; }

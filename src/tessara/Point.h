@@ -12,12 +12,13 @@ public:
 
     Point() = default;
     Point(int32_t px, int32_t py) : x(px), y(py) {}
-    void setLocation(int32_t px, int32_t py) { x = px; y = py; }
+    void setLocation(int32_t px, int32_t py) {
+        x = px;
+        y = py;
+    }
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
     bool equals(const Point& o) const { return *this == o; }
-    int32_t hashCode() const {
-        return static_cast<int32_t>(37u * static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
-    }
+    int32_t hashCode() const { return static_cast<int32_t>(37u * static_cast<uint32_t>(x) + static_cast<uint32_t>(y)); }
 };
 
 }  // namespace quorvel::tessara

@@ -22,12 +22,14 @@ public:
     explicit SortedList(Comparator c) : mComparator(std::move(c)) {}
     // The elements of items in their natural order.
     template <typename Range>
-        requires(std::ranges::range<const Range> && !std::is_same_v<std::remove_cvref_t<Range>, SortedList>)
-    explicit SortedList(const Range& items) {
+    requires(std::ranges::range<const Range> &&
+             !std::is_same_v<std::remove_cvref_t<Range>, SortedList>) explicit SortedList(const Range& items) {
         addAll(items);
     }
     template <typename Range>
-    SortedList(const Range& items, Comparator c) : mComparator(std::move(c)) { addAll(items); }
+    SortedList(const Range& items, Comparator c) : mComparator(std::move(c)) {
+        addAll(items);
+    }
 
     bool add(const T& e) {
         if (!mComparator) checkNaturalOrder(e);
@@ -54,7 +56,8 @@ public:
     bool empty() const { return mItems.empty(); }
     void clear() { mItems.clear(); }
     const T& get(size_t index) const {
-        if (index >= mItems.size()) throw IndexError("Index: " + std::to_string(index) + ", Size: " + std::to_string(mItems.size()));
+        if (index >= mItems.size())
+            throw IndexError("Index: " + std::to_string(index) + ", Size: " + std::to_string(mItems.size()));
         auto it = mItems.begin();
         std::advance(it, static_cast<long>(index));
         return *it;
@@ -66,13 +69,17 @@ public:
     }
     bool remove(const T& e) {
         for (auto it = mItems.begin(); it != mItems.end(); ++it) {
-            if (*it == e) { mItems.erase(it); return true; }
+            if (*it == e) {
+                mItems.erase(it);
+                return true;
+            }
         }
         return false;
     }
     iterator erase(const_iterator it) { return mItems.erase(it); }
     bool contains(const T& e) const {
-        for (const auto& x : mItems) if (x == e) return true;
+        for (const auto& x : mItems)
+            if (x == e) return true;
         return false;
     }
     iterator begin() { return mItems.begin(); }
@@ -82,7 +89,10 @@ public:
 
 private:
     // Pointer-like elements are ordered by what they point at; an absent one has no order.
-    static constexpr bool kPointerLike = requires(const T& p) { *p; p == nullptr; };
+    static constexpr bool kPointerLike = requires(const T& p) {
+        *p;
+        p == nullptr;
+    };
 
     static void checkNaturalOrder(const T& e) {
         bool ordered = false;

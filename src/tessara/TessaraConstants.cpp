@@ -34,16 +34,14 @@ int32_t TessaraConstants::getRandom(int32_t lo, int32_t hi) {
 }
 
 std::string TessaraConstants::transitionName(const Point& p) {
-    static const char* const kEdges[] = {"West Edge",           "North Edge",          "North & West Edges",
-                                         "East Edge",           "East & West Edges",   "North & East Edges",
-                                         "All But South Edge",  "South Edge",          "South & West Edges",
-                                         "North & South Edges", "All But East Edge",   "South & East Edges",
-                                         "All But North Edge",  "All But West Edge",   "All Edges"};
-    static const char* const kCorners[] = {"NW Corner",         "NE Corner",         "NE & NW Corners",
-                                           "SE Corner",         "SE & NW Corners",   "SE & NE Corners",
-                                           "All But SW Corner", "SW Corner",         "SW & NW Corners",
-                                           "SW & NE Corners",   "All But SE Corner", "SW & SE Corners",
-                                           "All But NE Corner", "All But NW Corner", "All Corners"};
+    static const char* const kEdges[] = {
+        "West Edge",          "North Edge",         "North & West Edges", "East Edge",          "East & West Edges",
+        "North & East Edges", "All But South Edge", "South Edge",         "South & West Edges", "North & South Edges",
+        "All But East Edge",  "South & East Edges", "All But North Edge", "All But West Edge",  "All Edges"};
+    static const char* const kCorners[] = {
+        "NW Corner",         "NE Corner",         "NE & NW Corners",   "SE Corner",         "SE & NW Corners",
+        "SE & NE Corners",   "All But SW Corner", "SW Corner",         "SW & NW Corners",   "SW & NE Corners",
+        "All But SE Corner", "SW & SE Corners",   "All But NE Corner", "All But NW Corner", "All Corners"};
     if ((p.x != EDGES && p.x != CORNERS) || p.y < 1 || p.y > 15) return "Invalid Transition";
     return p.x == EDGES ? kEdges[p.y - 1] : kCorners[p.y - 1];
 }

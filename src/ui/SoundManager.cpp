@@ -12,27 +12,13 @@ namespace quorvel::ui {
 namespace {
 
 const std::array<std::string, SoundManager::NUM_SOUNDS> kPaths = {
-    "media/audio/title.ogg",
-    "media/audio/intermission.ogg",
-    "media/audio/level_complete.ogg",
-    "media/audio/death.ogg",
-    "media/audio/game_over.ogg",
-    "media/audio/walk.ogg",
-    "media/audio/clock_tick.ogg",
-    "media/audio/flood_water.ogg",
-    "media/audio/flood_lava.ogg",
-    "media/audio/flood_avalanche.ogg",
-    "media/audio/flood_rats.ogg",
-    "media/audio/flood_ghosts.ogg",
-    "media/audio/ambient_jungle.ogg",
-    "media/audio/ambient_tiki.ogg",
-    "media/audio/ambient_mountains.ogg",
-    "media/audio/ambient_temple.ogg",
-    "media/audio/ambient_prison.ogg",
-    "media/audio/quake.ogg",
-    "media/audio/lightning.ogg",
-    "media/audio/tiki.ogg",
-    "media/audio/point_tick.ogg",
+    "media/audio/title.ogg",           "media/audio/intermission.ogg",   "media/audio/level_complete.ogg",
+    "media/audio/death.ogg",           "media/audio/game_over.ogg",      "media/audio/walk.ogg",
+    "media/audio/clock_tick.ogg",      "media/audio/flood_water.ogg",    "media/audio/flood_lava.ogg",
+    "media/audio/flood_avalanche.ogg", "media/audio/flood_rats.ogg",     "media/audio/flood_ghosts.ogg",
+    "media/audio/ambient_jungle.ogg",  "media/audio/ambient_tiki.ogg",   "media/audio/ambient_mountains.ogg",
+    "media/audio/ambient_temple.ogg",  "media/audio/ambient_prison.ogg", "media/audio/quake.ogg",
+    "media/audio/lightning.ogg",       "media/audio/tiki.ogg",           "media/audio/point_tick.ogg",
     "media/audio/point_newlife.ogg",
 };
 
@@ -178,7 +164,9 @@ float SoundManager::getMasterVolume() {
 
 float SoundManager::getVolume(int) { return 1.0f; }
 
-bool SoundManager::getLooping(int id) { return (id >= SOUND_WALK && id <= SOUND_FLOOD_GHOSTS) || id == SOUND_TIKI || id == SOUND_POINT_TICK; }
+bool SoundManager::getLooping(int id) {
+    return (id >= SOUND_WALK && id <= SOUND_FLOOD_GHOSTS) || id == SOUND_TIKI || id == SOUND_POINT_TICK;
+}
 
 const std::string& SoundManager::getPath(int id) {
     checkId(id);

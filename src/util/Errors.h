@@ -16,22 +16,22 @@ private:
     std::string mKind;
 };
 
-#define QUORVEL_ERROR_KIND(Name)                                                   \
-    class Name : public Error {                                                    \
-    public:                                                                        \
-        explicit Name(const std::string& message) : Error(#Name, message) {}       \
+#define QUORVEL_ERROR_KIND(Name)                                             \
+    class Name : public Error {                                              \
+    public:                                                                  \
+        explicit Name(const std::string& message) : Error(#Name, message) {} \
     };
 
-QUORVEL_ERROR_KIND(IllegalStateError)      // an operation in a state that does not allow it
-QUORVEL_ERROR_KIND(IllegalArgumentError)   // a caller passed a value outside the allowed range
+QUORVEL_ERROR_KIND(IllegalStateError)     // an operation in a state that does not allow it
+QUORVEL_ERROR_KIND(IllegalArgumentError)  // a caller passed a value outside the allowed range
 QUORVEL_ERROR_KIND(UnsupportedOperationError)
-QUORVEL_ERROR_KIND(IOError)                // files, streams and the network
-QUORVEL_ERROR_KIND(FormatError)            // damaged or hostile file contents
-QUORVEL_ERROR_KIND(NumberFormatError)      // a text that is not the number it should be
-QUORVEL_ERROR_KIND(ConfigurationError)     // the game configuration lacks a key or holds a bad value
-QUORVEL_ERROR_KIND(IndexError)             // an index outside its container
-QUORVEL_ERROR_KIND(NullError)              // an absent object where one is required
-QUORVEL_ERROR_KIND(ArithmeticError)        // division by zero and the like
+QUORVEL_ERROR_KIND(IOError)             // files, streams and the network
+QUORVEL_ERROR_KIND(FormatError)         // damaged or hostile file contents
+QUORVEL_ERROR_KIND(NumberFormatError)   // a text that is not the number it should be
+QUORVEL_ERROR_KIND(ConfigurationError)  // the game configuration lacks a key or holds a bad value
+QUORVEL_ERROR_KIND(IndexError)          // an index outside its container
+QUORVEL_ERROR_KIND(NullError)           // an absent object where one is required
+QUORVEL_ERROR_KIND(ArithmeticError)     // division by zero and the like
 QUORVEL_ERROR_KIND(RuntimeError)
 
 #undef QUORVEL_ERROR_KIND

@@ -38,7 +38,8 @@ int32_t Random::nextInRange(int32_t lo, int32_t hi) {
     int32_t mn = lo < hi ? lo : hi;
     int32_t mx = lo < hi ? hi : lo;
     int64_t span = static_cast<int64_t>(mx) - mn + 1;
-    if (span > INT32_MAX) throw IllegalArgumentError("range too large: " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (span > INT32_MAX)
+        throw IllegalArgumentError("range too large: " + std::to_string(lo) + ".." + std::to_string(hi));
     return mn + nextInt(static_cast<int32_t>(span));
 }
 

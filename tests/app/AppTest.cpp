@@ -78,9 +78,8 @@ protected:
         system = ws.get();
         platform::WindowSystem::install(std::move(ws));
         cwd = std::make_unique<test::ScopedCwd>(dir.path());
-        platform::Alert::setHandler([this](const std::string& title, const std::string& text) {
-            alerts.push_back(title + "|" + text);
-        });
+        platform::Alert::setHandler(
+            [this](const std::string& title, const std::string& text) { alerts.push_back(title + "|" + text); });
     }
     void TearDown() override {
         if (tessara::Window::exists()) tessara::Window::destroyWindow();
@@ -118,17 +117,18 @@ struct Capture : logging::Handler {
 }  // namespace
 
 TEST_F(AppTest, WindowedDisplayCheck) {
-    struct Case { platform::DisplayMode desktop; bool fullscreen; const char* error; };
+    struct Case {
+        platform::DisplayMode desktop;
+        bool fullscreen;
+        const char* error;
+    };
     const char* kSize =
         "In order to run Quorvel in a window, you must have your screen resolution set higher than 800x600.";
     const char* kDepth =
         "In order to run Quorvel in a window, you must set your screen's color depth to at least 16 bit color.";
     const Case cases[] = {
-        {{801, 601, 16, 60}, false, nullptr},
-        {{800, 600, 32, 60}, false, kSize},
-        {{1024, 600, 32, 60}, false, kSize},
-        {{1024, 768, 15, 60}, false, kDepth},
-        {{640, 480, 8, 60}, true, nullptr},
+        {{801, 601, 16, 60}, false, nullptr}, {{800, 600, 32, 60}, false, kSize}, {{1024, 600, 32, 60}, false, kSize},
+        {{1024, 768, 15, 60}, false, kDepth}, {{640, 480, 8, 60}, true, nullptr},
     };
     for (const Case& c : cases) {
         system->desktop = c.desktop;
@@ -148,11 +148,13 @@ TEST_F(AppTest, WindowedDisplayCheck) {
 TEST_F(AppTest, LogLevelNames) {
     auto capture = std::make_shared<Capture>();
     Quorvel::kLog.addHandler(capture);
-    struct Case { std::optional<std::string> name; const logging::Level* expected; };
+    struct Case {
+        std::optional<std::string> name;
+        const logging::Level* expected;
+    };
     const Case cases[] = {
-        {"FINE", &logging::Level::FINE},     {"fine", &logging::Level::FINE},
-        {"Severe", &logging::Level::SEVERE}, {"loud", &logging::Level::INFO},
-        {"off", &logging::Level::OFF},       {"ALL", &logging::Level::ALL},
+        {"FINE", &logging::Level::FINE}, {"fine", &logging::Level::FINE}, {"Severe", &logging::Level::SEVERE},
+        {"loud", &logging::Level::INFO}, {"off", &logging::Level::OFF},   {"ALL", &logging::Level::ALL},
     };
     for (const Case& c : cases) {
         capture->setLevel(logging::Level::ALL);
@@ -303,7 +305,11 @@ TEST_F(AppTest, ErrorDuringTheFrameLoopTakesTheFatalPath) {
 }
 
 TEST_F(AppTest, StencilBitsSetting) {
-    struct Case { const char* line; const char* firstCall; bool supported; };
+    struct Case {
+        const char* line;
+        const char* firstCall;
+        bool supported;
+    };
     const Case cases[] = {
         {"", "windowed stencil 1", true},
         {"stencilbits=0\n", "windowed stencil 0", false},
@@ -336,7 +342,9 @@ TEST_F(AppTest, CorruptedConfigurationEndsStartup) {
     EXPECT_NE(out.find("Error loading: 1.dat"), std::string::npos);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].rfind("Error|An error was encountered.  Please contact customer support.\n  Error: "
-                              "IllegalStateError: ", 0), 0u);
+                              "IllegalStateError: ",
+                              0),
+              0u);
     EXPECT_FALSE(tessara::Window::exists());
 }
 

@@ -58,7 +58,11 @@ TEST(QVLogFormatter, LineFormat) {
     traced.setParameters(std::vector<std::string>{"never shown"});
     EXPECT_EQ(f.format(traced), "[2001.02.03 04:05:06 I] Maze generateMaze -- text\n");
 
-    struct Case { int hour, minute; const Level* level; const char* expected; };
+    struct Case {
+        int hour, minute;
+        const Level* level;
+        const char* expected;
+    };
     const Case cases[] = {
         {13, 5, &Level::SEVERE, "[2001.02.03 01:05:09 S]  -- m\n"},
         {0, 30, &Level::WARNING, "[2001.02.03 12:30:09 W]  -- m\n"},

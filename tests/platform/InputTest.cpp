@@ -41,38 +41,61 @@ protected:
 }  // namespace
 
 TEST(ScanCodes, KeysTheGameTests) {
-    struct Case { SDL_Scancode sdl; int set1; };
-    const Case cases[] = {{SDL_SCANCODE_ESCAPE, 1},    {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_TAB, 15},
-                          {SDL_SCANCODE_RETURN, 28},   {SDL_SCANCODE_LSHIFT, 42},    {SDL_SCANCODE_RSHIFT, 54},
-                          {SDL_SCANCODE_SPACE, 57},    {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_DOWN, 208},
-                          {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},   {SDL_SCANCODE_W, 0x11},
-                          {SDL_SCANCODE_A, 0x1E},      {SDL_SCANCODE_S, 0x1F},       {SDL_SCANCODE_D, 0x20},
-                          {SDL_SCANCODE_KP_8, 0x48},   {SDL_SCANCODE_KP_5, 0x4C},    {SDL_SCANCODE_GRAVE, 0x29},
-                          {SDL_SCANCODE_2, 0x03},      {SDL_SCANCODE_0, 0x0B},       {SDL_SCANCODE_M, 0x32},
-                          {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_F13, 0}};
+    struct Case {
+        SDL_Scancode sdl;
+        int set1;
+    };
+    const Case cases[] = {{SDL_SCANCODE_ESCAPE, 1},       {SDL_SCANCODE_BACKSPACE, 14}, {SDL_SCANCODE_TAB, 15},
+                          {SDL_SCANCODE_RETURN, 28},      {SDL_SCANCODE_LSHIFT, 42},    {SDL_SCANCODE_RSHIFT, 54},
+                          {SDL_SCANCODE_SPACE, 57},       {SDL_SCANCODE_UP, 200},       {SDL_SCANCODE_DOWN, 208},
+                          {SDL_SCANCODE_LEFT, 0xCB},      {SDL_SCANCODE_RIGHT, 0xCD},   {SDL_SCANCODE_W, 0x11},
+                          {SDL_SCANCODE_A, 0x1E},         {SDL_SCANCODE_S, 0x1F},       {SDL_SCANCODE_D, 0x20},
+                          {SDL_SCANCODE_KP_8, 0x48},      {SDL_SCANCODE_KP_5, 0x4C},    {SDL_SCANCODE_GRAVE, 0x29},
+                          {SDL_SCANCODE_2, 0x03},         {SDL_SCANCODE_0, 0x0B},       {SDL_SCANCODE_M, 0x32},
+                          {SDL_SCANCODE_KP_PERIOD, 0x53}, {SDL_SCANCODE_SLASH, 0x35},   {SDL_SCANCODE_F13, 0}};
     for (const Case& c : cases) EXPECT_EQ(sdlScancodeToSet1(c.sdl), c.set1) << SDL_GetScancodeName(c.sdl);
 }
 
 // Every key that types a character comes out as its PC set-1 code: rows of the US layout
 // and the keypad, each a run of consecutive codes.
 TEST(ScanCodes, KeysThatTypeCharacters) {
-    struct Run { int firstSet1; std::vector<SDL_Scancode> keys; };
+    struct Run {
+        int firstSet1;
+        std::vector<SDL_Scancode> keys;
+    };
     const Run runs[] = {
-        {0x02, {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5, SDL_SCANCODE_6,
-                SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9, SDL_SCANCODE_0, SDL_SCANCODE_MINUS,
-                SDL_SCANCODE_EQUALS, SDL_SCANCODE_BACKSPACE, SDL_SCANCODE_TAB, SDL_SCANCODE_Q, SDL_SCANCODE_W,
-                SDL_SCANCODE_E, SDL_SCANCODE_R, SDL_SCANCODE_T, SDL_SCANCODE_Y, SDL_SCANCODE_U, SDL_SCANCODE_I,
-                SDL_SCANCODE_O, SDL_SCANCODE_P, SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
-                SDL_SCANCODE_RETURN, SDL_SCANCODE_LCTRL, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D,
-                SDL_SCANCODE_F, SDL_SCANCODE_G, SDL_SCANCODE_H, SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L,
-                SDL_SCANCODE_SEMICOLON, SDL_SCANCODE_APOSTROPHE, SDL_SCANCODE_GRAVE, SDL_SCANCODE_LSHIFT,
-                SDL_SCANCODE_BACKSLASH, SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V,
-                SDL_SCANCODE_B, SDL_SCANCODE_N, SDL_SCANCODE_M, SDL_SCANCODE_COMMA, SDL_SCANCODE_PERIOD,
-                SDL_SCANCODE_SLASH, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_KP_MULTIPLY, SDL_SCANCODE_LALT,
-                SDL_SCANCODE_SPACE}},
-        {0x47, {SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_4,
-                SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2,
-                SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_PERIOD}},
+        {0x02, {SDL_SCANCODE_1,           SDL_SCANCODE_2,
+                SDL_SCANCODE_3,           SDL_SCANCODE_4,
+                SDL_SCANCODE_5,           SDL_SCANCODE_6,
+                SDL_SCANCODE_7,           SDL_SCANCODE_8,
+                SDL_SCANCODE_9,           SDL_SCANCODE_0,
+                SDL_SCANCODE_MINUS,       SDL_SCANCODE_EQUALS,
+                SDL_SCANCODE_BACKSPACE,   SDL_SCANCODE_TAB,
+                SDL_SCANCODE_Q,           SDL_SCANCODE_W,
+                SDL_SCANCODE_E,           SDL_SCANCODE_R,
+                SDL_SCANCODE_T,           SDL_SCANCODE_Y,
+                SDL_SCANCODE_U,           SDL_SCANCODE_I,
+                SDL_SCANCODE_O,           SDL_SCANCODE_P,
+                SDL_SCANCODE_LEFTBRACKET, SDL_SCANCODE_RIGHTBRACKET,
+                SDL_SCANCODE_RETURN,      SDL_SCANCODE_LCTRL,
+                SDL_SCANCODE_A,           SDL_SCANCODE_S,
+                SDL_SCANCODE_D,           SDL_SCANCODE_F,
+                SDL_SCANCODE_G,           SDL_SCANCODE_H,
+                SDL_SCANCODE_J,           SDL_SCANCODE_K,
+                SDL_SCANCODE_L,           SDL_SCANCODE_SEMICOLON,
+                SDL_SCANCODE_APOSTROPHE,  SDL_SCANCODE_GRAVE,
+                SDL_SCANCODE_LSHIFT,      SDL_SCANCODE_BACKSLASH,
+                SDL_SCANCODE_Z,           SDL_SCANCODE_X,
+                SDL_SCANCODE_C,           SDL_SCANCODE_V,
+                SDL_SCANCODE_B,           SDL_SCANCODE_N,
+                SDL_SCANCODE_M,           SDL_SCANCODE_COMMA,
+                SDL_SCANCODE_PERIOD,      SDL_SCANCODE_SLASH,
+                SDL_SCANCODE_RSHIFT,      SDL_SCANCODE_KP_MULTIPLY,
+                SDL_SCANCODE_LALT,        SDL_SCANCODE_SPACE}},
+        {0x47,
+         {SDL_SCANCODE_KP_7, SDL_SCANCODE_KP_8, SDL_SCANCODE_KP_9, SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_4,
+          SDL_SCANCODE_KP_5, SDL_SCANCODE_KP_6, SDL_SCANCODE_KP_PLUS, SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_2,
+          SDL_SCANCODE_KP_3, SDL_SCANCODE_KP_0, SDL_SCANCODE_KP_PERIOD}},
     };
     for (const Run& run : runs) {
         int code = run.firstSet1;
@@ -89,7 +112,11 @@ TEST_F(InputTest, KeyEventsAreBufferedUntilPolled) {
     WindowSystem::instance().processMessages();
     EXPECT_FALSE(Keyboard::next());  // nothing readable before the poll
     Keyboard::poll();
-    struct Want { int key; bool state; char32_t ch; };
+    struct Want {
+        int key;
+        bool state;
+        char32_t ch;
+    };
     const Want want[] = {{0x11, true, U'W'}, {0x11, false, U'w'}, {0x03, true, U'@'}, {200, true, 0}};
     for (const Want& w : want) {
         ASSERT_TRUE(Keyboard::next());

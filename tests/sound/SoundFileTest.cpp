@@ -67,7 +67,8 @@ std::string noiseFile(int frames) {
 // A first page, flagged as the stream's start, whose only packet goes on beyond it.
 std::string unfinishedFirstPacket() {
     std::string page(27 + 1 + 255, 'x');
-    const unsigned char header[27] = {'O', 'g', 'g', 'S', 0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    const unsigned char header[27] = {'O', 'g', 'g', 'S', 0, 0x02, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      7,   0,   0,   0,   0, 0,    0, 0, 0, 0, 0, 0, 1};
     std::copy(header, header + 27, page.begin());
     page[27] = static_cast<char>(255);
     patchPage(page, 0, 4, 0);

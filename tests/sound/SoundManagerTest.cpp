@@ -57,8 +57,7 @@ TEST_F(SoundManagerTest, LoadsEverySoundFromTheProgramAndPlaysItUnderItsKey) {
     ALint looping = 0;
     alGetSourcei(walk->getSource(), AL_LOOPING, &looping);
     EXPECT_EQ(looping, AL_TRUE);
-    alGetSourcei(SoundManager::getSoundBank()->getPlayListInstance("death_playing")->getSource(), AL_LOOPING,
-                 &looping);
+    alGetSourcei(SoundManager::getSoundBank()->getPlayListInstance("death_playing")->getSource(), AL_LOOPING, &looping);
     EXPECT_EQ(looping, AL_FALSE);
     EXPECT_TRUE(SoundManager::isPlaying("walk_playing"));
     SoundManager::stopAllSounds();

@@ -41,7 +41,8 @@ std::vector<int16_t> waveSamples(const std::string& wav) {
         if (wav.compare(at, 4, "data") == 0) {
             const size_t end = std::min(wav.size(), at + 8 + size);
             for (size_t i = at + 8; i + 1 < end; i += 2)
-                samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8));
+                samples.push_back(
+                    static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8));
             break;
         }
         at += 8 + size + (size & 1);
@@ -110,8 +111,9 @@ void startWithoutADriver() {
     ui::SoundManager::update();
     const bool ok = alerts == 1 && !ui::SoundManager::isPlaying("walk_playing") &&
                     ui::SoundManager::getMasterVolume() == 0.0f && ui::SoundManager::getSoundBank() == nullptr &&
-                    text == "Could Not Initialize Sound|An error occured attempting to initialize a sound card.  "
-                            "Sounds will be disabled.";
+                    text ==
+                        "Could Not Initialize Sound|An error occured attempting to initialize a sound card.  "
+                        "Sounds will be disabled.";
     ui::SoundManager::destroy();
     finish(ok, ok ? "sound off" : "alerts: " + std::to_string(alerts) + " " + text);
 }

@@ -2,12 +2,12 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
-
-#include "tessara/Window.h"
 #include <zlib.h>
 
 #include <fstream>
 #include <stdexcept>
+
+#include "tessara/Window.h"
 
 namespace quorvel::test {
 

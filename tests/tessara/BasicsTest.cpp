@@ -104,8 +104,11 @@ TEST(TessaraConstants, RandomEndsAreHalfAsLikely) {
 }
 
 TEST(TessaraConstants, TransitionNames) {
-    struct Case { Point p; const char* name; };
-    const Case cases[] = {{{0, 0}, "Invalid Transition"}, {{2, 5}, "Invalid Transition"},
+    struct Case {
+        Point p;
+        const char* name;
+    };
+    const Case cases[] = {{{0, 0}, "Invalid Transition"},  {{2, 5}, "Invalid Transition"},
                           {{1, 16}, "Invalid Transition"}, {{1, 15}, "All Corners"},
                           {{0, 1}, "West Edge"},           {{0, 7}, "All But South Edge"},
                           {{1, 10}, "SW & NE Corners"},    {{0, 15}, "All Edges"}};

@@ -4,8 +4,8 @@
 #include <random>
 #include <set>
 
-#include "support/GlFixture.h"
 #include "TilesSupport.h"
+#include "support/GlFixture.h"
 #include "tessara/BasicTileRenderer.h"
 #include "tessara/SpriteSet.h"
 #include "tessara/TextureManager.h"

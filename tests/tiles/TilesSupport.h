@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureTestSupport.h"
 #include "platform/Timer.h"
+#include "support/PictureTestSupport.h"
 #include "tessara/TextureManager.h"
 #include "tessara/drawable/Drawable.h"
 #include "tessara/util/DataInputStream.h"

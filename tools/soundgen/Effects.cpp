@@ -183,8 +183,9 @@ std::vector<double> avalanche(const Recipe& r, Noise& rnd) {
     const int rocks = static_cast<int>(T * 9);
     for (int i = 0; i < rocks; ++i) {
         const double f = rnd.range(700.0, 1600.0);
-        track.add(rnd.range(0.0, T), 0.08, rnd.range(0.05, 0.15),
-                  [=](double t) { return strike(t, {f, f * 1.7, f * 2.3}, 0.012); });
+        track.add(rnd.range(0.0, T), 0.08, rnd.range(0.05, 0.15), [=](double t) {
+            return strike(t, {f, f * 1.7, f * 2.3}, 0.012);
+        });
     }
     return track.take();
 }
@@ -209,8 +210,9 @@ std::vector<double> rats(const Recipe& r, Noise& rnd) {
     const int steps = static_cast<int>(T * 22);
     for (int i = 0; i < steps; ++i) {
         const double f = rnd.range(1500.0, 3000.0);
-        track.add(rnd.range(0.0, T), 0.02, rnd.range(0.04, 0.12),
-                  [=](double t) { return strike(t, {f, f * 1.41}, 0.003); });
+        track.add(rnd.range(0.0, T), 0.02, rnd.range(0.04, 0.12), [=](double t) {
+            return strike(t, {f, f * 1.41}, 0.003);
+        });
     }
     return track.take();
 }
@@ -260,9 +262,8 @@ std::vector<double> jungle(const Recipe& r, Noise& rnd) {
     }
     // A distant call, lower and softer.
     for (int i = 0; i < 2; ++i) {
-        track.add(1.6 + i * 0.45, 0.35, 0.25, [](double t) {
-            return std::sin(kTwoPi * (520.0 - 60.0 * t) * t) * hann(t, 0.35);
-        });
+        track.add(1.6 + i * 0.45, 0.35, 0.25,
+                  [](double t) { return std::sin(kTwoPi * (520.0 - 60.0 * t) * t) * hann(t, 0.35); });
     }
     track.reverb(0.3, 1.2);
     track.fade(0.3, 0.8);
@@ -326,15 +327,16 @@ std::vector<double> prison(const Recipe& r, Noise& rnd) {
     // Drips.
     for (int i = 0; i < 3; ++i) {
         const double f = rnd.range(1100.0, 1500.0);
-        track.add(0.2 + i * 1.3 + rnd.range(0.0, 0.3), 0.06, 0.3, [=](double t) {
-            return std::sin(kTwoPi * f * (1.0 + 6.0 * t) * t) * attackDecay(t, 0.001, 0.015);
-        });
+        track.add(0.2 + i * 1.3 + rnd.range(0.0, 0.3), 0.06, 0.3,
+                  [=](double t) { return std::sin(kTwoPi * f * (1.0 + 6.0 * t) * t) * attackDecay(t, 0.001, 0.015); });
     }
     // Chains rattling.
     double at = 0.9;
     for (int i = 0; i < 7; ++i) {
         const double f = rnd.range(1800.0, 2600.0);
-        track.add(at, 0.3, rnd.range(0.15, 0.3), [=](double t) { return strike(t, {f, f * 1.47, f * 2.09, f * 2.83}, 0.05); });
+        track.add(at, 0.3, rnd.range(0.15, 0.3), [=](double t) {
+            return strike(t, {f, f * 1.47, f * 2.09, f * 2.83}, 0.05);
+        });
         at += rnd.range(0.05, 0.16);
     }
     // A heavy door creaking on its hinges.
@@ -369,8 +371,9 @@ std::vector<double> quake(const Recipe& r, Noise& rnd) {
     });
     for (int i = 0; i < 24; ++i) {
         const double f = rnd.range(600.0, 1800.0);
-        track.add(rnd.range(0.3, T - 0.8), 0.1, rnd.range(0.05, 0.15),
-                  [=](double t) { return strike(t, {f, f * 1.6, f * 2.4}, 0.015); });
+        track.add(rnd.range(0.3, T - 0.8), 0.1, rnd.range(0.05, 0.15), [=](double t) {
+            return strike(t, {f, f * 1.6, f * 2.4}, 0.015);
+        });
     }
     track.fade(0.05, 0.3);
     return track.take();

@@ -14,10 +14,10 @@ namespace soundgen {
 namespace {
 
 struct Note {
-    double start;     // seconds
-    double length;    // seconds
-    double freq;      // Hz, 0 for percussion
-    char drum;        // percussion letter, 0 for pitched notes
+    double start;   // seconds
+    double length;  // seconds
+    double freq;    // Hz, 0 for percussion
+    char drum;      // percussion letter, 0 for pitched notes
 };
 
 double midiToFreq(double m) { return 440.0 * std::pow(2.0, (m - 69.0) / 12.0); }
@@ -87,9 +87,7 @@ std::vector<Note> parseVoice(const std::string& tokens, double eighth, const std
 }
 
 // Fades a sustained note out after its written length.
-double release(double t, double length, double time) {
-    return t < length ? 1.0 : std::exp(-(t - length) / time);
-}
+double release(double t, double length, double time) { return t < length ? 1.0 : std::exp(-(t - length) / time); }
 
 void addTone(std::vector<double>& out, size_t at, size_t count, double gain, const auto& voice) {
     if (out.size() < at + count) out.resize(at + count, 0.0);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 
 namespace quorvel::tessara::util {
 
@@ -69,7 +69,8 @@ float DataInputStream::readFloat() {
 std::string DataInputStream::readUTF() {
     uint16_t n = readUnsignedShort();
     std::vector<uint8_t> bytes = readFully(n);
-    return quorvel::util::modified_utf8::decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return quorvel::util::modified_utf8::decode(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace quorvel::tessara::util

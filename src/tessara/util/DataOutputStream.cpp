@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "util/ModifiedUtf8.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 
 namespace quorvel::tessara::util {
 

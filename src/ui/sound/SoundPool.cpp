@@ -77,8 +77,7 @@ bool SoundPool::hasSound(int fileKey) const { return mFiles.count(fileKey) != 0;
 
 SoundInstance& SoundPool::getInstance(int fileKey) {
     auto listIt = mInstances.find(fileKey);
-    if (listIt == mInstances.end())
-        throw NullError("sound " + std::to_string(fileKey) + " has no instance list");
+    if (listIt == mInstances.end()) throw NullError("sound " + std::to_string(fileKey) + " has no instance list");
     for (auto& inst : listIt->second) {
         if (!isBusy(inst->getState())) return *inst;
     }
