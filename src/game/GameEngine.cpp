@@ -34,6 +34,18 @@ int32_t takeWholeUnits(double& remainder) {
     return static_cast<int32_t>(count);
 }
 
+// Whole units due at `rate` per millisecond since `last`, the fraction carried in `remainder`;
+// the first call only starts the clock.
+int32_t unitsDue(int64_t now, int64_t& last, double& remainder, double rate) {
+    if (last == 0) {
+        last = now;
+        return 0;
+    }
+    remainder += static_cast<double>(now - last) * rate;
+    last = now;
+    return takeWholeUnits(remainder);
+}
+
 int32_t floorMod(int32_t v, int32_t m) {
     int32_t r = v % m;
     return r < 0 ? r + m : r;
@@ -107,18 +119,7 @@ int32_t GameEngine::processMazeStep(int32_t direction, bool mouseDown) {
     return checkAvatarStatus(direction, mouseDown);
 }
 
-int32_t GameEngine::calculateMoveDistance() {
-    const int64_t t = now();
-    if (mLastMoveTime == 0) {
-        mLastMoveTime = t;
-        return 0;
-    }
-    double remainder = mMoveRemainder + static_cast<double>(t - mLastMoveTime) * mUserSpeed;
-    const int32_t count = takeWholeUnits(remainder);
-    mMoveRemainder = remainder;
-    mLastMoveTime = t;
-    return count;
-}
+int32_t GameEngine::calculateMoveDistance() { return unitsDue(now(), mLastMoveTime, mMoveRemainder, mUserSpeed); }
 
 void GameEngine::processAvatarMove(int32_t direction) {
     const int32_t n = calculateMoveDistance();
@@ -290,16 +291,7 @@ void GameEngine::processFlood() {
 }
 
 int32_t GameEngine::calculateFloodDegreeDistance() {
-    const int64_t t = now();
-    if (mLastFloodDegreeTime == 0) {
-        mLastFloodDegreeTime = t;
-        return 0;
-    }
-    double remainder = mFloodDegreeRemainder + static_cast<double>(t - mLastFloodDegreeTime) * mFloodSpeedFactor;
-    const int32_t count = takeWholeUnits(remainder);
-    mFloodDegreeRemainder = remainder;
-    mLastFloodDegreeTime = t;
-    return count;
+    return unitsDue(now(), mLastFloodDegreeTime, mFloodDegreeRemainder, mFloodSpeedFactor);
 }
 
 void GameEngine::floodMaze(int32_t degree) {
