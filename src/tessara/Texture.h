@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
+#include "tessara/WindowDraws.h"
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
 
@@ -11,8 +11,9 @@ namespace quorvel::tessara {
 // One OpenGL texture: a drawn size in window pixels, a GL size in texels, RGBA pixels (bottom row
 // first) kept only until upload, and a display list that draws the picture as one rectangle.
 // Drawing needs only the window's height, so the draw operations take it as an int.
-class Texture {
+class Texture : public WindowDraws<Texture> {
 public:
+    using WindowDraws<Texture>::draw;
     // Largest pixel memory a record may ask for (a 4096 x 4096 texture); larger sizes in a file are
     // refused before anything is allocated.
     static constexpr int64_t kMaxPixelBytes = int64_t(4) * 4096 * 4096;
@@ -45,22 +46,8 @@ public:
 
     // Top-left corner at window pixel (x, y); draws at the size of the moment of upload.
     void draw(int windowHeight, float x, float y, float z) const;
-    void draw(int windowHeight, int x, int y) const { draw(windowHeight, float(x), float(y), 0.0f); }
     // The whole texture stretched onto w x h pixels.
     void draw(int windowHeight, int x, int y, int w, int h) const;
-    // The same with the window itself (anything with getHeight()), as the screens call them.
-    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, float x, float y, float z) const {
-        draw(window.getHeight(), x, y, z);
-    }
-    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y) const {
-        draw(window.getHeight(), x, y);
-    }
-    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y, int w, int h) const {
-        draw(window.getHeight(), x, y, w, h);
-    }
 
     int32_t getWidth() const { return mWidth; }
     int32_t getHeight() const { return mHeight; }
