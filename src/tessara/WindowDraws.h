@@ -28,4 +28,22 @@ private:
     const Picture& self() const { return static_cast<const Picture&>(*this); }
 };
 
+// The same for drawables and their instances, whose draw takes the window's width and height:
+// with the window itself in their place. A kind that overrides draw adds `using ...::draw;`.
+template <class Kind>
+class WindowSizeDraws {
+public:
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y, float scale) {
+        self().draw(window.getWidth(), window.getHeight(), x, y, scale);
+    }
+    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
+    void draw(const W& window, int x, int y) {
+        self().draw(window.getWidth(), window.getHeight(), x, y);
+    }
+
+private:
+    Kind& self() { return static_cast<Kind&>(*this); }
+};
+
 }  // namespace quorvel::tessara

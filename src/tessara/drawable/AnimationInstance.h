@@ -1,11 +1,14 @@
 #pragma once
-#include <type_traits>
+#include "tessara/WindowDraws.h"
 
 namespace quorvel::tessara::drawable {
 
 // The playback state of one use of an animation, advanced by polling the millisecond clock.
-class AnimationInstance {
+// Drawing with the window itself comes from WindowSizeDraws; a kind that overrides draw adds
+// `using AnimationInstance::draw;` to keep those overloads visible.
+class AnimationInstance : public WindowSizeDraws<AnimationInstance> {
 public:
+    using WindowSizeDraws<AnimationInstance>::draw;
     virtual ~AnimationInstance() = default;
 
     virtual void reset() = 0;
@@ -14,15 +17,6 @@ public:
     virtual void draw(int windowWidth, int windowHeight, int x, int y) = 0;
     // At most one step per call.
     virtual void animate() = 0;
-
-    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y, float scale) {
-        draw(window.getWidth(), window.getHeight(), x, y, scale);
-    }
-    template <class W, class = std::enable_if_t<!std::is_arithmetic_v<W>>>
-    void draw(const W& window, int x, int y) {
-        draw(window.getWidth(), window.getHeight(), x, y);
-    }
 };
 
 }  // namespace quorvel::tessara::drawable
