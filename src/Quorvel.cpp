@@ -18,8 +18,8 @@
 #include "platform/Mouse.h"
 #include "platform/SdlWindowSystem.h"
 #include "platform/WindowSystem.h"
-#include "tessara/TextureManager.h"
-#include "tessara/Window.h"
+#include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/Window.h"
 #include "ui/SoundManager.h"
 #include "util/Errors.h"
 #include "util/Text.h"
@@ -92,8 +92,8 @@ int Quorvel::fatalError(Quorvel* app, const std::exception_ptr& error) {
         } catch (...) {
             // The original error is the one to report.
         }
-    } else if (tessara::Window::exists()) {
-        tessara::Window::destroyWindow();
+    } else if (tessara::drawable::Window::exists()) {
+        tessara::drawable::Window::destroyWindow();
     }
     std::string description = describe(error);
     kLog.severe("Error on startup: " + description);
@@ -129,7 +129,7 @@ void Quorvel::startup() {
     platform::Keyboard::enableRepeatEvents(false);
     platform::Mouse::create();
     mCurrentMouse = tessara::Point(0, 0);
-    tessara::TextureManager::buildTextures();
+    tessara::drawable::TextureManager::buildTextures();
 
     ui::SoundManager::setMasterVolume(static_cast<float>(UserSettings::getSettingAsInt(UserSettings::MASTER_VOLUME)) /
                                       100.0f);
@@ -172,12 +172,12 @@ void Quorvel::checkDisplay(bool fullscreen) {
 
 void Quorvel::createWindow(bool fullscreen) {
     try {
-        mWindow = &tessara::Window::createWindow("Quorvel", 800, 600, 16, fullscreen, 0, 0, mStencilBits);
+        mWindow = &tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, fullscreen, 0, 0, mStencilBits);
     } catch (const IllegalStateError&) {
         kLog.info("Unable to create window -- attempting without stencil buffer.");
         mStencilBits = 0;
         try {
-            mWindow = &tessara::Window::createWindow("Quorvel", 800, 600, 16, fullscreen);
+            mWindow = &tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, fullscreen);
         } catch (const std::exception& e) {
             throw IllegalStateError("An error occured intializing OpenGL.  Error: " + describe(e));
         }
@@ -208,10 +208,10 @@ void Quorvel::cleanup() {
     kLog.entering(kClass, "cleanup");
     ui::SoundManager::destroy();
     if (mHasController) platform::Controller::destroy();
-    if (tessara::Window::exists()) tessara::TextureManager::deleteTextures();
+    if (tessara::drawable::Window::exists()) tessara::drawable::TextureManager::deleteTextures();
     platform::Mouse::destroy();
     platform::Keyboard::destroy();
-    tessara::Window::destroyWindow();
+    tessara::drawable::Window::destroyWindow();
     mWindow = nullptr;
     kLog.exiting(kClass, "cleanup");
 }

@@ -15,7 +15,7 @@
 
 namespace quorvel {
 
-namespace tessara {
+namespace tessara::drawable {
 class Window;
 }
 namespace game {
@@ -81,7 +81,7 @@ private:
     // Keeps exactly one per-phase texture bundle loaded.
     void ensureTextureSet(const std::string& path) { mTextureSet.ensureTextureSet(path); }
 
-    tessara::Window* mWindow = nullptr;
+    tessara::drawable::Window* mWindow = nullptr;
     std::unique_ptr<game::GameState> mGameState;
     std::unique_ptr<ui::TextureSet> mGenericTextures;  // loaded once, kept for the whole run
     ui::TextureSetHolder mTextureSet;                  // the per-phase bundle

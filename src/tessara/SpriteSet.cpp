@@ -1,6 +1,6 @@
 #include "tessara/SpriteSet.h"
 
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara {
@@ -29,7 +29,7 @@ std::shared_ptr<SpriteSet> SpriteSet::read(util::DataInputStream& in) {
         set->put(name, Sprite::read(in));
     }
     int32_t m = in.readInt();
-    for (int32_t i = 0; i < m; ++i) TextureManager::readEntry(in);
+    for (int32_t i = 0; i < m; ++i) drawable::TextureManager::readEntry(in);
     for (auto& [name, s] : set->mSprites) s->recalcSize();
     return set;
 }
@@ -43,7 +43,7 @@ void SpriteSet::write(util::DataOutputStream& out) const {
         s->write(out);
     }
     out.writeInt(int32_t(names.size()));
-    for (const auto& n : names) TextureManager::writeEntry(n, out);
+    for (const auto& n : names) drawable::TextureManager::writeEntry(n, out);
 }
 
 }  // namespace quorvel::tessara

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara {
@@ -36,7 +36,7 @@ std::shared_ptr<TileSet> TileSet::read(util::DataInputStream& in) {
         set->addTransition(primary, Tile::read(in), type, mask);
     }
     int32_t m = in.readInt();
-    for (int32_t i = 0; i < m; ++i) TextureManager::readEntry(in);
+    for (int32_t i = 0; i < m; ++i) drawable::TextureManager::readEntry(in);
     return set;
 }
 
@@ -57,7 +57,7 @@ void TileSet::write(util::DataOutputStream& out) const {
         tile->write(out);
     }
     out.writeInt(int32_t(names.size()));
-    for (const auto& n : names) TextureManager::writeEntry(n, out);
+    for (const auto& n : names) drawable::TextureManager::writeEntry(n, out);
 }
 
 bool TileSet::add(const TileSet& other) {
@@ -86,7 +86,7 @@ void TileSet::unload() {
     std::vector<std::string> names;
     for (const auto& [name, tile] : mPrimaries) tile->appendTextureNames(names);
     for (const auto& [key, tile] : mTransitions) tile->appendTextureNames(names);
-    TextureManager::removeAllTextures(names);
+    drawable::TextureManager::removeAllTextures(names);
 }
 
 void TileSet::addPrimary(TilePtr tile) {

@@ -7,7 +7,7 @@
 
 namespace quorvel::ui {
 
-using tessara::TextureManager;
+using tessara::drawable::TextureManager;
 
 std::unique_ptr<TextureSet> TextureSet::read(const std::string& id, bool upload, tessara::util::DataInputStream& in) {
     auto set = std::make_unique<TextureSet>(id);
@@ -18,7 +18,8 @@ std::unique_ptr<TextureSet> TextureSet::read(const std::string& id, bool upload,
         int32_t count = in.readInt();
         for (int32_t i = 0; i < count; ++i) {
             std::string name = in.readUTF();
-            auto grid = std::make_shared<tessara::TextureWrapper>(tessara::TextureWrapper::read(in));
+            auto grid =
+                std::make_shared<tessara::drawable::TextureWrapper>(tessara::drawable::TextureWrapper::read(in));
             bool seen = false;
             for (const auto& r : replaced) seen = seen || r.first == name;
             if (!seen) replaced.emplace_back(name, TextureManager::getTexture(name));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
 
@@ -30,7 +30,7 @@ public:
     void buildTextures() const;
     // Deletes the GL objects of the bundle's pictures and removes them from the registry.
     void destroy() const;
-    void addTexture(const std::string& name, tessara::TextureManager::Grid grid);
+    void addTexture(const std::string& name, tessara::drawable::TextureManager::Grid grid);
 
     const std::string& getID() const { return mID; }
     const std::vector<std::string>& getNames() const { return mTextures; }

@@ -13,7 +13,7 @@
 #include "platform/PlatformError.h"
 #include "platform/SdlWindowSystem.h"
 #include "support/TempDir.h"
-#include "tessara/Window.h"
+#include "tessara/drawable/Window.h"
 #include "util/Errors.h"
 
 using namespace quorvel;
@@ -82,7 +82,7 @@ protected:
             [this](const std::string& title, const std::string& text) { alerts.push_back(title + "|" + text); });
     }
     void TearDown() override {
-        if (tessara::Window::exists()) tessara::Window::destroyWindow();
+        if (tessara::drawable::Window::exists()) tessara::drawable::Window::destroyWindow();
         cwd.reset();
         platform::WindowSystem::install(nullptr);
     }
@@ -197,8 +197,8 @@ TEST_F(AppTest, FileInWorkingDirectoryWinsOverEmbeddedCopy) {
 }
 
 TEST_F(AppTest, WindowHasStencilAndPixelOriginBottomLeft) {
-    tessara::Window& w = tessara::Window::createWindow("Quorvel", 800, 600, 16, false, 0, 0, 1);
-    EXPECT_EQ(&tessara::Window::createWindow("other", 10, 10, 32, true), &w);
+    tessara::drawable::Window& w = tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, false, 0, 0, 1);
+    EXPECT_EQ(&tessara::drawable::Window::createWindow("other", 10, 10, 32, true), &w);
     GLint stencil = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     EXPECT_GE(stencil, 1);
@@ -230,30 +230,30 @@ TEST_F(AppTest, WindowHasStencilAndPixelOriginBottomLeft) {
     glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
     EXPECT_EQ(px[0] + px[1] + px[2], 0);
 
-    tessara::Window::destroyWindow();
-    EXPECT_THROW(tessara::Window::getWindow(), RuntimeError);
+    tessara::drawable::Window::destroyWindow();
+    EXPECT_THROW(tessara::drawable::Window::getWindow(), RuntimeError);
 }
 
 TEST_F(AppTest, FullscreenTakesTheFirstModeThatCanBeSet) {
     system->modes = {{1024, 768, 32, 60}, {800, 600, 16, 60}, {800, 600, 32, 60}, {800, 600, 8, 60}};
     system->refusedModes = {{800, 600, 16, 60}};
-    tessara::Window::createWindow("Quorvel", 800, 600, 16, true);
+    tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, true);
     EXPECT_EQ(system->calls, (std::vector<std::string>{"set 16", "set 32", "fullscreen 32"}));
-    tessara::Window::destroyWindow();
+    tessara::drawable::Window::destroyWindow();
 
     system->modes = {{1024, 768, 32, 60}};
     try {
-        tessara::Window::createWindow("Quorvel", 800, 600, 16, true);
+        tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, true);
         FAIL();
     } catch (const IllegalStateError& e) {
         EXPECT_STREQ(e.what(), "Unknown error initializing window.");
     }
-    EXPECT_FALSE(tessara::Window::exists());
+    EXPECT_FALSE(tessara::drawable::Window::exists());
 
     system->modes = {{800, 600, 16, 60}};
     system->refusedModes = system->modes;
     try {
-        tessara::Window::createWindow("Quorvel", 800, 600, 16, true);
+        tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, true);
         FAIL();
     } catch (const IllegalStateError& e) {
         EXPECT_STREQ(e.what(), "Unable to set display mode during window creation: mode refused");
@@ -264,7 +264,7 @@ TEST_F(AppTest, ClosingTheWindowEndsWithStatusZeroAndOneCleanup) {
     system->closeAfterFrames = 3;
     EXPECT_EQ(runMain(), 0);
     EXPECT_EQ(system->destroyed, 1);
-    EXPECT_FALSE(tessara::Window::exists());
+    EXPECT_FALSE(tessara::drawable::Window::exists());
     EXPECT_TRUE(alerts.empty());
     EXPECT_TRUE(std::filesystem::exists(dir.file("vrelk.log")));
 }
@@ -289,7 +289,7 @@ TEST_F(AppTest, StartupErrorTakesTheFatalPath) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
-    EXPECT_FALSE(tessara::Window::exists());
+    EXPECT_FALSE(tessara::drawable::Window::exists());
 }
 
 TEST_F(AppTest, ErrorDuringTheFrameLoopTakesTheFatalPath) {
@@ -301,7 +301,7 @@ TEST_F(AppTest, ErrorDuringTheFrameLoopTakesTheFatalPath) {
     EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
     EXPECT_EQ(system->destroyed, 1);
-    EXPECT_FALSE(tessara::Window::exists());
+    EXPECT_FALSE(tessara::drawable::Window::exists());
 }
 
 TEST_F(AppTest, StencilBitsSetting) {
@@ -345,7 +345,7 @@ TEST_F(AppTest, CorruptedConfigurationEndsStartup) {
                               "IllegalStateError: ",
                               0),
               0u);
-    EXPECT_FALSE(tessara::Window::exists());
+    EXPECT_FALSE(tessara::drawable::Window::exists());
 }
 
 TEST_F(AppTest, VersionComesFromTheConfiguration) {
@@ -365,7 +365,7 @@ TEST_F(AppTest, UnwritableLogFileEndsWithOneLineOnStandardError) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("vrelk.log"), std::string::npos);
     EXPECT_TRUE(alerts.empty());
-    EXPECT_FALSE(tessara::Window::exists());
+    EXPECT_FALSE(tessara::drawable::Window::exists());
 }
 
 TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {
@@ -382,9 +382,9 @@ TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {
     app.startup();
     ASSERT_NE(app.getTextureSet(), nullptr);
     EXPECT_EQ(app.getTextureSet()->getID(), "media/misc/intro.qxt");
-    EXPECT_TRUE(tessara::TextureManager::contains("generic_bg"));
-    EXPECT_TRUE(tessara::TextureManager::contains("splash"));
-    EXPECT_FALSE(tessara::TextureManager::contains("title_gameover"));
+    EXPECT_TRUE(tessara::drawable::TextureManager::contains("generic_bg"));
+    EXPECT_TRUE(tessara::drawable::TextureManager::contains("splash"));
+    EXPECT_FALSE(tessara::drawable::TextureManager::contains("title_gameover"));
     app.cleanup();
 }
 
@@ -406,7 +406,7 @@ TEST_F(AppTest, BundleInTheWorkingDirectoryIsUsedInstead) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     Quorvel app;
     app.startup();
-    EXPECT_TRUE(tessara::TextureManager::contains("clock_face"));
-    EXPECT_FALSE(tessara::TextureManager::contains("splash"));
+    EXPECT_TRUE(tessara::drawable::TextureManager::contains("clock_face"));
+    EXPECT_FALSE(tessara::drawable::TextureManager::contains("splash"));
     app.cleanup();
 }

@@ -7,17 +7,17 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tessara/Window.h"
+#include "tessara/drawable/Window.h"
 
 namespace quorvel::test {
 
 // The game's own window, so the tests draw with exactly the projection and GL state it sets up.
 GlWindow::GlWindow(int width, int height) : mWidth(width), mHeight(height) {
-    tessara::Window::createWindow("test", width, height, 24, false, 0, 0, 1);
+    tessara::drawable::Window::createWindow("test", width, height, 24, false, 0, 0, 1);
 }
 
 GlWindow::~GlWindow() {
-    tessara::Window::destroyWindow();
+    tessara::drawable::Window::destroyWindow();
     SDL_Quit();  // also releases the session-bus connection SDL opens for video
 }
 

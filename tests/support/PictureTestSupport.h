@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tessara/Texture.h"
-#include "tessara/TextureWrapper.h"
+#include "tessara/drawable/Texture.h"
+#include "tessara/drawable/TextureWrapper.h"
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
 
@@ -32,7 +32,7 @@ Bytes writeBytes(F&& f) {
 
 // A texture whose texel (x, y) (y = 0 the bottom row) has the colour fn(x, y).
 template <class F>
-tessara::Texture makeTexture(int w, int h, int dimX, int dimY, F&& fn) {
+tessara::drawable::Texture makeTexture(int w, int h, int dimX, int dimY, F&& fn) {
     Bytes px;
     for (int y = 0; y < dimY; ++y)
         for (int x = 0; x < dimX; ++x) {
@@ -42,10 +42,10 @@ tessara::Texture makeTexture(int w, int h, int dimX, int dimY, F&& fn) {
             px.push_back(uint8_t(c >> 8));
             px.push_back(uint8_t(c));
         }
-    return tessara::Texture(w, h, dimX, dimY, std::move(px));
+    return tessara::drawable::Texture(w, h, dimX, dimY, std::move(px));
 }
 
-inline tessara::Texture solid(int w, int h, uint32_t colour) {
+inline tessara::drawable::Texture solid(int w, int h, uint32_t colour) {
     return makeTexture(w, h, w, h, [&](int, int) { return colour; });
 }
 
@@ -109,10 +109,10 @@ inline Bytes content(const Bytes& raw) {
     return c;
 }
 
-inline tessara::Texture readTexture(const Bytes& b) {
+inline tessara::drawable::Texture readTexture(const Bytes& b) {
     std::istringstream is(str(b));
     tessara::util::DataInputStream in(is);
-    return tessara::Texture::read(in);
+    return tessara::drawable::Texture::read(in);
 }
 
 }  // namespace quorvel::test

@@ -1,9 +1,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "tessara/Window.h"
+#include "tessara/drawable/Window.h"
 
 using namespace quorvel::tessara;
+using namespace quorvel::tessara::drawable;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/GlFixture.h"
 #include "support/PictureTestSupport.h"
 #include "support/TempDir.h"
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "ui/TextureSet.h"
 #include "ui/TextureSetHolder.h"
@@ -18,9 +18,9 @@
 namespace quorvel::test {
 namespace {
 
-using tessara::Texture;
-using tessara::TextureManager;
-using tessara::TextureWrapper;
+using tessara::drawable::Texture;
+using tessara::drawable::TextureManager;
+using tessara::drawable::TextureWrapper;
 using tessara::util::DataOutputStream;
 
 class Gl : public ::testing::Test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "support/PictureTestSupport.h"
-#include "tessara/TextureManager.h"
 #include "tessara/drawable/DrawableInputStream.h"
 #include "tessara/drawable/DrawableOutputStream.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "ui/TextureSet.h"
 #include "util/Errors.h"
@@ -11,12 +11,12 @@
 namespace quorvel::test {
 namespace {
 
-using tessara::Texture;
-using tessara::TextureManager;
-using tessara::TextureWrapper;
 using tessara::drawable::Drawable;
 using tessara::drawable::DrawableInputStream;
+using tessara::drawable::Texture;
+using tessara::drawable::TextureManager;
 using tessara::drawable::TextureRef;
+using tessara::drawable::TextureWrapper;
 using tessara::util::DataInputStream;
 using tessara::util::DataOutputStream;
 

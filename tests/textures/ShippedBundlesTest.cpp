@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "support/PictureTestSupport.h"
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "ui/TextureSet.h"
 #include "util/ResourceArchive.h"
 
 namespace quorvel::test {
 namespace {
 
-using tessara::TextureManager;
+using tessara::drawable::TextureManager;
 
 bool powerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -49,7 +49,7 @@ TEST(ShippedBundles, PicturesAreCutIntoPowerOfTwoPieces) {
 }
 
 // RGBA of picture pixel (x, y), origin top left, from a grid that still holds its pixels.
-uint32_t pictureTexel(const tessara::TextureWrapper& g, int x, int y) {
+uint32_t pictureTexel(const tessara::drawable::TextureWrapper& g, int x, int y) {
     int cx = 0;
     for (int c = 0; c < g.getCols(); ++c) {
         const int w = g.getTexture(c, 0).getWidth();

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "support/PictureTestSupport.h"
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/util/FloatToInt.h"
 #include "tessara/util/Gzip.h"
 #include "util/Errors.h"
@@ -14,9 +14,9 @@
 namespace quorvel::test {
 namespace {
 
-using tessara::Texture;
-using tessara::TextureManager;
-using tessara::TextureWrapper;
+using tessara::drawable::Texture;
+using tessara::drawable::TextureManager;
+using tessara::drawable::TextureWrapper;
 using tessara::util::DataInputStream;
 using tessara::util::DataOutputStream;
 

@@ -8,10 +8,10 @@
 #include "support/GlFixture.h"
 #include "tessara/BasicTileRenderer.h"
 #include "tessara/SpriteSet.h"
-#include "tessara/TextureManager.h"
 #include "tessara/TileSet.h"
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/DirectionalAnimation.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "util/ResourceArchive.h"
 
@@ -19,6 +19,7 @@ namespace quorvel::test {
 namespace {
 
 using namespace tessara;
+using namespace tessara::drawable;
 using drawable::DefaultAnimation;
 using drawable::Drawable;
 using drawable::TextureRef;

@@ -10,6 +10,7 @@ namespace quorvel::test {
 namespace {
 
 using namespace tessara;
+using namespace tessara::drawable;
 
 class RendererTest : public ClockTest {
 protected:

@@ -7,16 +7,17 @@
 
 #include "TilesSupport.h"
 #include "tessara/SpriteSet.h"
-#include "tessara/TextureManager.h"
 #include "tessara/TileSet.h"
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/DirectionalAnimation.h"
+#include "tessara/drawable/TextureManager.h"
 #include "util/ResourceArchive.h"
 
 namespace quorvel::test {
 namespace {
 
 using namespace tessara;
+using namespace tessara::drawable;
 
 const char* const kLocales[] = {"jungle", "tiki", "mountains", "temple", "prison"};
 

@@ -6,11 +6,11 @@
 #include "tessara/Sprite.h"
 #include "tessara/SpriteInstance.h"
 #include "tessara/SpriteSet.h"
-#include "tessara/TextureManager.h"
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/DefaultAnimationInstance.h"
 #include "tessara/drawable/DirectionalAnimation.h"
 #include "tessara/drawable/DirectionalAnimationInstance.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "util/Errors.h"
 
@@ -18,6 +18,7 @@ namespace quorvel::test {
 namespace {
 
 using namespace tessara;
+using namespace tessara::drawable;
 using drawable::DefaultAnimation;
 using drawable::DefaultAnimationInstance;
 using drawable::DirectionalAnimation;

@@ -12,6 +12,7 @@ namespace quorvel::test {
 namespace {
 
 using namespace tessara;
+using namespace tessara::drawable;
 using drawable::DefaultAnimation;
 using drawable::Drawable;
 

@@ -4,11 +4,11 @@
 
 #include "TilesSupport.h"
 #include "tessara/TessaraConstants.h"
-#include "tessara/TextureManager.h"
 #include "tessara/Tile.h"
 #include "tessara/TileInstance.h"
 #include "tessara/TileSet.h"
 #include "tessara/drawable/DefaultAnimation.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "util/Errors.h"
 
@@ -16,6 +16,7 @@ namespace quorvel::test {
 namespace {
 
 using namespace tessara;
+using namespace tessara::drawable;
 using drawable::DefaultAnimation;
 using drawable::Drawable;
 using drawable::TextureRef;

@@ -9,8 +9,8 @@
 
 #include "platform/Timer.h"
 #include "support/PictureTestSupport.h"
-#include "tessara/TextureManager.h"
 #include "tessara/drawable/Drawable.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/util/DataInputStream.h"
 
 namespace quorvel::test {
@@ -66,8 +66,8 @@ protected:
     int64_t mNow = 1;
 };
 
-inline std::shared_ptr<tessara::TextureWrapper> solidGrid(int w, int h, uint32_t colour) {
-    return std::make_shared<tessara::TextureWrapper>(solid(w, h, colour));
+inline std::shared_ptr<tessara::drawable::TextureWrapper> solidGrid(int w, int h, uint32_t colour) {
+    return std::make_shared<tessara::drawable::TextureWrapper>(solid(w, h, colour));
 }
 
 inline void putShort(Bytes& b, int v) {

@@ -4,14 +4,15 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/util/DataOutputStream.h"
 #include "ui/TextureSet.h"
 
 namespace quorvel::tools {
 
-void writeBundle(const std::string& path,
-                 const std::vector<std::pair<std::string, std::shared_ptr<tessara::TextureWrapper>>>& pictures) {
+void writeBundle(
+    const std::string& path,
+    const std::vector<std::pair<std::string, std::shared_ptr<tessara::drawable::TextureWrapper>>>& pictures) {
     namespace fs = std::filesystem;
     fs::path target(path);
     if (target.has_parent_path()) fs::create_directories(target.parent_path());

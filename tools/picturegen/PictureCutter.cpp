@@ -18,7 +18,7 @@ std::vector<int> powerOfTwoPieces(int length, int maxPiece) {
     return pieces;
 }
 
-std::shared_ptr<tessara::TextureWrapper> cutPicture(cairo_surface_t* surface, int maxPiece) {
+std::shared_ptr<tessara::drawable::TextureWrapper> cutPicture(cairo_surface_t* surface, int maxPiece) {
     cairo_surface_flush(surface);
     if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
         throw std::runtime_error("picture must be ARGB32");
@@ -26,10 +26,10 @@ std::shared_ptr<tessara::TextureWrapper> cutPicture(cairo_surface_t* surface, in
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<tessara::TextureWrapper::Column> columns;
+    std::vector<tessara::drawable::TextureWrapper::Column> columns;
     int x0 = 0;
     for (int pw : powerOfTwoPieces(width, maxPiece)) {
-        tessara::TextureWrapper::Column column;
+        tessara::drawable::TextureWrapper::Column column;
         int y0 = 0;
         for (int ph : powerOfTwoPieces(height, maxPiece)) {
             std::vector<uint8_t> rgba(size_t(pw) * size_t(ph) * 4);
@@ -53,7 +53,7 @@ std::shared_ptr<tessara::TextureWrapper> cutPicture(cairo_surface_t* surface, in
         columns.push_back(std::move(column));
         x0 += pw;
     }
-    return std::make_shared<tessara::TextureWrapper>(std::move(columns));
+    return std::make_shared<tessara::drawable::TextureWrapper>(std::move(columns));
 }
 
 }  // namespace quorvel::tools

@@ -14,13 +14,13 @@
 #include "BundleFile.h"
 #include "PictureCutter.h"
 #include "Placeholder.h"
-#include "tessara/TextureWrapper.h"
+#include "tessara/drawable/TextureWrapper.h"
 #include "tessara/util/DataInputStream.h"
 #include "util/Errors.h"
 
 namespace {
 
-using quorvel::tessara::TextureWrapper;
+using quorvel::tessara::drawable::TextureWrapper;
 using Picture = std::pair<std::string, std::shared_ptr<TextureWrapper>>;
 
 int build(const std::string& manifestPath, const std::string& outDir) {

@@ -15,10 +15,10 @@
 #include "SpriteArt.h"
 #include "TileArt.h"
 #include "tessara/SpriteSet.h"
-#include "tessara/TextureManager.h"
 #include "tessara/TileSet.h"
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/DirectionalAnimation.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "tessara/util/DataOutputStream.h"
 #include "util/Errors.h"
@@ -27,6 +27,7 @@ namespace {
 
 using namespace quorvel;
 using namespace quorvel::tessara;
+using namespace quorvel::tessara::drawable;
 using drawable::DefaultAnimation;
 using drawable::DirectionalAnimation;
 using drawable::Drawable;

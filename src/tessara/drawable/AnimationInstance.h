@@ -1,5 +1,5 @@
 #pragma once
-#include "tessara/WindowDraws.h"
+#include "tessara/drawable/WindowDraws.h"
 
 namespace quorvel::tessara::drawable {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tessara/WindowDraws.h"
+#include "tessara/drawable/WindowDraws.h"
 #include "tessara/util/DataOutputStream.h"
 
 namespace quorvel::tessara::drawable {

@@ -1,6 +1,6 @@
 #include "tessara/drawable/TextureRef.h"
 
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/util/FloatToInt.h"
 
 namespace quorvel::tessara::drawable {

@@ -1,7 +1,7 @@
 #pragma once
 #include <type_traits>
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 // The draw overloads every picture offers on top of its own
 // draw(windowHeight, x, y, z) and draw(windowHeight, x, y, w, h): at integer positions, and with
@@ -46,4 +46,4 @@ private:
     Kind& self() { return static_cast<Kind&>(*this); }
 };
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

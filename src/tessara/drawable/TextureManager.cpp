@@ -1,8 +1,8 @@
-#include "tessara/TextureManager.h"
+#include "tessara/drawable/TextureManager.h"
 
 #include "util/Errors.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 std::unordered_map<std::string, TextureManager::Grid>& TextureManager::textures() {
     static std::unordered_map<std::string, Grid> map;
@@ -104,4 +104,4 @@ void TextureManager::writeEntries(util::DataOutputStream& out) {
     }
 }
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "tessara/WindowDraws.h"
+#include "tessara/drawable/WindowDraws.h"
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 // One OpenGL texture: a drawn size in window pixels, a GL size in texels, RGBA pixels (bottom row
 // first) kept only until upload, and a display list that draws the picture as one rectangle.
@@ -88,4 +88,4 @@ private:
     bool mIsDeleted = false;
 };
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

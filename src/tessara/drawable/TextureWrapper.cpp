@@ -1,11 +1,11 @@
-#include "tessara/TextureWrapper.h"
+#include "tessara/drawable/TextureWrapper.h"
 
 #include <string>
 
 #include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 namespace {
 [[noreturn]] void outside(int c, int r) {
@@ -154,4 +154,4 @@ void TextureWrapper::draw(int windowHeight, int x, int y, int w, int h) const {
     }
 }
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

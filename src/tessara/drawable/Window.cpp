@@ -1,4 +1,4 @@
-#include "tessara/Window.h"
+#include "tessara/drawable/Window.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -6,7 +6,7 @@
 #include "platform/PlatformError.h"
 #include "util/Errors.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 std::unique_ptr<Window> Window::sWindow;
 
@@ -113,4 +113,4 @@ std::vector<platform::DisplayMode> Window::findDisplayModes(int width, int heigh
     return out;
 }
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

@@ -5,7 +5,7 @@
 
 #include "platform/WindowSystem.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 // The one OpenGL window. One GL unit at depth 0 is one window pixel, (0, 0) at the bottom left.
 class Window {
@@ -41,4 +41,4 @@ private:
     int mHeight;
 };
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

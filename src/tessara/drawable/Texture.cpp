@@ -1,4 +1,4 @@
-#include "tessara/Texture.h"
+#include "tessara/drawable/Texture.h"
 
 #include <GL/gl.h>
 
@@ -8,7 +8,7 @@
 #include "tessara/util/Gzip.h"
 #include "util/Errors.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 namespace {
 // A compressed member larger than this cannot hold a texture we accept.
@@ -202,4 +202,4 @@ void Texture::draw(int windowHeight, int x, int y, int w, int h) const {
     glPopMatrix();
 }
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "tessara/Texture.h"
-#include "tessara/WindowDraws.h"
+#include "tessara/drawable/Texture.h"
+#include "tessara/drawable/WindowDraws.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 // A picture made of textures in columns and rows ([column][row], row 0 at the top), so that a
 // picture larger than one texture is drawn as a whole. The grid owns its textures.
@@ -51,4 +51,4 @@ private:
     std::vector<Column> mTextures;
 };
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable

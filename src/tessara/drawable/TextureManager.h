@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tessara/TextureWrapper.h"
+#include "tessara/drawable/TextureWrapper.h"
 
-namespace quorvel::tessara {
+namespace quorvel::tessara::drawable {
 
 // The process-wide registry of pictures by name, and the texture-store entry (a name followed by a
 // grid record). Grids are shared: whoever keeps one (a widget, the font) keeps a live object even
@@ -49,4 +49,4 @@ private:
     static std::unordered_map<std::string, Grid>& textures();
 };
 
-}  // namespace quorvel::tessara
+}  // namespace quorvel::tessara::drawable
