@@ -140,6 +140,8 @@ TEST(Drawables, ReaderRegistryIsExtensible) {
     std::istringstream is(str(b));
     DrawableInputStream in(is);
     auto d = std::dynamic_pointer_cast<Marker>(in.readDrawable());
+    DrawableInputStream::removeReader(9001);
+    EXPECT_FALSE(DrawableInputStream::hasReader(9001));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->value, 42);
 }

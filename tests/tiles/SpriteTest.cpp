@@ -10,6 +10,7 @@
 #include "tessara/drawable/DefaultAnimationInstance.h"
 #include "tessara/drawable/DirectionalAnimation.h"
 #include "tessara/drawable/DirectionalAnimationInstance.h"
+#include "tessara/drawable/DrawableInputStream.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "util/Errors.h"
@@ -177,6 +178,43 @@ TEST_F(SpriteTest, SpriteSetRoundTripSharesTexturesPerUseAndComputesSizes) {
     auto z = readFrom(zeroSize, [](auto& in) { return SpriteSet::read(in); });
     EXPECT_EQ(z->getSprite("z")->getWidth(), 8);
     EXPECT_EQ(z->getSprite("z")->getHeight(), 32);
+}
+
+// A look that counts how often it is measured.
+class CountedLook : public FakeDrawable {
+public:
+    static constexpr int32_t kTag = 9102;
+    static inline int sMeasured = 0;
+    explicit CountedLook(int w) : FakeDrawable("counted", w, 8) {}
+    void recalcSize() override { ++sMeasured; }
+};
+
+TEST_F(SpriteTest, ReadingMeasuresEachLookOnce) {
+    DrawableInputStream::registerReader(CountedLook::kTag,
+                                        [](auto& in) { return std::make_shared<CountedLook>(in.readInt()); });
+    const int looks = 2000;
+    Bytes record;
+    putInt(record, 5);
+    putInt(record, 6);
+    putInt(record, looks);
+    for (int i = 0; i < looks; ++i) {
+        putString(record, "look" + std::to_string(i));
+        putInt(record, CountedLook::kTag);
+        putInt(record, i);
+    }
+    CountedLook::sMeasured = 0;
+    auto sprite = readFrom(record, [](auto& in) { return Sprite::read(in); });
+    DrawableInputStream::removeReader(CountedLook::kTag);
+    EXPECT_EQ(CountedLook::sMeasured, looks);
+    EXPECT_EQ(sprite->getWidth(), looks - 1);
+    EXPECT_EQ(sprite->getHeight(), 8);
+
+    // Without looks the size is the one the record gives.
+    Bytes bare;
+    for (int32_t v : {5, 6, 0}) putInt(bare, v);
+    auto empty = readFrom(bare, [](auto& in) { return Sprite::read(in); });
+    EXPECT_EQ(empty->getWidth(), 5);
+    EXPECT_EQ(empty->getHeight(), 6);
 }
 
 TEST_F(SpriteTest, DamagedSpriteSetsFailWithClearErrors) {
