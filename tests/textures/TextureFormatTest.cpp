@@ -223,9 +223,9 @@ TEST(TextureRecord, PixelsGoIntoTheTexturesOwnMemory) {
     big.constructRGBA(Bytes{1, 2, 3, 4});
     EXPECT_EQ(big.getData(), (Bytes{1, 2, 3, 4, 9, 9, 9, 9}));
     EXPECT_EQ(big.splitRGBA().size(), 8u);
-    // Memory smaller than the picture cannot take it.
-    Texture small(1, 1, 2, 1, Bytes{0, 0, 0, 0});
-    EXPECT_THROW(small.constructRGBA(Bytes(8, 1)), IndexError);
+    // Memory smaller than the picture is refused at once: the GL would read past its end at upload.
+    EXPECT_THROW(Texture(1, 1, 2, 1, Bytes{0, 0, 0, 0}), IllegalArgumentError);
+    EXPECT_THROW(Texture(1, 1, 64, 64, Bytes{}), IllegalArgumentError);
 }
 
 TEST(TextureGrid, RecordIsColumnMajorAndRoundTrips) {
@@ -327,6 +327,16 @@ TEST(TextureGrid, RescalingDegenerateSizesStaysDefined) {
     EXPECT_EQ(dot.getWidth(), std::numeric_limits<int32_t>::max());
     dot.setHeight(std::numeric_limits<int32_t>::min());
     EXPECT_EQ(dot.getHeight(), std::numeric_limits<int32_t>::min());
+    // Sums of cells beyond the int range stop at its ends too.
+    std::vector<TextureWrapper::Column> cols;
+    for (int c = 0; c < 2; ++c) {
+        TextureWrapper::Column col;
+        for (int r = 0; r < 2; ++r) col.push_back(Texture(INT32_MAX, INT32_MIN, 1, 1));
+        cols.push_back(std::move(col));
+    }
+    TextureWrapper vast(std::move(cols));
+    EXPECT_EQ(vast.getWidth(), INT32_MAX);
+    EXPECT_EQ(vast.getHeight(), INT32_MIN);
 }
 
 TEST(TextureGrid, FloatToIntTruncatesAndSaturates) {

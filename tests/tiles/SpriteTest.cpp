@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "TilesSupport.h"
 #include "tessara/Sprite.h"
@@ -67,6 +69,22 @@ TEST_F(SpriteTest, SizeIsTheLargestOfItsLooksAndDrawingIsBottomCentred) {
     SpriteInstance o("odd");
     o.draw(set, 800, 600, 100, 50);
     EXPECT_EQ(drawLog().back().x, 84);
+
+    // Scales that take the size past the int range stop at its ends, and positions far off the
+    // window wrap as 32-bit arithmetic does.
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Scaled {
+        float scale;
+        int x, y;
+    };
+    for (Scaled c : {Scaled{std::nanf(""), 100, 200}, Scaled{inf, 100 - INT32_MAX / 2, 200 - INT32_MAX},
+                     Scaled{1e10f, 100 - INT32_MAX / 2, 200 - INT32_MAX},
+                     Scaled{-inf, 100 + (INT32_MAX / 2 + 1), 200 + INT32_MIN}}) {
+        SpriteInstance far("s", "b");
+        far.draw(set, 800, 600, 100, 200, c.scale);
+        EXPECT_EQ(drawLog().back().x, c.x) << c.scale;
+        EXPECT_EQ(drawLog().back().y, c.y) << c.scale;
+    }
 
     // Missing sprite or look: a clear error, not a crash.
     SpriteInstance missing("nothing");

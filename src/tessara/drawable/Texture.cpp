@@ -33,6 +33,11 @@ Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY)
 Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY, std::vector<uint8_t> rgba)
     : mWidth(width), mHeight(height), mDimensionX(dimX), mDimensionY(dimY), mData(std::move(rgba)), mHasData(true) {
     checkSizes(dimX, dimY);
+    // The GL reads 4 x dimX x dimY bytes from this memory at upload.
+    const size_t need = size_t(4) * size_t(dimX) * size_t(dimY);
+    if (mData.size() < need)
+        throw IllegalArgumentError("Pixel memory of " + std::to_string(mData.size()) + " bytes is too small for a " +
+                                   std::to_string(dimX) + " x " + std::to_string(dimY) + " texture");
 }
 
 Texture Texture::read(util::DataInputStream& in) {
@@ -145,6 +150,9 @@ void Texture::write(util::DataOutputStream& out) const {
 
 void Texture::init() {
     if (mIsInit) return;
+    if (mHasData && mData.size() < size_t(4) * size_t(mDimensionX) * size_t(mDimensionY))
+        throw IllegalStateError("Pixel memory of " + std::to_string(mData.size()) + " bytes is too small for a " +
+                                std::to_string(mDimensionX) + " x " + std::to_string(mDimensionY) + " texture");
     GLuint id = 0;
     glGenTextures(1, &id);
     mID = id;
