@@ -48,7 +48,7 @@ inline std::unique_ptr<Font> blockFont(int height = 20, int advance = 10, const 
         out.writeInt(height);
         for (int i = 0; i < Font::kCharCount; ++i) out.writeInt(advance);
         out.writeUTF(name);
-        quorvel::tessara::drawable::TextureWrapper(quorvel::test::solid(512, 512, quorvel::test::rgba(255, 255, 255)))
+        quorvel::tessara::drawable::TextureWrapper(quorvel::test::solid(256, 256, quorvel::test::rgba(255, 255, 255)))
             .write(out);
     });
     std::istringstream is(quorvel::test::str(bytes));
