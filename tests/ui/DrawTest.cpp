@@ -255,7 +255,13 @@ TEST_F(UiDraw, ScreenshotOfAPageWithPopupLabelBlockAndInputBox) {
     auto* box = popup.getInputBox();
     int bx = popup.getX() + box->getX(), by = popup.getY() + box->getY();
     EXPECT_EQ(f.at(bx, by), rgbaOf(InputBox::kDefaultBorderColor));
-    EXPECT_NE(f.span(by + box->getHeight() - 8, bx + 2, bx + 200, rgba(255, 255, 255)).first, -1);
+    int light = 0;
+    for (int y = by + 2; y < by + box->getHeight() - 2; ++y)
+        for (int x = bx + 2; x < bx + 200; ++x) {
+            uint32_t p = f.at(x, y);
+            light += ((p >> 8) & 0xFF) >= 150;  // the box is (198, 134, 33): blue comes from the text
+        }
+    EXPECT_GT(light, 150);
     generic->destroy();
 }
 
