@@ -1,8 +1,10 @@
 // Every page drawn in the game's window with the shipped pictures and font, read back and saved
-// as a screenshot under the build tree.
+// as a screenshot under the build tree. Checks compare a page with the same page drawn without
+// the font (or without a picture), so they hold whatever the pictures look like.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -15,6 +17,7 @@
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
+#include "ui/GameStatePanel.h"
 #include "ui/TextureSet.h"
 #include "ui/Throbber.h"
 #include "ui/screens/CreditsScreen.h"
@@ -30,6 +33,7 @@ using namespace quorvel::ui::screens;
 using quorvel::game::highscore::HighScore;
 using quorvel::game::highscore::HighScoreManager;
 using quorvel::tessara::drawable::TextureManager;
+using quorvel::ui::Rectangle;
 using quorvel::ui::Screen;
 
 namespace {
@@ -47,11 +51,11 @@ private:
     int64_t mNow = 1'000'000;
 };
 
-struct Rgb {
-    int r, g, b;
+// The pixels of a window region, row by row.
+struct Shot {
+    Rectangle region;
+    std::vector<uint32_t> px;
 };
-
-Rgb rgbOf(uint32_t p) { return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)}; }
 
 class PageShots : public ::testing::Test {
 protected:
@@ -73,6 +77,7 @@ protected:
     void TearDown() override {
         HighScoreManager::reset();
         Quorvel::mStencilBits = 1;
+        ui::Throbber::reset();
     }
 
     static std::string shotDir() { return std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots/pages/"; }
@@ -84,25 +89,47 @@ protected:
         sPhase = ui::TextureSet::load("phase", bundle, true);
     }
 
-    // Draws one frame of the page and saves it.
-    static void shoot(Screen& page, const std::string& name) {
+    // Draws one frame of the page; saves it when a name is given.
+    static void draw(Screen& page, const std::string& name = "") {
         sWindow->clear();
         page.render();
-        sWindow->savePng(shotDir() + name + ".png");
+        if (!name.empty()) sWindow->savePng(shotDir() + name + ".png");
     }
-    static Rgb at(int x, int y) { return rgbOf(sWindow->pixel(x, y)); }
-    // Rightmost x in rows [top, bottom) of the columns [left, right) whose pixel matches.
-    static int rightmost(int left, int right, int top, int bottom, const std::function<bool(Rgb)>& match) {
-        for (int x = right - 1; x >= left; --x)
-            for (int y = top; y < bottom; ++y)
-                if (match(at(x, y))) return x;
-        return -1;
+    static Shot grab(const Rectangle& r) {
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint32_t> rows(size_t(r.w) * size_t(r.h));
+        glReadPixels(r.x, sWindow->getHeight() - r.y - r.h, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        // GL rows run bottom up; keep them top down like the window.
+        Shot s{r, {}};
+        for (int y = r.h - 1; y >= 0; --y)
+            s.px.insert(s.px.end(), rows.begin() + ptrdiff_t(y) * r.w, rows.begin() + ptrdiff_t(y + 1) * r.w);
+        return s;
     }
-    static bool anyIn(int left, int right, int top, int bottom, const std::function<bool(Rgb)>& match) {
-        return rightmost(left, right, top, bottom, match) >= 0;
+    // Where two grabs of one region differ (window pixels); w = 0 when they are the same.
+    static Rectangle differences(const Shot& a, const Shot& b) {
+        int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+        for (int y = 0; y < a.region.h; ++y)
+            for (int x = 0; x < a.region.w; ++x) {
+                size_t i = size_t(y) * size_t(a.region.w) + size_t(x);
+                if (a.px[i] == b.px[i]) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        if (right < 0) return {};
+        return {a.region.x + left, a.region.y + top, right - left + 1, bottom - top + 1};
     }
-    static bool isBrown(Rgb c) { return c.r < 170 && c.g < 90 && c.b < 60 && c.r > c.g + 40; }
-    static bool isWhite(Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+    // What the font adds inside region: the page as made with the font against the page made
+    // without one. The first is saved under name.
+    static Rectangle textIn(const std::function<std::unique_ptr<Screen>(ui::Font*)>& make, const Rectangle& region,
+                            const std::string& name = "") {
+        auto withFont = make(font());
+        draw(*withFont, name);
+        Shot with = grab(region);
+        auto without = make(nullptr);
+        draw(*without);
+        return differences(with, grab(region));
+    }
 
     static std::unique_ptr<test::GlWindow> sWindow;
     static std::unique_ptr<ui::TextureSet> sGeneric;
@@ -114,6 +141,11 @@ std::unique_ptr<test::GlWindow> PageShots::sWindow;
 std::unique_ptr<ui::TextureSet> PageShots::sGeneric;
 std::unique_ptr<ui::TextureSet> PageShots::sPhase;
 std::unique_ptr<ui::Font> PageShots::sFont;
+
+constexpr Rectangle kJournal{74, 330, 450, 194};
+constexpr Rectangle kPrompt{0, 548, 600, 24};
+constexpr Rectangle kTotalScore{612, 228, 176, 48};
+constexpr Rectangle kIllustration{203, 52, 194, 270};
 
 game::GameState gameAt(int cycle, int level, int lives, int levelPoints) {
     game::GameState gs;
@@ -130,41 +162,48 @@ game::GameState gameAt(int cycle, int level, int lives, int levelPoints) {
 TEST_F(PageShots, LoadingPageOfEveryLocale) {
     phase(Quorvel::kMiscLevelLoading);
     const char* locales[] = {"jungle", "tiki", "mountains", "temple", "prison"};
-    std::vector<uint32_t> middles;
+    std::vector<Shot> illustrations;
     for (int locale = 0; locale < 5; ++locale) {
-        LevelLoadingScreen page(window(), font(), 3 + locale, locale);
-        page.setScore(1250 * locale);
-        page.setFlavorText("Day " + std::to_string(3 + locale) +
-                           ". The water found us again before dawn. We left the camp and the maps behind "
-                           "and followed the old walls, looking for a way out before the flood.");
-        if (locale == 4) page.doneLoading();
-        shoot(page, std::string("loading_") + locales[locale]);
-        middles.push_back(sWindow->pixel(300, 187));
-        EXPECT_TRUE(anyIn(81, 517, 332, 360, isBrown)) << "the journal text";
-        EXPECT_TRUE(anyIn(0, 600, 548, 572, isBrown)) << "the prompt";
+        SCOPED_TRACE(locales[locale]);
+        auto make = [&](ui::Font* f) {
+            auto page = std::make_unique<LevelLoadingScreen>(window(), f, 3 + locale, locale);
+            page->setScore(1250 * locale);
+            page->setFlavorText("Day " + std::to_string(3 + locale) +
+                                ". The water found us again before dawn. We left the camp and the maps behind "
+                                "and followed the old walls, looking for a way out before the flood.");
+            if (locale == 4) page->doneLoading();
+            return page;
+        };
+        Rectangle journal = textIn(make, kJournal, std::string("loading_") + locales[locale]);
+        illustrations.push_back(grab(kIllustration));
+        EXPECT_GT(journal.w, 300) << "the journal text";
+        EXPECT_GE(journal.y, 332) << "from the top of the text box";
+        EXPECT_LT(journal.y, 332 + 14);
+        EXPECT_GT(textIn(make, kPrompt).w, 0) << "the prompt";
+        EXPECT_GT(textIn(make, kTotalScore).w, 0) << "the total score";
     }
-    for (int a = 0; a < 5; ++a)
-        for (int b = a + 1; b < 5; ++b) EXPECT_NE(middles[size_t(a)], middles[size_t(b)]) << a << " " << b;
+    for (size_t a = 0; a < 5; ++a)
+        for (size_t b = a + 1; b < 5; ++b)
+            EXPECT_NE(differences(illustrations[a], illustrations[b]).w, 0) << locales[a] << " " << locales[b];
 }
 
 TEST_F(PageShots, MissingPicturesDrawNothingAndAMissingBackgroundIsReported) {
     phase(Quorvel::kMiscLevelLoading);
+    Screen plain(window(), font(), "generic_bg");
+    draw(plain);
+    Shot background = grab(kIllustration);
+
     LevelLoadingScreen page(window(), font(), 1, 0);
     page.setIllo("not_in_any_bundle");
     TextureManager::removeTexture("illo_bg");
-    sWindow->clear();
     testing::internal::CaptureStdout();
-    page.render();
+    draw(page);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    Rgb inFrame = at(300, 187);
-    Rgb plainPage = at(40, 187);
-    EXPECT_EQ(inFrame.r, plainPage.r);
-    EXPECT_EQ(inFrame.b, plainPage.b);
+    EXPECT_EQ(differences(grab(kIllustration), background).w, 0) << "neither frame nor illustration";
 
     TextureManager::removeTexture("generic_bg");
-    sWindow->clear();
     testing::internal::CaptureStdout();
-    page.render();
+    draw(page);
     page.render();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Null background: generic_bg\nNull background: generic_bg\n");
     sWindow->savePng(shotDir() + "missing_pictures.png");
@@ -175,94 +214,148 @@ TEST_F(PageShots, MissingPicturesDrawNothingAndAMissingBackgroundIsReported) {
 
 TEST_F(PageShots, DeathPage) {
     phase(Quorvel::kMiscDeath);
-    DeathScreen page(window(), font(), 2, 2, 8460);
-    shoot(page, "death");
-    EXPECT_TRUE(anyIn(81, 517, 332, 522, isBrown));
-    EXPECT_TRUE(anyIn(656, 780, 252, 270, isWhite)) << "the total score";
+    auto make = [&](ui::Font* f) { return std::make_unique<DeathScreen>(window(), f, 2, 2, 8460); };
+    Rectangle text = textIn(make, kJournal, "death");
+    // Three lines centred both ways in the box.
+    EXPECT_NEAR(text.x + text.w / 2, 81 + 436 / 2, 2);
+    EXPECT_NEAR(text.y + text.h / 2, 332 + 190 / 2, 12);
+    EXPECT_GT(textIn(make, kTotalScore).w, 0);
+    EXPECT_GT(textIn(make, kPrompt).w, 0);
 }
 
-TEST_F(PageShots, ResultsPageMidTallyEndsThePointsAt780) {
+TEST_F(PageShots, ResultsPageMidTallyEndsThePointsAt780AndPulsesTheNewLife) {
     phase(Quorvel::kMiscGame);
-    // The pulse at its top: the last life icon is drawn 4 pixels larger on every side.
-    ManualClock clock;
-    ui::Throbber::reset();
-    ui::Throbber::processThrob();
-    clock.advance(500);
-    ui::Throbber::processThrob();
-    ASSERT_EQ(ui::Throbber::getCurrentThrob(), 1.0f);
     int ends[2];
     int i = 0;
     for (int points : {5, 12345}) {
-        game::GameState gs = gameAt(2, 3, 4, points);
-        LevelResultsScreen page(window(), font(), gs, 3);
-        page.updateGameState(gs);
-        gs.addLives(1);
-        page.updateGameState(gs);
-        ASSERT_TRUE(page.getThrobLastLife());
-        shoot(page, "results_" + std::to_string(points));
-        // Five 32-pixel icons in a row from y 149; the pulsing fifth reaches above it.
-        Rgb pulsed = at(765, 147);
-        EXPECT_GT(pulsed.r, pulsed.g + 80) << "the last life pulses";
-        // Light digits on the points box, below "Level Points:".
-        ends[i++] = rightmost(600, 800, 315, 340, isWhite);
+        auto make = [&](ui::Font* f) {
+            game::GameState gs = gameAt(2, 3, 4, points);
+            auto page = std::make_unique<LevelResultsScreen>(window(), f, gs, 3);
+            page->updateGameState(gs);
+            gs.addLives(1);
+            page->updateGameState(gs);
+            return page;
+        };
+        Rectangle digits = textIn(make, {612, 315, 176, 26}, "results_" + std::to_string(points));
+        ends[i++] = digits.x + digits.w - 1;
     }
     EXPECT_NEAR(ends[0], ends[1], 1);  // the start is the width truncated
     EXPECT_LE(ends[0], 780);
-    EXPECT_GE(ends[0], 770);
+    EXPECT_GE(ends[0], 775);
+
+    // At the top of the pulse the fifth life icon is drawn 4 pixels larger on every side.
+    game::GameState gs = gameAt(2, 3, 4, 90);
+    LevelResultsScreen page(window(), font(), gs, 3);
+    page.updateGameState(gs);
+    gs.addLives(1);
+    page.updateGameState(gs);
+    ASSERT_TRUE(page.getThrobLastLife());
+    ManualClock clock;
+    ui::Throbber::reset();
+    ui::Throbber::processThrob();
+    draw(page);
+    Shot still = grab({600, 140, 200, 50});
+    clock.advance(500);
+    ui::Throbber::processThrob();
+    draw(page, "results_pulse");
+    Rectangle grown = differences(grab({600, 140, 200, 50}), still);
+    EXPECT_GE(grown.x, 749 - 4);
+    EXPECT_LE(grown.x + grown.w, 749 + 32 + 4);
+    EXPECT_GE(grown.y, 149 - 4);
+}
+
+TEST_F(PageShots, ResultsColumnLinesUpWithTheStatusPanel) {
+    phase(Quorvel::kMiscGame);
+    game::GameState gs = gameAt(1, 7, 3, 2380);
+    LevelResultsScreen page(window(), font(), gs, 0);
+    page.updateGameState(gs);
+    draw(page, "results_column");
+    // "Lives:" above the icons, and the level points box with its label and number.
+    const Rectangle regions[] = {{600, 118, 200, 30}, {600, 285, 200, 60}};
+    std::vector<Shot> onPage;
+    for (const auto& r : regions) onPage.push_back(grab(r));
+
+    // The panel as play shows it, over the same background.
+    sWindow->clear();
+    TextureManager::getTexture("generic_bg")->draw(600, 0.0f, 0.0f, 0.0f);
+    ui::GameStatePanel panel(font());
+    panel.setLocation(600, 0);
+    panel.updateGameState(gs);
+    panel.render(*window());
+    sWindow->savePng(shotDir() + "status_panel_column.png");
+    for (size_t i = 0; i < std::size(regions); ++i) EXPECT_EQ(differences(grab(regions[i]), onPage[i]).w, 0) << i;
 }
 
 TEST_F(PageShots, GameOverScoreEndsAt262) {
     phase(Quorvel::kMiscGameOver);
     for (int score : {0, 987654}) {
-        GameOverScreen page(window(), font(), score);
-        shoot(page, "game_over_" + std::to_string(score));
-        int end = rightmost(72, 300, 522 - 26, 522, isBrown);
-        EXPECT_LE(end, 262) << score;
-        EXPECT_GE(end, 252) << score;
+        SCOPED_TRACE(score);
+        auto make = [&](ui::Font* f) { return std::make_unique<GameOverScreen>(window(), f, score); };
+        Rectangle digits = textIn(make, {72, 457, 200, 80}, "game_over_" + std::to_string(score));
+        EXPECT_LE(digits.x + digits.w - 1, 262);
+        EXPECT_GE(digits.x + digits.w - 1, 255);
+        EXPECT_LE(digits.y + digits.h, 522) << "standing on y 522";
+        if (score == 0) {
+            EXPECT_LT(digits.w, 20) << "a single digit";
+        }
     }
 }
 
-TEST_F(PageShots, FullHighScoreTableStopsAbove590) {
+TEST_F(PageShots, FullHighScoreTableStopsAbove590AndColoursTheLatestEntry) {
     phase(Quorvel::kMiscHighscores);
-    for (int i = 0; i < 40; ++i) {
-        HighScore s(i == 7 ? "A Sixteen Letter" : "Player " + std::to_string(i), 40000 - 900 * i, 50 - i);
-        HighScoreManager::addScore(s);
-    }
-    HighScore latest("Latest Explorer", 40000 - 900 * 4, 44);
-    latest.setLatest();
-    HighScoreManager::addScore(latest);
+    auto fill = [](bool markLatest) {
+        HighScoreManager::reset();
+        for (int i = 0; i < 40; ++i)
+            HighScoreManager::addScore(
+                HighScore(i == 7 ? "A Sixteen Letter" : "Player " + std::to_string(i), 40000 - 900 * i, 50 - i));
+        HighScore latest("Latest Explorer", 40000 - 900 * 4, 44);
+        if (markLatest) latest.setLatest();
+        HighScoreManager::addScore(latest);
+    };
     ManualClock clock;
-    HighScoresScreen page(window(), font());
-    page.render();
-    clock.advance(1000);
-    page.render();
-    shoot(page, "high_scores");
-    // The latest entry (fifth, the later of two equal totals) in a grey tone, not in brown.
-    auto grey = [](Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 150 && c.r < 235; };
-    EXPECT_TRUE(anyIn(25, 140, 234, 252, grey));
-    EXPECT_FALSE(anyIn(25, 140, 234, 252, isBrown));
-    EXPECT_FALSE(anyIn(0, 600, 590, 600, isBrown)) << "nothing below the last line";
-    EXPECT_TRUE(anyIn(0, 600, 540, 590, isBrown));
+    auto make = [&](ui::Font* f) {
+        auto page = std::make_unique<HighScoresScreen>(window(), f);
+        page->render();
+        clock.advance(1000);
+        page->render();
+        return page;
+    };
+    fill(true);
+    Rectangle text = textIn(make, {0, 0, 600, 600}, "high_scores");
+    EXPECT_LE(text.y + text.h, 590) << "nothing below the last line";
+    EXPECT_GT(text.y + text.h, 550) << "the table fills the page";
+    auto withLatest = make(font());
+    draw(*withLatest);
+    Shot latest = grab({0, 0, 600, 600});
+    fill(false);
+    auto plain = make(font());
+    draw(*plain);
+    // Only the latest entry's row (the fifth, listed before the older equal total) differs.
+    Rectangle row = differences(grab({0, 0, 600, 600}), latest);
+    EXPECT_GT(row.w, 300);
+    EXPECT_LT(row.h, 25);
 }
 
 TEST_F(PageShots, CreditsScrollInsideTheirRectangleAndEndWhenAllHaveLeft) {
     phase(Quorvel::kMiscHighscores);
     ManualClock clock;
+    Screen plain(window(), font(), "generic_bg");
+    draw(plain);
+    Shot top = grab({20, 0, 560, 20}), inside = grab({20, 20, 560, 60});
+
     CreditsScreen page(window(), font());
     page.render();
     clock.advance(11400);  // 570 pixels: the title's top at y = 10
     page.render();
     ASSERT_EQ(page.getLocation(), 10);
-    shoot(page, "credits_mid_scroll");
-    auto text = [](Rgb c) { return isBrown(c) || isWhite(c); };
-    EXPECT_FALSE(anyIn(20, 580, 0, 20, text)) << "clipped at the top";
-    EXPECT_TRUE(anyIn(20, 580, 20, 60, text));
+    draw(page, "credits_mid_scroll");
+    EXPECT_EQ(differences(grab({20, 0, 560, 20}), top).w, 0) << "clipped at the top";
+    EXPECT_GT(differences(grab({20, 20, 560, 60}), inside).w, 0);
     EXPECT_EQ(page.getStatus(), Screen::STATUS_NONE);
 
     Quorvel::mStencilBits = 0;
-    page.render();  // the location moves only once the clock does
-    sWindow->savePng(shotDir() + "credits_unclipped.png");
-    EXPECT_TRUE(anyIn(20, 580, 0, 20, text)) << "drawn unclipped without a stencil buffer";
+    draw(page, "credits_unclipped");  // the list moves only once the clock does
+    EXPECT_GT(differences(grab({20, 0, 560, 20}), top).w, 0) << "drawn unclipped without a stencil buffer";
 
     clock.advance(60000);
     page.render();
@@ -272,15 +365,22 @@ TEST_F(PageShots, CreditsScrollInsideTheirRectangleAndEndWhenAllHaveLeft) {
 
 TEST_F(PageShots, TitlePageLoadingThenReady) {
     phase(Quorvel::kMiscIntro);
-    IntroScreen page(window(), font(), "1.0");
-    shoot(page, "title_loading");
-    EXPECT_TRUE(anyIn(600, 800, 280, 320, isBrown)) << "the loading text";
-    uint32_t column = sWindow->pixel(700, 40);
-    page.setDoneLoading();
+    const Rectangle column{600, 200, 200, 200};
+    auto make = [&](ui::Font* f) { return std::make_unique<IntroScreen>(window(), f, "1.0"); };
+    Rectangle loading = textIn(make, column, "title_loading");
+    EXPECT_GT(loading.w, 0) << "the loading text";
+    EXPECT_NEAR(loading.x + loading.w / 2, 700, 8) << "centred in the column (the second line starts with a space)";
+    EXPECT_GT(textIn(make, {0, 550, 200, 50}).w, 0) << "the version";
+    Shot menuPlace = grab({600, 0, 200, 200});
+
+    auto ready = [&](ui::Font* f) {
+        auto page = make(f);
+        page->setDoneLoading();
+        return page;
+    };
     ui::Throbber::reset();
-    shoot(page, "title_ready");
-    EXPECT_FALSE(anyIn(600, 800, 280, 320, isBrown)) << "the loading text is gone";
-    EXPECT_NE(sWindow->pixel(700, 40), column) << "the start button";
+    EXPECT_EQ(textIn(ready, column, "title_ready").w, 0) << "the loading text is gone";
+    EXPECT_GT(differences(grab({600, 0, 200, 200}), menuPlace).w, 0) << "the menu";
 }
 
 }  // namespace
