@@ -11,6 +11,7 @@ GAME_PACKAGES=(
   zlib1g-dev
   libcurl4-openssl-dev libssl-dev openssl
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  fonts-urw-base35
   xvfb xauth
 )
 TEST_PACKAGES=(
