@@ -12,7 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   # Mesa and SDL keep process-lifetime allocations; memory errors and undefined behaviour are what count.
   export ASAN_OPTIONS=detect_leaks=0
 fi
-./scripts/install-deps.sh
+./scripts/install-deps.sh --test
 BUILD_DIR=$build ./scripts/build.sh "${extra[@]}"
 cd "$build"
 export ALSOFT_DRIVERS=null

@@ -14,6 +14,7 @@
 #include "logging/SimpleFormatter.h"
 #include "platform/Alert.h"
 #include "platform/Controller.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 #include "platform/SdlWindowSystem.h"
@@ -68,6 +69,12 @@ int Quorvel::main(int argc, char** argv) {
         return -1;
     }
     installNativeAlert();
+    // Without its display the process ends at once; only what needs no display is released.
+    platform::DisplayLoss::setAction([](const std::string& reason) {
+        kLog.severe(reason);
+        ui::SoundManager::destroy();
+        for (const auto& h : kLog.getHandlers()) h->close();
+    });
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     kLog.entering(kClass, "main", args);
     std::unique_ptr<Quorvel> app;
