@@ -86,11 +86,6 @@ void floodFill(cairo_t* cr, const LocalePalette& p, int size, uint32_t seed) {
 
 }  // namespace
 
-void setRgb(cairo_t* cr, uint32_t rgb, double shade, double alpha) {
-    auto ch = [&](int shift) { return std::min(1.0, double((rgb >> shift) & 0xFF) / 255.0 * shade); };
-    cairo_set_source_rgba(cr, ch(16), ch(8), ch(0), alpha);
-}
-
 cairo_surface_t* drawFloor(const LocalePalette& p, int size, int variant) {
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
