@@ -655,7 +655,15 @@ void jungle(cairo_t* cr, double w, double h, bool lost) {
     fillPath(cr, p.wallLight);
     cairo_rectangle(cr, w * 0.48, h * 0.6, w * 0.12, h * 0.1);
     fillPath(cr, 0x14200e);
-    const double waterY = lost ? h * 0.52 : h * 0.76;
+    // The river bank he walks along, mud and roots.
+    cairo_move_to(cr, 0, h * 0.7);
+    cairo_curve_to(cr, w * 0.3, h * 0.68, w * 0.6, h * 0.73, w, h * 0.7);
+    cairo_line_to(cr, w, h * 0.8);
+    cairo_line_to(cr, 0, h * 0.8);
+    cairo_close_path(cr);
+    noiseFill(cr, 43, 0x3a2e18, 0x7a6038, 4);
+    cairo_new_path(cr);
+    const double waterY = lost ? h * 0.52 : h * 0.78;
     waterBody(cr, 41, w, h, waterY, p.flood, p.floodLight);
     if (lost) {
         // Only his hat is left on the water, turning in the current, and a last trail of bubbles.
@@ -673,7 +681,7 @@ void jungle(cairo_t* cr, double w, double h, bool lost) {
         }
         cairo_restore(cr);
     } else {
-        drawExplorer(cr, w * 0.42, h * 0.75, h * 0.2, ExplorerPose::Walk);
+        drawExplorer(cr, w * 0.42, h * 0.745, h * 0.2, ExplorerPose::Walk);
         ripples(cr, w * 0.8, h * 0.86, 6, 2, p.floodLight);
     }
     // Vines hanging from the canopy and leaves framing the scene.
@@ -823,13 +831,15 @@ void mountains(cairo_t* cr, double w, double h, bool lost) {
         }
     } else {
         drawExplorer(cr, w * 0.58, h * 0.9, h * 0.2, ExplorerPose::Walk);
-        // A plume of snow already sliding off the upper slope.
-        for (int i = 0; i < 6; ++i) {
-            cairo_arc(cr, w * (0.62 + i * 0.04), h * (0.3 + i * 0.035), 4 + i * 1.5, 0, 2 * M_PI);
-            setRgb(cr, 0xffffff, 1, 0.8);
+        // A plume of snow already sliding off the upper slope, growing as it comes down.
+        ArtRandom rnd(59);
+        for (int i = 0; i < 26; ++i) {
+            const double t = rnd.next();
+            cairo_arc(cr, w * (0.6 + t * 0.3) + rnd.range(-4, 4), h * (0.28 + t * 0.16) + rnd.range(-4, 4),
+                      2 + t * 7 * rnd.next(), 0, 2 * M_PI);
+            setRgb(cr, mix(0xd8e4f4, 0xffffff, rnd.next()), 1, 0.85);
             cairo_fill(cr);
         }
-        ArtRandom rnd(59);
         for (int i = 0; i < 40; ++i) {
             cairo_arc(cr, rnd.next() * w, rnd.next() * h, rnd.range(0.5, 1.3), 0, 2 * M_PI);
             setRgb(cr, 0xffffff, 1, 0.8);
@@ -1195,7 +1205,22 @@ void splash(cairo_t* cr, double w, double h, const std::string& caption) {
     for (int i = 0; i < 7; ++i)
         jungleTree(cr, 92 + i, w * (0.02 + i * 0.16), h * 0.55, h * 0.35, 0x3a3020, mix(j.far, 0x6a9a7a, 0.1));
     haze(cr, w, h * 0.4, h * 0.7, 0xa0c8a0, 0.35);
-    isoMaze(cr, w * 0.5, h * 0.38, 18, 11, 12, 14, 95);
+    // The flood pours into the maze at its far corner, falling from the jungle behind it.
+    const double fallX = w * 0.5, fallTop = h * 0.2, fallBottom = h * 0.4;
+    cairo_move_to(cr, fallX - 10, fallTop);
+    cairo_curve_to(cr, fallX - 12, fallTop + 20, fallX - 14, fallBottom - 10, fallX - 16, fallBottom);
+    cairo_line_to(cr, fallX + 16, fallBottom);
+    cairo_curve_to(cr, fallX + 14, fallBottom - 10, fallX + 12, fallTop + 20, fallX + 10, fallTop);
+    cairo_close_path(cr);
+    noiseFill(cr, 97, 0x2a78c8, 0xc8ecff, 5);
+    cairo_new_path(cr);
+    isoMaze(cr, w * 0.5, h * 0.4, 18, 11, 9, 34, 95);
+    for (int i = 0; i < 10; ++i) {
+        ArtRandom spray(200 + uint32_t(i));
+        cairo_arc(cr, fallX + spray.range(-22, 22), fallBottom + spray.range(-6, 6), spray.range(2, 5), 0, 2 * M_PI);
+        setRgb(cr, 0xe8f8ff, 1, 0.8);
+        cairo_fill(cr);
+    }
     drawExplorer(cr, w * 0.47, h * 0.78, 34, ExplorerPose::Walk);
     // Foreground leaves and vines frame the picture.
     for (int i = 0; i < 5; ++i) vine(cr, 96 + i, w * (0.04 + i * 0.23), -2, h * (0.12 + (i % 2) * 0.1), j.mid);
