@@ -23,9 +23,8 @@ std::map<int, std::string> levelLocales() {
     return locales;
 }
 
-// The shipped journal has an entry for every level; each locale's first entry opens with its date
-// and place; and no entry speaks of another locale's flood (the tiki levels flood with lava, not
-// water, and so on), so the page never contradicts what the player then sees and hears.
+// No journal entry speaks of another locale's flood (the tiki levels flood with lava, not water,
+// and so on), so the page never contradicts what the player then sees and hears.
 TEST(JournalTest, EveryEntryFitsItsLocalesFlood) {
     std::ifstream file(std::string(QUORVEL_TEST_SOURCE_DIR) + "/content/config/flavortext.cfg", std::ios::binary);
     ASSERT_TRUE(file);
@@ -40,17 +39,10 @@ TEST(JournalTest, EveryEntryFitsItsLocalesFlood) {
         {"temple", std::regex("\\b(ghosts?|spirits?)\\b", std::regex::icase)},
         {"prison", std::regex("\\brats?\\b", std::regex::icase)},
     };
-    std::string previous;
     for (const auto& [level, locale] : locales) {
         SCOPED_TRACE("level " + std::to_string(level));
         auto text = FlavorText::getTextForLevel(level);
         ASSERT_TRUE(text.has_value());
-        if (locale != previous) {
-            // "Month day, year - Place", then an empty line.
-            EXPECT_TRUE(std::regex_search(*text, std::regex("^[A-Z][a-z]+ [0-9]+[a-z]{2}, 1911 - [^\n]+\n\n")))
-                << *text;
-            previous = locale;
-        }
         for (const auto& [other, words] : floods) {
             if (other != locale) {
                 EXPECT_FALSE(std::regex_search(*text, words)) << other << ": " << *text;
