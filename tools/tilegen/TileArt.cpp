@@ -410,7 +410,9 @@ cairo_surface_t* drawFlood(const LocalePalette& p, int size, int origin, int deg
     cairo_save(cr);
     cairo_rectangle(cr, x0, y0, w, h);
     cairo_clip(cr);
-    floodDetails(cr, p, seed + uint32_t(origin * 16 + degree), x0, y0, w, h);
+    // The details stand still while the flood rises over them: the same ones for every degree,
+    // each showing once the flood reaches it.
+    floodDetails(cr, p, seed + uint32_t(origin), 0, 0, size, size);
     cairo_restore(cr);
     if (degree < 15) {
         // The front stays inside the flood's own part of the tile, a little back from its edge.
