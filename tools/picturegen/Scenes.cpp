@@ -273,6 +273,53 @@ void ripples(cairo_t* cr, double x, double y, double r, int count, uint32_t colo
     }
 }
 
+// A hand and forearm reaching up out of a surface at (x, y), fingers spread; mitten for a glove.
+void reachingHand(cairo_t* cr, double x, double y, double size, uint32_t sleeve, bool mitten) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -0.15);
+    cairo_scale(cr, size / 20, size / 20);
+    roundedRect(cr, -3, -10, 6, 12, 2);
+    setRgb(cr, sleeve);
+    cairo_fill_preserve(cr);
+    setRgb(cr, kInk);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    if (mitten) {
+        roundedRect(cr, -3.6, -19, 7.2, 10, 3.4);
+        setRgb(cr, 0x8a3a2a);
+        cairo_fill_preserve(cr);
+        setRgb(cr, kInk);
+        cairo_stroke(cr);
+        roundedRect(cr, 2.4, -15, 3, 5, 1.5);
+        setRgb(cr, 0x8a3a2a);
+        cairo_fill_preserve(cr);
+        setRgb(cr, kInk);
+        cairo_stroke(cr);
+    } else {
+        cairo_arc(cr, 0, -12, 3.6, 0, 2 * M_PI);
+        setRgb(cr, kSkin);
+        cairo_fill_preserve(cr);
+        setRgb(cr, kInk);
+        cairo_stroke(cr);
+        for (int f = 0; f < 4; ++f) {
+            const double a = -2.2 + f * 0.45;
+            cairo_move_to(cr, std::cos(a) * 2.5, -12 + std::sin(a) * 2.5);
+            cairo_line_to(cr, std::cos(a) * 7, -12 + std::sin(a) * 7);
+        }
+        cairo_move_to(cr, 2.5, -11);
+        cairo_line_to(cr, 6, -9);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setRgb(cr, kInk);
+        cairo_set_line_width(cr, 2.6);
+        cairo_stroke_preserve(cr);
+        setRgb(cr, kSkin);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 // Water from y down to h, with reflections of the light and a few ripple lines.
 void waterBody(cairo_t* cr, uint32_t seed, double w, double h, double y, uint32_t deep, uint32_t light) {
     cairo_rectangle(cr, 0, y, w, h - y);
@@ -671,15 +718,9 @@ void jungle(cairo_t* cr, double w, double h, bool lost) {
         bubbles(cr, 5, w * 0.36, h * 0.8, 9, p.floodLight);
         pithHat(cr, w * 0.52, h * 0.69, 0.9);
         ripples(cr, w * 0.35, h * 0.82, 5, 2, p.floodLight);
-        // Fingers breaking the surface.
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.35, h * 0.82);
-        for (int f = 0; f < 3; ++f) {
-            roundedRect(cr, -4 + f * 3, -7 + std::abs(f - 1) * 2, 2.4, 8, 1.2);
-            setRgb(cr, kSkin, 0.9);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
+        // His hand, the last of him above the water.
+        reachingHand(cr, w * 0.33, h * 0.8, h * 0.12, kShirt, false);
+        ripples(cr, w * 0.33, h * 0.81, 7, 2, p.floodLight);
     } else {
         drawExplorer(cr, w * 0.42, h * 0.745, h * 0.2, ExplorerPose::Walk);
         ripples(cr, w * 0.8, h * 0.86, 6, 2, p.floodLight);
@@ -821,9 +862,8 @@ void mountains(cairo_t* cr, double w, double h, bool lost) {
         cairo_close_path(cr);
         fillPath(cr, 0x9aa4b0);
         cairo_restore(cr);
-        cairo_arc(cr, w * 0.62, h * 0.87, 4, 0, 2 * M_PI);
-        fillPath(cr, 0x6a4a2a);
-        pithHat(cr, w * 0.7, h * 0.9, 0.55);
+        reachingHand(cr, w * 0.62, h * 0.88, h * 0.1, kShirt, true);
+        pithHat(cr, w * 0.78, h * 0.92, 0.55);
         for (int i = 0; i < 60; ++i) {
             cairo_arc(cr, rnd.next() * w, rnd.next() * h, rnd.range(0.6, 1.6), 0, 2 * M_PI);
             setRgb(cr, 0xffffff, 1, 0.9);
