@@ -277,7 +277,7 @@ void put(cairo_t* cr, const std::string& name, double x, double y) {
 
 // Text as the game's labels stand it: left, centre or right of x, standing on y.
 void text(cairo_t* cr, const std::string& t, double x, double y, double size, uint32_t colour, int align = 0) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, t.c_str(), &ext);

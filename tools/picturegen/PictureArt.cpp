@@ -46,8 +46,7 @@ void label(cairo_t* cr, const std::string& caption, double x0, double y0, double
            double maxSize, bool display) {
     if (caption.empty()) return;
     const std::vector<std::string> text = lines(caption);
-    const char* face = display ? "DejaVu Serif" : "DejaVu Sans";
-    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     double size = std::min(maxSize, height * 0.62 / double(text.size()));
     for (;; size -= 1.0) {
         cairo_set_font_size(cr, size);
@@ -95,14 +94,14 @@ void label(cairo_t* cr, const std::string& caption, double x0, double y0, double
 void popupText(cairo_t* cr, const std::string& caption) {
     if (caption.empty()) return;
     const std::vector<std::string> text = lines(caption);
-    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 24);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     setRgb(cr, 0x801d04);
     cairo_move_to(cr, 22, 21 + fe.ascent);
     cairo_show_text(cr, text[0].c_str());
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 16);
     cairo_font_extents(cr, &fe);
     setRgb(cr, 0x4a2a14);

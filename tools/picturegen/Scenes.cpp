@@ -686,11 +686,10 @@ void jungle(cairo_t* cr, double w, double h, bool lost) {
     paintGradient(cr, 0, 0, 0, h * 0.6, lost ? shade(p.skyTop, 0.55) : p.skyTop,
                   lost ? shade(p.skyBottom, 0.6) : p.skyBottom);
     glow(cr, w * 0.7, h * 0.12, w * 0.6, p.light, lost ? 0.2 : 0.55);
-    ridge(cr, 11, w, h, h * 0.42, h * 0.06, 30, mix(p.far, p.skyBottom, 0.45));
+    ridge(cr, 11, w, h, h * 0.42, h * 0.06, 30, mix(p.far, p.skyBottom, 0.3));
     for (int i = 0; i < 4; ++i)
-        jungleTree(cr, 20 + i, w * (0.1 + i * 0.28), h * 0.62, h * 0.45, mix(0x4a3a20, p.far, 0.5),
-                   mix(p.far, p.skyBottom, 0.2));
-    haze(cr, w, h * 0.35, h * 0.65, p.skyBottom, 0.45);
+        jungleTree(cr, 20 + i, w * (0.1 + i * 0.28), h * 0.62, h * 0.45, mix(0x4a3a20, p.far, 0.5), p.far);
+    haze(cr, w, h * 0.35, h * 0.65, 0x8ac08a, 0.3);
     ridge(cr, 12, w, h, h * 0.6, h * 0.04, 20, p.mid);
     jungleTree(cr, 31, w * 0.2, h * 0.78, h * 0.62, 0x5a4428, p.mid);
     jungleTree(cr, 32, w * 0.88, h * 0.76, h * 0.66, 0x4a3820, shade(p.mid, 0.9));
@@ -1271,7 +1270,7 @@ void splash(cairo_t* cr, double w, double h, const std::string& caption) {
     vignette(cr, w, h, 0.5);
     // The title in display lettering: carved gold with a dark rim, a deep extrusion and a glow.
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     const double size = 92;
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
