@@ -442,6 +442,19 @@ cairo_surface_t* drawPicture(const std::string& name, int width, int height, con
         }
     } else if (name == "life_icon") {
         lifeIcon(cr, w, h, style.colour);
+    } else if (name == "check") {
+        // A tick in the colour, drawn blended over a check box: clear round it.
+        cairo_move_to(cr, w * 0.16, h * 0.52);
+        cairo_line_to(cr, w * 0.42, h * 0.8);
+        cairo_line_to(cr, w * 0.86, h * 0.18);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        setRgb(cr, shade(style.colour, 0.6));
+        cairo_set_line_width(cr, std::max(2.0, w / 4.5));
+        cairo_stroke_preserve(cr);
+        setRgb(cr, style.colour);
+        cairo_set_line_width(cr, std::max(1.2, w / 7));
+        cairo_stroke(cr);
     } else if (name == "snow") {
         // A soft round flake: opaque white in the middle fading to nothing at the rim; the snow is
         // drawn additively, so the fade shows.
