@@ -344,33 +344,36 @@ void lifeIcon(cairo_t* cr, double w, double h, uint32_t colour) {
     cairo_scale(cr, w / 32, h / 32);
     // Brim: a dark rim round a lighter top.
     cairo_save(cr);
-    cairo_translate(cr, 16, 22);
-    cairo_scale(cr, 1, 0.34);
+    cairo_translate(cr, 16, 21);
+    cairo_scale(cr, 1, 0.36);
     cairo_arc(cr, 0, 0, 15, 0, 2 * M_PI);
     cairo_restore(cr);
     setRgb(cr, 0x2a1206);
     cairo_fill(cr);
     cairo_save(cr);
-    cairo_translate(cr, 16, 21.2);
-    cairo_scale(cr, 1, 0.3);
+    cairo_translate(cr, 16, 20.2);
+    cairo_scale(cr, 1, 0.32);
     cairo_arc(cr, 0, 0, 13.5, 0, 2 * M_PI);
     cairo_restore(cr);
     setRgb(cr, 0xc8a868);
     cairo_fill(cr);
-    // Dome, lit from the upper left, and its band in the icon's colour.
-    cairo_arc(cr, 16, 20, 10, M_PI, 2 * M_PI);
+    // Dome, lit from the upper left, and a broad band in the icon's colour across the middle.
+    cairo_arc(cr, 16, 19, 11, M_PI, 2 * M_PI);
     cairo_close_path(cr);
     setRgb(cr, 0x2a1206);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* dome = cairo_pattern_create_radial(12, 12, 1, 16, 16, 12);
+    cairo_pattern_t* dome = cairo_pattern_create_radial(12, 10, 1, 16, 15, 12);
     cairo_pattern_add_color_stop_rgb(dome, 0, 1, 0.96, 0.82);
     cairo_pattern_add_color_stop_rgb(dome, 1, 0.72, 0.58, 0.34);
     cairo_set_source(cr, dome);
     cairo_fill(cr);
     cairo_pattern_destroy(dome);
-    cairo_rectangle(cr, 6.5, 17, 19, 3);
+    cairo_rectangle(cr, 5.6, 13.5, 20.8, 5.5);
     setRgb(cr, colour);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 5.6, 13.5, 20.8, 1);
+    setRgb(cr, shade(colour, 1.3));
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -496,7 +499,7 @@ cairo_surface_t* drawPicture(const std::string& name, int width, int height, con
         cairo_line_to(cr, w * 0.75, h);
         cairo_line_to(cr, w / 2, h);
         cairo_close_path(cr);
-        setRgb(cr, shade(style.colour, 2.2));
+        setRgb(cr, shade(style.colour, 1.6));
         cairo_fill(cr);
     } else if (k == "frame") {
         frame(cr, seed, w, h, style.colour);
