@@ -155,21 +155,6 @@ void background(cairo_t* cr, uint32_t seed, double w, double h, uint32_t colour)
         cairo_fill(cr);
     }
     vignette(cr, w, h, 0.28);
-    if (w >= 800) {
-        // A dark smudge under the white version line of the title page.
-        cairo_save(cr);
-        cairo_translate(cr, 62, h - 13);
-        cairo_scale(cr, 1, 0.3);
-        cairo_pattern_t* corner = cairo_pattern_create_radial(0, 0, 0, 0, 0, 90);
-        cairo_pattern_add_color_stop_rgba(corner, 0, 0.22, 0.11, 0.04, 0.85);
-        cairo_pattern_add_color_stop_rgba(corner, 0.6, 0.22, 0.11, 0.04, 0.7);
-        cairo_pattern_add_color_stop_rgba(corner, 1, 0.22, 0.11, 0.04, 0);
-        cairo_rectangle(cr, -90, -90, 180, 180);
-        cairo_set_source(cr, corner);
-        cairo_fill(cr);
-        cairo_pattern_destroy(corner);
-        cairo_restore(cr);
-    }
     setRgb(cr, shade(colour, 0.45));
     cairo_set_line_width(cr, 3);
     cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
