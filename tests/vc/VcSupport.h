@@ -44,9 +44,10 @@ protected:
         view->addVisualChallenge(c);
         return c;
     }
-    // One frame drawn after the clock moved on.
+    // One frame as play runs it, after the clock moved on.
     void frame(int64_t millis = 16) {
         clock.advance(millis);
+        view->update();
         draw();
     }
     ViewState viewState() const {
