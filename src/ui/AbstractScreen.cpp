@@ -6,6 +6,7 @@
 
 #include "tessara/drawable/TextureWrapper.h"
 #include "tessara/drawable/Window.h"
+#include "ui/Font.h"
 #include "util/Errors.h"
 
 namespace quorvel::ui {
@@ -266,19 +267,12 @@ void AbstractScreen::drawBlendedTexture(const TextureWrapper& t, int x, int y) {
 
 void AbstractScreen::drawText(Font& f, const std::string& text, int x, int y, const Color& c) {
     if (!mWindow) return;
-    (void)f;
-    (void)text;
-    (void)x;
-    (void)y;
-    (void)c;
+    f.drawText(*mWindow, text, x + mBounds.x, y + mBounds.y, c);
 }
 
 void AbstractScreen::drawText(Font& f, const std::string& text, int x, int y) {
     if (!mWindow) return;
-    (void)f;
-    (void)text;
-    (void)x;
-    (void)y;
+    f.drawText(*mWindow, text, x + mBounds.x, y + mBounds.y);
 }
 
 }  // namespace quorvel::ui

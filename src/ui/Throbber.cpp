@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tessara/TessaraConstants.h"
+#include "ui/Font.h"
 
 namespace quorvel::ui {
 
@@ -33,7 +34,12 @@ void Throbber::processThrob() {
 
 float Throbber::scaleToThrob(float a, float b) { return a + (b - a) * mCurrentThrob; }
 
-void Throbber::scaleToThrob(Font&, int, int) {}
+void Throbber::scaleToThrob(Font& font, int px1, int px2) {
+    float h = float(font.getCharHeight());
+    float s1 = float(px1) / h;
+    float s2 = float(px2) / h;
+    font.setScale(s1 + (s2 - s1) * mCurrentThrob);
+}
 
 void Throbber::reset() {
     mCurrentThrob = 0.0f;
