@@ -207,7 +207,6 @@ TEST_F(ChallengeRulesTest, SearchLightLevelShowsElevenSpotsAndRemovingLeavesOthe
         EXPECT_GE(light->getX(), view->getMazeX());
         EXPECT_LE(light->getX(), view->getMazeX() + view->getMazeWidth());
     }
-    auto challenges = view->getVisualChallenges();
     view->clearVisualChallenges();
     ASSERT_EQ(view->getSpotlights().size(), 1u);
     EXPECT_TRUE(view->hasSpotlight("other"));
@@ -234,7 +233,8 @@ TEST_F(ChallengeRulesTest, SearchLightsStepInWholeHundredsAndBounceOffTheMazeRec
         SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " " << c.dx << "," << c.dy);
         SearchLightChallenge lights(1, 50, 50, 10);
         bool setUp = false;
-        lights.setIntDraw([&](int32_t lo, int32_t hi) { return setUp ? 1 : (lo + hi) / 2 + (lo == -1 ? 1 : 0); });
+        // Set up in the middle, moving down and right; every later draw answers 1.
+        lights.setIntDraw([&](int32_t lo, int32_t hi) { return setUp || lo == -1 ? 1 : (lo + hi) / 2; });
         lights.apply(*view);
         setUp = true;
         lights.getLights()[0]->setLocation(c.from.x, c.from.y);

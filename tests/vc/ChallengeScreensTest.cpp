@@ -154,10 +154,9 @@ TEST_F(ChallengeScreensTest, SnowFallsOverTheMaze) {
 TEST_F(ChallengeScreensTest, CreatureCrossingAboveTheDarkness) {
     setLevel({{VisualChallengeKind::Torch, 200}, {VisualChallengeKind::MouseOverlay}});
     frame();
-    auto creature = std::dynamic_pointer_cast<MouseOverlayChallenge>(*view->getVisualChallenges().begin());
-    if (!creature)
-        for (const auto& c : view->getVisualChallenges())
-            if (auto m = std::dynamic_pointer_cast<MouseOverlayChallenge>(c)) creature = m;
+    std::shared_ptr<MouseOverlayChallenge> creature;
+    for (const auto& c : view->getVisualChallenges())
+        if (auto m = std::dynamic_pointer_cast<MouseOverlayChallenge>(c)) creature = m;
     ASSERT_TRUE(creature);
     creature->setPath({{-creature->getWidth(), 480}, {520, 480}});
     frame(10 * 400);  // 400 pixels on
