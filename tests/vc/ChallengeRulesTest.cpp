@@ -4,6 +4,7 @@
 #include <set>
 
 #include "VcSupport.h"
+#include "tessara/drawable/DrawableInputStream.h"
 #include "tessara/drawable/ParticleGenerator.h"
 #include "tessara/drawable/ParticleGeneratorInstance.h"
 #include "ui/vc/InvisibleFloodChallenge.h"
@@ -360,9 +361,14 @@ TEST_F(ChallengeRulesTest, SnowFlakesRestartOnlyBelowTheMazeHalfToFullyOpaque) {
 }
 
 TEST_F(ChallengeRulesTest, SnowIsMadeOnceInTheViewsSpriteSetAndAPlainGeneratorIsReplaced) {
+    // A snow sprite as a sprite-set file holds it: a plain particle generator.
     auto plain = std::make_shared<tessara::drawable::ParticleGenerator>("snow", 321);
-    auto sprite = std::make_shared<tessara::Sprite>();
-    sprite->addDrawable("default", plain);
+    tessara::Sprite written;
+    written.addDrawable("default", plain);
+    std::istringstream file(str(writeBytes([&](auto& out) { written.write(out); })));
+    tessara::drawable::DrawableInputStream in(file);
+    auto sprite = tessara::Sprite::read(in);
+    ASSERT_TRUE(std::dynamic_pointer_cast<tessara::drawable::ParticleGenerator>(sprite->getDrawable("default")));
     view->getSpriteSet()->put("snow", sprite);
     auto first = add<SnowChallenge>();
     EXPECT_EQ(first->getApplyRate(), 1);
