@@ -155,7 +155,7 @@ void vignette(cairo_t* cr, double w, double h, double strength) {
 void outlinedText(cairo_t* cr, const std::string& text, double cx, double y, double size, uint32_t fill,
                   uint32_t outline, bool serif) {
     cairo_save(cr);
-    cairo_select_font_face(cr, serif ? "DejaVu Serif" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, serif ? kPictureFont : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);

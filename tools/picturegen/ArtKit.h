@@ -32,6 +32,10 @@ struct LocalePalette {
     uint32_t light = 0;  // highlights, lamps, sunlight
 };
 
+// The typeface of the words painted into pictures: the one the game's own font is made from, so
+// painted words and drawn words match.
+inline constexpr const char* kPictureFont = "P052";
+
 // The five locales in game order: jungle, tiki, mountains, temple, prison.
 const std::vector<LocalePalette>& localePalettes();
 // The palette of a locale by name; an unknown name fails.

@@ -269,6 +269,123 @@ Surface mockMaze(tessara::TileSet& set, tessara::SpriteSet& sprites, int cell) {
     return out;
 }
 
+void put(cairo_t* cr, const std::string& name, double x, double y) {
+    Surface s = named(name);
+    cairo_set_source_surface(cr, s.get(), x, y);
+    cairo_paint(cr);
+}
+
+// Text as the game's labels stand it: left, centre or right of x, standing on y.
+void text(cairo_t* cr, const std::string& t, double x, double y, double size, uint32_t colour, int align = 0) {
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, t.c_str(), &ext);
+    const double left = align == 0 ? x : align == 1 ? x - ext.x_advance / 2 : x - ext.x_advance;
+    cairo_move_to(cr, left, y);
+    setRgb(cr, colour);
+    cairo_show_text(cr, t.c_str());
+}
+
+constexpr uint32_t kBrown = 0x801d04;
+
+// The parts every journal page shares: background, logo, score box, quit button, bottom line.
+void pageFrame(cairo_t* cr, const std::string& bottom) {
+    put(cr, "generic_bg", 0, 0);
+    put(cr, "logo_small", 600 + (200 - 160) / 2, 20);
+    put(cr, "totalscore_box", 612, 228);
+    text(cr, "Total Score:", 656, 248, 12, 0xffffff);
+    text(cr, "12840", 780, 268, 18, 0xffffff, 2);
+    put(cr, "quit_off", 619, 485);
+    text(cr, bottom, 300, 566, 20, kBrown, 1);
+}
+
+void journalText(cairo_t* cr, const std::vector<std::string>& lines) {
+    double y = 332 + 16;
+    for (const auto& l : lines) {
+        text(cr, l, 81, y, 14, kBrown);
+        y += 17;
+    }
+}
+
+// Mock-ups of the pages that show the pictures, laid out at the screens' positions, for judging
+// the pictures in place (the real screens draw their own text with the game's font).
+void writePages(const fs::path& out) {
+    auto page = [&](const std::string& file, const std::function<void(cairo_t*)>& paint) {
+        Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600));
+        cairo_t* cr = cairo_create(s.get());
+        paint(cr);
+        cairo_destroy(cr);
+        fs::create_directories(out);
+        cairo_surface_write_to_png(s.get(), (out / file).string().c_str());
+    };
+    page("page-title.png", [](cairo_t* cr) {
+        put(cr, "generic_bg", 0, 0);
+        put(cr, "splash", (600 - 512) / 2, (600 - 400) / 2);
+        put(cr, "startgame_off", 616, 16);
+        put(cr, "highscore_off", 616, 82);
+        put(cr, "credits_on", 616, 148);
+        put(cr, "quit_off", 619, 485);
+        text(cr, "Version 1.0", 18, 582, 12, 0xffffff);
+    });
+    page("page-loading.png", [](cairo_t* cr) {
+        pageFrame(cr, "Press Any Key To Continue");
+        put(cr, "illo_bg", 203, 52);
+        put(cr, "illo_tiki", 203, 52);
+        put(cr, "journal_box", 74, 330);
+        journalText(
+            cr, {"April 19th, 1911 - The Reef of Tamaru", "", "A fisherman rowed me across the strait for the price",
+                 "of my watch. The island is ringed with carved posts,",
+                 "and at its heart a mountain smokes and bleeds fire", "into the courts."});
+    });
+    page("page-death.png", [](cairo_t* cr) {
+        pageFrame(cr, "Press Any Key To Continue");
+        put(cr, "illo_bg", 203, 52);
+        put(cr, "illo_death_mountains", 203, 52);
+        put(cr, "journal_box", 74, 330);
+        text(cr, "You died!", 300, 400, 18, kBrown, 1);
+        text(cr, "You have 2 lives left.", 300, 440, 18, kBrown, 1);
+    });
+    page("page-results.png", [](cairo_t* cr) {
+        pageFrame(cr, "Press Any Key To Continue");
+        put(cr, "illo_bg", 203, 52);
+        put(cr, "illo_generic", 203, 52);
+        put(cr, "journal_box", 74, 330);
+        text(cr, "You Successfully Escaped", 300, 380, 20, kBrown, 1);
+        text(cr, "Level 12", 300, 404, 20, kBrown, 1);
+        text(cr, "Your Exit Bonus Was", 300, 452, 20, kBrown, 1);
+        text(cr, "Level Points Multiplier x3", 300, 476, 20, kBrown, 1);
+        text(cr, "Lives:", 622, 141, 16, kBrown);
+        for (int i = 0; i < 3; ++i) {
+            Surface icon = named("life_icon");
+            cairo_save(cr);
+            cairo_translate(cr, 621 + i * 48, 149);
+            cairo_scale(cr, 1.5, 1.5);
+            cairo_set_source_surface(cr, icon.get(), 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        put(cr, "levelpoints_box", 612, 289);
+        text(cr, "Level Points:", 655, 310, 12, 0xffffff);
+        text(cr, "1350", 780, 333, 18, 0xffffff, 2);
+    });
+    page("page-gameover.png", [](cairo_t* cr) {
+        put(cr, "generic_bg", 0, 0);
+        put(cr, "logo_small", 620, 20);
+        put(cr, "quit_off", 619, 485);
+        put(cr, "title_gameover", 58, 95);
+        put(cr, "illo_gameover", 104, 185);
+        put(cr, "gameover_score_box", 72, 457);
+        text(cr, "12840", 262, 522, 26, kBrown, 2);
+    });
+    page("page-quit-popup.png", [](cairo_t* cr) {
+        put(cr, "generic_bg", 0, 0);
+        put(cr, "popup_quit", 130, 180);
+        put(cr, "ok_off", 130 + 423, 180 + 21);
+        put(cr, "cancel_off", 130 + 423, 180 + 124);
+    });
+}
+
 }  // namespace
 
 void writeContactSheets(const std::string& mediaDir, const std::string& outDir) {
@@ -279,6 +396,7 @@ void writeContactSheets(const std::string& mediaDir, const std::string& outDir) 
         return store.back().get();
     };
     // The screen pictures, bundle by bundle; the large ones at half size.
+    std::vector<std::string> bundleNames;
     for (const char* bundle : {"generic", "intro", "level-loading", "game", "death", "game-over", "highscores"}) {
         std::vector<Item> items;
         readFile(media / "media" / "misc" / (std::string(bundle) + ".qxt"), [&](auto& in) {
@@ -291,12 +409,14 @@ void writeContactSheets(const std::string& mediaDir, const std::string& outDir) 
                 items.push_back(
                     {name + " " + std::to_string(w) + "x" + std::to_string(cairo_image_surface_get_height(s)), s,
                      scale});
-                TextureManager::removeTexture(name);
+                bundleNames.push_back(name);
             }
             return 0;
         });
         writeSheet(out / (std::string("bundle-") + bundle + ".png"), std::string("Bundle ") + bundle, items, 1300);
     }
+    writePages(out);
+    TextureManager::removeAllTextures(bundleNames);
     // The sprites: every frame of every look, three times enlarged, one row per look and direction.
     auto sprites = readFile(media / "media" / "quorvel.spr", [](auto& in) { return tessara::SpriteSet::read(in); });
     {

@@ -46,8 +46,7 @@ void label(cairo_t* cr, const std::string& caption, double x0, double y0, double
            double maxSize, bool display) {
     if (caption.empty()) return;
     const std::vector<std::string> text = lines(caption);
-    const char* face = display ? "DejaVu Serif" : "DejaVu Sans";
-    cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     double size = std::min(maxSize, height * 0.62 / double(text.size()));
     for (;; size -= 1.0) {
         cairo_set_font_size(cr, size);
@@ -95,14 +94,14 @@ void label(cairo_t* cr, const std::string& caption, double x0, double y0, double
 void popupText(cairo_t* cr, const std::string& caption) {
     if (caption.empty()) return;
     const std::vector<std::string> text = lines(caption);
-    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 24);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     setRgb(cr, 0x801d04);
     cairo_move_to(cr, 22, 21 + fe.ascent);
     cairo_show_text(cr, text[0].c_str());
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 16);
     cairo_font_extents(cr, &fe);
     setRgb(cr, 0x4a2a14);
@@ -156,10 +155,47 @@ void background(cairo_t* cr, uint32_t seed, double w, double h, uint32_t colour)
         cairo_fill(cr);
     }
     vignette(cr, w, h, 0.28);
+    if (w >= 800) {
+        // A dark smudge under the white version line of the title page.
+        cairo_save(cr);
+        cairo_translate(cr, 62, h - 13);
+        cairo_scale(cr, 1, 0.3);
+        cairo_pattern_t* corner = cairo_pattern_create_radial(0, 0, 0, 0, 0, 90);
+        cairo_pattern_add_color_stop_rgba(corner, 0, 0.22, 0.11, 0.04, 0.85);
+        cairo_pattern_add_color_stop_rgba(corner, 0.6, 0.22, 0.11, 0.04, 0.7);
+        cairo_pattern_add_color_stop_rgba(corner, 1, 0.22, 0.11, 0.04, 0);
+        cairo_rectangle(cr, -90, -90, 180, 180);
+        cairo_set_source(cr, corner);
+        cairo_fill(cr);
+        cairo_pattern_destroy(corner);
+        cairo_restore(cr);
+    }
     setRgb(cr, shade(colour, 0.45));
     cairo_set_line_width(cr, 3);
     cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
     cairo_stroke(cr);
+    // Brass corner pieces.
+    for (int i = 0; i < 4; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, i % 2 ? w : 0, i / 2 ? h : 0);
+        cairo_scale(cr, i % 2 ? -1 : 1, i / 2 ? -1 : 1);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, 26, 0);
+        cairo_curve_to(cr, 22, 4, 14, 6, 10, 10);
+        cairo_curve_to(cr, 6, 14, 4, 22, 0, 26);
+        cairo_close_path(cr);
+        cairo_pattern_t* brass = linear(0, 0, 20, 20, 0xf8e0a0, 0x8a6020);
+        cairo_set_source(cr, brass);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(brass);
+        setRgb(cr, 0x4a3010);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        cairo_arc(cr, 6, 6, 2, 0, 2 * M_PI);
+        setRgb(cr, 0x4a3010);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
 }
 
 // A panel: rounded, a dark rim, a lighter bevel inside it, the fill with a faint texture.
@@ -460,6 +496,15 @@ cairo_surface_t* drawPicture(const std::string& name, int width, int height, con
         roundedRect(cr, kPictureInset, kPictureInset, w - 2 * kPictureInset, h - 2 * kPictureInset, 3);
         noiseFill(cr, seed, shade(style.colour, 0.8), shade(style.colour, 1.1), 12);
         cairo_new_path(cr);
+    } else if (k == "labelled") {
+        // The caption small along the top, leaving the rest of the box for the screen's words.
+        panel(cr, seed, w, h, style.colour, 8);
+        label(cr, style.caption, 0, 4, w, 26, style.colour, 16, false);
+        cairo_move_to(cr, w * 0.2, 31.5);
+        cairo_line_to(cr, w * 0.8, 31.5);
+        setRgb(cr, shade(style.colour, 0.6));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
     } else if (k == "panel" || k == "popup") {
         const double corner = std::min({w, h}) < 24 ? 3 : 8;
         panel(cr, seed, w, h, style.colour, corner);

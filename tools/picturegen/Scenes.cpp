@@ -273,6 +273,53 @@ void ripples(cairo_t* cr, double x, double y, double r, int count, uint32_t colo
     }
 }
 
+// A hand and forearm reaching up out of a surface at (x, y), fingers spread; mitten for a glove.
+void reachingHand(cairo_t* cr, double x, double y, double size, uint32_t sleeve, bool mitten) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, -0.15);
+    cairo_scale(cr, size / 20, size / 20);
+    roundedRect(cr, -3, -10, 6, 12, 2);
+    setRgb(cr, sleeve);
+    cairo_fill_preserve(cr);
+    setRgb(cr, kInk);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    if (mitten) {
+        roundedRect(cr, -3.6, -19, 7.2, 10, 3.4);
+        setRgb(cr, 0x8a3a2a);
+        cairo_fill_preserve(cr);
+        setRgb(cr, kInk);
+        cairo_stroke(cr);
+        roundedRect(cr, 2.4, -15, 3, 5, 1.5);
+        setRgb(cr, 0x8a3a2a);
+        cairo_fill_preserve(cr);
+        setRgb(cr, kInk);
+        cairo_stroke(cr);
+    } else {
+        cairo_arc(cr, 0, -12, 3.6, 0, 2 * M_PI);
+        setRgb(cr, kSkin);
+        cairo_fill_preserve(cr);
+        setRgb(cr, kInk);
+        cairo_stroke(cr);
+        for (int f = 0; f < 4; ++f) {
+            const double a = -2.2 + f * 0.45;
+            cairo_move_to(cr, std::cos(a) * 2.5, -12 + std::sin(a) * 2.5);
+            cairo_line_to(cr, std::cos(a) * 7, -12 + std::sin(a) * 7);
+        }
+        cairo_move_to(cr, 2.5, -11);
+        cairo_line_to(cr, 6, -9);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setRgb(cr, kInk);
+        cairo_set_line_width(cr, 2.6);
+        cairo_stroke_preserve(cr);
+        setRgb(cr, kSkin);
+        cairo_set_line_width(cr, 1.4);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
 // Water from y down to h, with reflections of the light and a few ripple lines.
 void waterBody(cairo_t* cr, uint32_t seed, double w, double h, double y, uint32_t deep, uint32_t light) {
     cairo_rectangle(cr, 0, y, w, h - y);
@@ -639,11 +686,10 @@ void jungle(cairo_t* cr, double w, double h, bool lost) {
     paintGradient(cr, 0, 0, 0, h * 0.6, lost ? shade(p.skyTop, 0.55) : p.skyTop,
                   lost ? shade(p.skyBottom, 0.6) : p.skyBottom);
     glow(cr, w * 0.7, h * 0.12, w * 0.6, p.light, lost ? 0.2 : 0.55);
-    ridge(cr, 11, w, h, h * 0.42, h * 0.06, 30, mix(p.far, p.skyBottom, 0.45));
+    ridge(cr, 11, w, h, h * 0.42, h * 0.06, 30, mix(p.far, p.skyBottom, 0.3));
     for (int i = 0; i < 4; ++i)
-        jungleTree(cr, 20 + i, w * (0.1 + i * 0.28), h * 0.62, h * 0.45, mix(0x4a3a20, p.far, 0.5),
-                   mix(p.far, p.skyBottom, 0.2));
-    haze(cr, w, h * 0.35, h * 0.65, p.skyBottom, 0.45);
+        jungleTree(cr, 20 + i, w * (0.1 + i * 0.28), h * 0.62, h * 0.45, mix(0x4a3a20, p.far, 0.5), p.far);
+    haze(cr, w, h * 0.35, h * 0.65, 0x8ac08a, 0.3);
     ridge(cr, 12, w, h, h * 0.6, h * 0.04, 20, p.mid);
     jungleTree(cr, 31, w * 0.2, h * 0.78, h * 0.62, 0x5a4428, p.mid);
     jungleTree(cr, 32, w * 0.88, h * 0.76, h * 0.66, 0x4a3820, shade(p.mid, 0.9));
@@ -671,15 +717,9 @@ void jungle(cairo_t* cr, double w, double h, bool lost) {
         bubbles(cr, 5, w * 0.36, h * 0.8, 9, p.floodLight);
         pithHat(cr, w * 0.52, h * 0.69, 0.9);
         ripples(cr, w * 0.35, h * 0.82, 5, 2, p.floodLight);
-        // Fingers breaking the surface.
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.35, h * 0.82);
-        for (int f = 0; f < 3; ++f) {
-            roundedRect(cr, -4 + f * 3, -7 + std::abs(f - 1) * 2, 2.4, 8, 1.2);
-            setRgb(cr, kSkin, 0.9);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
+        // His hand, the last of him above the water.
+        reachingHand(cr, w * 0.33, h * 0.8, h * 0.12, kShirt, false);
+        ripples(cr, w * 0.33, h * 0.81, 7, 2, p.floodLight);
     } else {
         drawExplorer(cr, w * 0.42, h * 0.745, h * 0.2, ExplorerPose::Walk);
         ripples(cr, w * 0.8, h * 0.86, 6, 2, p.floodLight);
@@ -821,9 +861,8 @@ void mountains(cairo_t* cr, double w, double h, bool lost) {
         cairo_close_path(cr);
         fillPath(cr, 0x9aa4b0);
         cairo_restore(cr);
-        cairo_arc(cr, w * 0.62, h * 0.87, 4, 0, 2 * M_PI);
-        fillPath(cr, 0x6a4a2a);
-        pithHat(cr, w * 0.7, h * 0.9, 0.55);
+        reachingHand(cr, w * 0.62, h * 0.88, h * 0.1, kShirt, true);
+        pithHat(cr, w * 0.78, h * 0.92, 0.55);
         for (int i = 0; i < 60; ++i) {
             cairo_arc(cr, rnd.next() * w, rnd.next() * h, rnd.range(0.6, 1.6), 0, 2 * M_PI);
             setRgb(cr, 0xffffff, 1, 0.9);
@@ -1231,7 +1270,7 @@ void splash(cairo_t* cr, double w, double h, const std::string& caption) {
     vignette(cr, w, h, 0.5);
     // The title in display lettering: carved gold with a dark rim, a deep extrusion and a glow.
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_select_font_face(cr, kPictureFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     const double size = 92;
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;

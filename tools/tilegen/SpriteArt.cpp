@@ -99,7 +99,10 @@ void figure(cairo_t* cr, const Pose& p) {
         limb(cr, 15.5, hipY, backFootX, footY - 1.5 - backLift, 3.4, shade(kTrousers, 0.8));
         ellipse(cr, backFootX + 1, footY - 1 - backLift, 2.4, 1.4);
         outlined(cr, kBoots, 0.8);
-        limb(cr, 16, 15, 16 - 3 * p.armSwing, 20.5, 2.8, shade(kShirt, 0.75));
+        if (p.armsUp)
+            limb(cr, 15.5, 14.5, 13.5, 7, 2.8, shade(kShirt, 0.75));
+        else
+            limb(cr, 16, 15, 16 - 3 * p.armSwing, 20.5, 2.8, shade(kShirt, 0.75));
         roundedRect(cr, 8.5, 12.5, 5, 8.5, 1.5);
         outlined(cr, kPack);
         roundedRect(cr, 12.5, 12.5, 7.5, 10.5, 2.5);
@@ -110,7 +113,13 @@ void figure(cairo_t* cr, const Pose& p) {
         limb(cr, 16.5, hipY, frontFootX, footY - 1.5 - frontLift, 3.4, kTrousers);
         ellipse(cr, frontFootX + 1, footY - 1 - frontLift, 2.4, 1.4);
         outlined(cr, kBoots, 0.8);
-        limb(cr, 16.5, 15, 16.5 + 3 * p.armSwing, 20.5, 2.8, kShirt);
+        if (p.armsUp) {
+            limb(cr, 17, 14.5, 20.5, 7, 2.8, kShirt);
+            cairo_arc(cr, 20.7, 6.5, 1.5, 0, 2 * M_PI);
+            outlined(cr, kSkin, 0.8);
+        } else {
+            limb(cr, 16.5, 15, 16.5 + 3 * p.armSwing, 20.5, 2.8, kShirt);
+        }
         // Head in profile: nose to the right, one eye, the ear.
         cairo_arc(cr, 16.5, 9.5, 4.8, 0, 2 * M_PI);
         outlined(cr, kSkin);
@@ -274,7 +283,7 @@ cairo_surface_t* drawHero(int size, const std::string& look, int direction, int 
     // The sinking figure goes down behind a fixed surface line; when he is under, his hat floats
     // on, then goes down too.
     const double surface = 27;
-    static const double kDepth[] = {3, 8, 14, 32, 32, 32};
+    static const double kDepth[] = {3, 10, 32, 32, 32, 32};
     if (look == "sink") {
         cairo_save(cr);
         cairo_rectangle(cr, 0, 0, 32, surface);
@@ -282,13 +291,6 @@ cairo_surface_t* drawHero(int size, const std::string& look, int direction, int 
         cairo_translate(cr, 0, kDepth[std::min(frame, 5)]);
         figure(cr, p);
         cairo_restore(cr);
-        if (frame >= 3 && frame < frames - 1) {
-            cairo_save(cr);
-            cairo_rectangle(cr, 0, 0, 32, surface + 1);
-            cairo_clip(cr);
-            hat(cr, 16, surface + (frame - 3) * 1.5, 2, frame % 2 ? 0.12 : -0.12);
-            cairo_restore(cr);
-        }
         // Rings spreading on the surface in a light foam colour that fits every flood.
         for (int i = 0; i < 2; ++i) {
             const double r = 5 + frame * 1.4 + i * 3.5;
@@ -297,6 +299,10 @@ cairo_surface_t* drawHero(int size, const std::string& look, int direction, int 
             setRgb(cr, i == 0 ? 0xf4f8ff : 0xc8d8e8);
             cairo_set_line_width(cr, 1.6);
             cairo_stroke(cr);
+        }
+        if (frame >= 2 && frame < frames - 1) {
+            // The hat left floating on the rings, a little lower each time.
+            hat(cr, 16, surface - 1 + (frame - 2) * 0.8, 2, frame % 2 ? 0.12 : -0.12);
         }
         if (frame < 3) {
             for (int side : {-1, 1}) {

@@ -107,9 +107,8 @@ uint32_t floodTexel(const LocalePalette& p, uint32_t seed, int x, int y, int siz
         const double swirl = std::sin((x + y) * 0.25 + n * 9) * 0.5 + 0.5;
         return mix(p.flood, p.floodLight, std::clamp(swirl * n * 1.3, 0.0, 1.0));
     }
-    // Rats: dark fur with lighter backs.
-    const double hump = std::sin(x * 0.7 + n * 12) * std::sin(y * 0.6 + fine * 10);
-    return mix(p.flood, p.floodLight, std::clamp(hump * 0.8 + n * 0.3, 0.0, 1.0));
+    // Rats: a dark heaving mass of fur under the rats drawn on top of it.
+    return mix(shade(p.flood, 0.7), p.flood, std::clamp(n * 1.2 + fine * 0.3 - 0.2, 0.0, 1.0));
 }
 
 // Details drawn over a flood's texture: ghosts' faces, rats' heads and tails.
@@ -134,28 +133,38 @@ void floodDetails(cairo_t* cr, const LocalePalette& p, uint32_t seed, double x0,
             cairo_fill(cr);
         }
     } else if (p.floodKind == "rats") {
-        const int count = int(w * h / 180);
+        const int count = int(w * h / 130);
         for (int i = 0; i < count; ++i) {
-            const double x = x0 + 3 + rnd.next() * std::max(1.0, w - 6), y = y0 + 3 + rnd.next() * std::max(1.0, h - 6);
+            const double x = x0 + 4 + rnd.next() * std::max(1.0, w - 8), y = y0 + 3 + rnd.next() * std::max(1.0, h - 6);
             const double dir = rnd.next() < 0.5 ? -1 : 1;
+            // Tail, body with a lighter back, pointed head, pink ear, red eye.
             cairo_new_path(cr);
-            cairo_move_to(cr, x - dir * 3, y);
-            cairo_curve_to(cr, x - dir * 5, y + 2, x - dir * 6, y - 1, x - dir * 8, y + 1);
-            setRgb(cr, 0xc89a88);
-            cairo_set_line_width(cr, 0.9);
+            cairo_move_to(cr, x - dir * 3.5, y + 0.5);
+            cairo_curve_to(cr, x - dir * 6, y + 3, x - dir * 7, y - 1, x - dir * 9, y + 1.5);
+            setRgb(cr, 0xd8a090);
+            cairo_set_line_width(cr, 1.0);
             cairo_stroke(cr);
             cairo_save(cr);
             cairo_translate(cr, x, y);
-            cairo_scale(cr, 1, 0.62);
-            cairo_arc(cr, 0, 0, 3.4, 0, 2 * M_PI);
+            cairo_scale(cr, 1, 0.6);
+            cairo_arc(cr, 0, 0, 4.2, 0, 2 * M_PI);
             cairo_restore(cr);
-            setRgb(cr, mix(p.flood, p.floodLight, 0.5 + rnd.next() * 0.5));
+            setRgb(cr, 0x140c08);
+            cairo_set_line_width(cr, 1.2);
+            cairo_stroke_preserve(cr);
+            setRgb(cr, mix(p.floodLight, 0x6a5a4a, rnd.next() * 0.6));
             cairo_fill(cr);
-            cairo_arc(cr, x + dir * 3.2, y - 0.6, 1.6, 0, 2 * M_PI);
-            setRgb(cr, p.floodLight, 1.1);
+            cairo_move_to(cr, x + dir * 2.5, y - 2);
+            cairo_line_to(cr, x + dir * 7, y + 0.3);
+            cairo_line_to(cr, x + dir * 2.5, y + 2);
+            cairo_close_path(cr);
+            setRgb(cr, shade(p.floodLight, 0.85));
             cairo_fill(cr);
-            cairo_rectangle(cr, x + dir * 3.8 - 0.5, y - 1.4, 1, 1);
-            setRgb(cr, 0xff3020);
+            cairo_arc(cr, x + dir * 2.6, y - 2.2, 1.3, 0, 2 * M_PI);
+            setRgb(cr, 0xe8a8a0);
+            cairo_fill(cr);
+            cairo_rectangle(cr, x + dir * 4.2 - 0.6, y - 1.1, 1.2, 1.2);
+            setRgb(cr, 0xff2818);
             cairo_fill(cr);
         }
     } else if (p.floodKind == "snow") {
@@ -410,7 +419,9 @@ cairo_surface_t* drawFlood(const LocalePalette& p, int size, int origin, int deg
     cairo_save(cr);
     cairo_rectangle(cr, x0, y0, w, h);
     cairo_clip(cr);
-    floodDetails(cr, p, seed + uint32_t(origin * 16 + degree), x0, y0, w, h);
+    // The details stand still while the flood rises over them: the same ones for every degree,
+    // each showing once the flood reaches it.
+    floodDetails(cr, p, seed + uint32_t(origin), 0, 0, size, size);
     cairo_restore(cr);
     if (degree < 15) {
         // The front stays inside the flood's own part of the tile, a little back from its edge.
