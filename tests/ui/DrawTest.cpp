@@ -11,6 +11,7 @@
 #include "ui/Screen.h"
 #include "ui/TextureSet.h"
 #include "ui/Throbber.h"
+#include "ui/widgets/ButtonText.h"
 #include "ui/widgets/InputBox.h"
 #include "ui/widgets/Label.h"
 #include "util/ResourceArchive.h"
@@ -210,6 +211,100 @@ TEST_F(UiDraw, ThrobbingLabelSwellsBetweenItsTwoSizes) {
         EXPECT_EQ(f.span(139, 90, 320, t), std::make_pair(100, 100 + s.size - 1)) << s.size;
     }
     Throbber::reset();
+}
+
+TEST_F(UiDraw, LabelColourFollowsMouseAndPressOnlyWhileEnabled) {
+    auto font = blockFont(20, 10);
+    upload();
+    const Color text(10, 20, 30), over(40, 50, 60), click(70, 80, 90);
+    struct Case {
+        const char* what;
+        bool enabled, mouseOver, pressed;
+        Color expected;
+    } cases[] = {
+        {"plain", true, false, false, text},
+        {"mouse over", true, true, false, over},
+        {"pressed", true, true, true, click},
+        {"disabled under the mouse", false, true, false, text},
+    };
+    for (const Case& c : cases) {
+        PlainScreen page(font.get(), window());
+        auto owned = std::make_unique<Label>(font.get(), 20, std::string("ab"), 100, 20);
+        Label* label = owned.get();
+        label->setTextColors(text, over, click);
+        page.addWidget(std::move(owned), 50, 50);
+        label->setEnabled(c.enabled);
+        if (c.mouseOver) page.updateMouseLocation(55, 55);
+        if (c.pressed) page.handleMousePress();
+        mWin.clear();
+        page.render();
+        Frame f;
+        EXPECT_EQ(f.at(55, 60), rgbaOf(c.expected)) << c.what;
+    }
+}
+
+TEST_F(UiDraw, ButtonsThrobAroundTheirCentreAndCaptionsAreCutToFit) {
+    ManualClock clock;
+    const uint32_t up = rgba(0, 0, 200);
+    addPicture("ud_button", 160, 100, up);
+    auto font = blockFont(20, 10);
+    upload();
+    PlainScreen page(font.get(), window());
+    auto owned = std::make_unique<quorvel::ui::widgets::ButtonText>("ud_button", "ud_button", "abcdefghijklmnopq",
+                                                                    font.get(), 20);
+    auto* button = owned.get();
+    page.addWidget(std::move(owned), 100, 100);
+    Throbber::reset();
+    Throbber::processThrob();
+    mWin.clear();
+    page.render();
+    Frame still;
+    EXPECT_EQ(still.span(150, 90, 270, up), std::make_pair(100, 259));
+    // 17 characters of 10 pixels: cut to the 14 that fit into 144, centred in (10, 68, 144, 18).
+    const uint32_t caption = rgbaOf(quorvel::ui::widgets::ButtonText::kDefaultTextColor);
+    EXPECT_EQ(still.span(180, 100, 260, caption), std::make_pair(112, 251));
+    EXPECT_EQ(still.column(150, 100, 199, caption), std::make_pair(167, 186));
+
+    button->setText("W");
+    button->setThrobbing(true);
+    clock.advance(300);  // pulse 0.6: 2.4 pixels, drawn 2 larger on every side
+    Throbber::processThrob();
+    mWin.clear();
+    page.render();
+    Frame swollen;
+    EXPECT_EQ(swollen.span(150, 90, 270, up), std::make_pair(98, 261));
+    EXPECT_EQ(swollen.column(110, 90, 210, up), std::make_pair(98, 201));
+    Throbber::reset();
+}
+
+TEST_F(UiDraw, ScreenDrawsBackgroundLogoAndTheCurrentScore) {
+    const uint32_t bg = rgba(200, 180, 120), logo = rgba(120, 40, 20), box = rgba(60, 30, 10);
+    addPicture("ud_bg", 800, 600, bg);
+    addPicture("logo_small", 150, 50, logo);
+    addPicture("totalscore_box", 176, 48, box);
+    auto font = blockFont(20, 10);
+    upload();
+    Screen page(window(), font.get(), "ud_bg");
+    page.setHasLogo(true);
+    page.setHasScore(true);
+    page.setScore(77);
+    mWin.clear();
+    page.render();
+    Frame f;
+    EXPECT_EQ(f.at(625, 20), logo);
+    EXPECT_EQ(f.at(624, 20), bg);
+    EXPECT_EQ(f.at(774, 69), logo);
+    EXPECT_EQ(f.at(612, 228), box);
+    EXPECT_EQ(*page.getScoreLabel()->getLines(), std::vector<std::string>{"77"});  // in the same frame
+    // The score stands right-aligned in (656, 252, 124, 18), in white.
+    EXPECT_EQ(f.span(260, 600, 799, rgba(255, 255, 255)).second, 779);
+
+    Screen missing(window(), font.get(), "ud_no_such_background");
+    testing::internal::CaptureStdout();
+    missing.render();
+    missing.render();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Null background: ud_no_such_background\nNull background: ud_no_such_background\n");
 }
 
 // A page with its score, quit button and bottom message, a block of journal text, and a popup
