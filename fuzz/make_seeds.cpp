@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
         }
         for (const auto& e : fs::directory_iterator(media / "media" / "tiles")) copyFile("tile_set", e.path());
         copyFile("sprite_set", media / "media" / "quorvel.spr");
+        copyFile("font", media / "media" / "font.qxf");
+        for (const auto& e : fs::directory_iterator(media / "media" / "cursors")) copyFile("cursor", e.path());
         {
             std::ifstream in(media / "media" / "quorvel.spr", std::ios::binary);
             tessara::util::DataInputStream din(in);

@@ -12,6 +12,7 @@ PACKAGES=(
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   fonts-urw-base35
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
 )
 missing=()
