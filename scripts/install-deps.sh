@@ -17,6 +17,7 @@ GAME_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   mesa-utils x11-utils xdotool imagemagick clang-format
+  clang libclang-rt-14-dev
 )
 packages=("${GAME_PACKAGES[@]}")
 if [ "${1:-}" = "--test" ]; then
