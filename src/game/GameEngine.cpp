@@ -16,9 +16,9 @@ namespace quorvel::game {
 namespace {
 
 using D = maze::MazeCellConstants;
-constexpr int32_t kUnits = 16;    // maze units per cell
-constexpr int32_t kAnchorX = 7;   // the vertical anchor line within a cell
-constexpr int32_t kAnchorY = 15;  // the horizontal anchor line within a cell
+constexpr int32_t kUnits = 16;                    // maze units per cell
+constexpr int32_t kAnchorX = MazeView::kAnchorX;  // the vertical anchor line within a cell
+constexpr int32_t kAnchorY = MazeView::kAnchorY;  // the horizontal anchor line within a cell
 constexpr int32_t kMaxDegree = 15;
 constexpr int32_t kDrownDegree = 8;  // water above this drowns the hero
 constexpr int32_t kLayerDegrees = 16;

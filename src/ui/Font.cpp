@@ -1,0 +1,162 @@
+#include "ui/Font.h"
+
+#include <GL/gl.h>
+
+#include "tessara/drawable/DrawableInputStream.h"
+#include "util/Errors.h"
+#include "util/ResourceArchive.h"
+
+namespace quorvel::ui {
+
+using tessara::drawable::TextureManager;
+using tessara::drawable::TextureWrapper;
+
+std::unique_ptr<Font> Font::read(tessara::util::DataInputStream& in) {
+    std::unique_ptr<Font> font(new Font());
+    font->mDefaultFontSize = in.readInt();
+    font->mCharHeight = in.readInt();
+    if (font->mCharHeight <= 0 || font->mCharHeight > kMaxCellSize)
+        throw FormatError("Font cell height " + std::to_string(font->mCharHeight) + " is outside 1.." +
+                          std::to_string(kMaxCellSize));
+    for (int i = 0; i < kCharCount; ++i) {
+        int32_t w = in.readInt();
+        if (w < 0 || w > kMaxCellSize)
+            throw FormatError("Font advance width " + std::to_string(w) + " of character " +
+                              std::to_string(i + kFirstChar) + " is outside 0.." + std::to_string(kMaxCellSize));
+        font->mCharWidths[size_t(i)] = w;
+    }
+    font->mTextureName = in.readUTF();
+    auto grid = std::make_shared<TextureWrapper>(TextureWrapper::read(in));
+    // Registered only once the whole file has been read, so a damaged file changes nothing.
+    TextureManager::addTexture(font->mTextureName, std::move(grid));
+    return font;
+}
+
+std::unique_ptr<Font> Font::load(const std::string& path) {
+    auto location = util::ResourceArchive::locate(path);
+    if (!location) throw IOError(path + " (No such file or directory)");
+    auto stream = location->open();
+    tessara::drawable::DrawableInputStream in(*stream);
+    return read(in);
+}
+
+void Font::build() {
+    auto grid = TextureManager::getTexture(mTextureName);
+    if (!grid) throw IllegalStateError("Font texture \"" + mTextureName + "\" is not registered");
+    if (grid->getCols() < 1 || grid->getRows() < 1)
+        throw IllegalStateError("Font texture \"" + mTextureName + "\" holds no picture");
+    const int width = grid->getWidth();
+    if (width <= 0) throw IllegalStateError("Font texture \"" + mTextureName + "\" has no width");
+    mTexture = std::move(grid);
+
+    const float inv = 1.0f / float(width);
+    const float hT = float(mCharHeight) * inv;
+    float u = 0.0f;
+    float v = 0.0f;
+    mPlaced.fill(false);
+    for (size_t i = 0; i < size_t(kCharCount); ++i) {
+        const float wT = inv * float(mCharWidths[i]);
+        if (u + wT > 1.0f) {
+            v = v + hT;
+            u = 0.0f;
+        }
+        if (v + hT > 1.0f) break;
+        mChars[i] = CharLocation{u, 1.0f - v};
+        mPlaced[i] = true;
+        u = u + wT;
+    }
+}
+
+void Font::drawText(int windowHeight, const std::string& text, int x, int y, float r, float g, float b, float a) const {
+    glColor4f(r, g, b, a);
+    drawText(windowHeight, text, x, y);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void Font::drawText(int windowHeight, const std::string& text, int x, int y) const {
+    if (!mTexture) throw IllegalStateError("Font drawn before build");
+    const bool lighting = glIsEnabled(GL_LIGHTING);
+    const bool blend = glIsEnabled(GL_BLEND);
+    const bool alphaTest = glIsEnabled(GL_ALPHA_TEST);
+    if (lighting) glDisable(GL_LIGHTING);
+    if (alphaTest) glDisable(GL_ALPHA_TEST);
+    if (!blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    mTexture->getTexture(0, 0).bind();
+    glPushMatrix();
+    glTranslated(double(x), double(windowHeight - y), 0.0);
+    for (unsigned char c : text) drawChar(c);
+    if (lighting) glEnable(GL_LIGHTING);
+    if (alphaTest) glEnable(GL_ALPHA_TEST);
+    if (!blend) glDisable(GL_BLEND);
+    glPopMatrix();
+}
+
+void Font::drawChar(int code) const {
+    const int i = code - kFirstChar;
+    if (i < 0 || i >= kCharCount || !mTexture) return;
+    const float width = float(mTexture->getWidth());
+    const float wT = float(mCharWidths[size_t(i)]) / width;
+    const float hT = float(mCharHeight) / width;
+    const float sw = float(mCharWidths[size_t(i)]) * mScale;
+    const float sh = float(mCharHeight) * mScale;
+    // A glyph that did not fit into the texture draws nothing but still advances, so that text
+    // keeps the width getWidth gives it.
+    if (mPlaced[size_t(i)]) {
+        const CharLocation& loc = mChars[size_t(i)];
+        glBegin(GL_QUADS);
+        glTexCoord2f(loc.x, loc.y);
+        glVertex2f(0.0f, sh);
+        glTexCoord2f(loc.x, loc.y - hT);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(loc.x + wT, loc.y - hT);
+        glVertex2f(sw, 0.0f);
+        glTexCoord2f(loc.x + wT, loc.y);
+        glVertex2f(sw, sh);
+        glEnd();
+    }
+    glTranslatef(sw, 0.0f, 0.0f);
+}
+
+int Font::getWidth(const std::string& text) const {
+    float sum = 0.0f;
+    for (unsigned char c : text) {
+        const int i = int(c) - kFirstChar;
+        if (i >= 0 && i < kCharCount) sum = sum + mScale * float(mCharWidths[size_t(i)]);
+    }
+    return int(sum);
+}
+
+int Font::getWidth(const std::string& text, int pixelHeight) {
+    const float saved = mScale;
+    setScaleByPixelHeight(pixelHeight);
+    const int w = getWidth(text);
+    mScale = saved;
+    return w;
+}
+
+int Font::getHeight() const { return int(mScale * float(mCharHeight)); }
+
+void Font::setScaleByPixelHeight(int px) { mScale = float(px) / float(mCharHeight); }
+
+uint16_t Font::getChar(const std::string& text, size_t i) {
+    if (i >= text.size())
+        throw IndexError("Character index " + std::to_string(i) + " outside a text of length " +
+                         std::to_string(text.size()));
+    return uint16_t(int(static_cast<unsigned char>(text[i])) - kFirstChar);
+}
+
+int32_t Font::getCharWidth(int code) const {
+    const int i = code - kFirstChar;
+    return (i < 0 || i >= kCharCount) ? 0 : mCharWidths[size_t(i)];
+}
+
+const Font::CharLocation* Font::getCharLocation(int code) const {
+    const int i = code - kFirstChar;
+    if (i < 0 || i >= kCharCount || !mPlaced[size_t(i)]) return nullptr;
+    return &mChars[size_t(i)];
+}
+
+}  // namespace quorvel::ui
