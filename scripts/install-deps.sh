@@ -10,6 +10,7 @@ PACKAGES=(
   zlib1g-dev
   libcurl4-openssl-dev libssl-dev openssl
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  fonts-urw-base35
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth x11-utils xdotool imagemagick
 )
