@@ -47,6 +47,8 @@ public:
     AbstractMazeRenderer(Window* window, Font* font);
     ~AbstractMazeRenderer() override;
 
+    using Screen::render;
+
     // --- what the subclass draws with ----------------------------------------------------------
     // Once per frame of play: plays, resumes or pauses the flood loop. Overrides do this first.
     virtual void update();

@@ -1,5 +1,6 @@
 #include "ui/CursorLoader.h"
 
+#include "platform/Mouse.h"
 #include "util/Errors.h"
 #include "util/ResourceArchive.h"
 
@@ -46,6 +47,21 @@ std::unique_ptr<platform::NativeCursor> CursorLoader::load(const std::string& pa
     auto stream = location->open();
     tessara::util::DataInputStream in(*stream);
     return read(in);
+}
+
+CursorLoader::Cursors CursorLoader::loadCursors(const std::vector<std::string>& paths) {
+    Cursors cursors;
+    for (const std::string& path : paths) cursors[path] = load(path);
+    return cursors;
+}
+
+void CursorLoader::freeCursors(Cursors& cursors) {
+    try {
+        platform::Mouse::setNativeCursor(nullptr);
+    } catch (const std::exception&) {
+        // Without a display there is no cursor on screen to put back.
+    }
+    cursors.clear();
 }
 
 }  // namespace quorvel::ui

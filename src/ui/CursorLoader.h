@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/NativeCursor.h"
@@ -39,6 +40,14 @@ public:
     // Reads the cursor at a resource path ("media/cursors/default.qxc"): a file in the working
     // directory wins over the copy compiled into the program. A missing resource is an IOError.
     static std::unique_ptr<platform::NativeCursor> load(const std::string& path);
+
+    // Cursors by resource path, as the application keeps them.
+    using Cursors = std::unordered_map<std::string, std::unique_ptr<platform::NativeCursor>>;
+    // Loads each path in order; the first failure goes to the caller.
+    static Cursors loadCursors(const std::vector<std::string>& paths);
+    // Puts the system's default cursor back (a platform that refuses is ignored: the cursors go
+    // anyway), then destroys every cursor and empties the map.
+    static void freeCursors(Cursors& cursors);
 };
 
 }  // namespace quorvel::ui

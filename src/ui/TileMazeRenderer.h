@@ -47,6 +47,8 @@ public:
     TileMazeRenderer(Window* window, Font* font);
     ~TileMazeRenderer() override;
 
+    using AbstractMazeRenderer::render;
+
     tessara::BasicTileRenderer& getTileMapRenderer() { return *mRenderer; }
     const std::shared_ptr<tessara::TileMap>& getTileMap() const { return mMap; }
     const std::shared_ptr<tessara::SpriteSet>& getSpriteSet() const { return mSpriteSet; }

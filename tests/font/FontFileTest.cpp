@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PictureTestSupport.h"
-#include "tessara/drawable/DrawableInputStream.h"
+#include "font/FontTestSupport.h"
 #include "tessara/drawable/TextureManager.h"
 #include "ui/CursorLoader.h"
 #include "ui/Font.h"
@@ -19,25 +18,6 @@ using tessara::drawable::TextureManager;
 using tessara::drawable::TextureWrapper;
 using ui::CursorLoader;
 using ui::Font;
-
-// A font file: default size, cell height, 96 widths, texture name, then a one-piece grid of the
-// given size.
-Bytes fontFile(int32_t height, const std::vector<int32_t>& widths, const std::string& name = "test_font",
-               int32_t texture = 16) {
-    return writeBytes([&](tessara::util::DataOutputStream& out) {
-        out.writeInt(20);
-        out.writeInt(height);
-        for (int i = 0; i < 96; ++i) out.writeInt(i < int(widths.size()) ? widths[size_t(i)] : widths.back());
-        out.writeUTF(name);
-        TextureWrapper(solid(texture, texture, rgba(255, 255, 255))).write(out);
-    });
-}
-
-std::unique_ptr<Font> readFont(const Bytes& b) {
-    std::istringstream is(str(b));
-    tessara::drawable::DrawableInputStream in(is);
-    return Font::read(in);
-}
 
 CursorLoader::Image readCursor(const Bytes& b) {
     std::istringstream is(str(b));

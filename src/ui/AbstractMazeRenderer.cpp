@@ -1,0 +1,328 @@
+#include "ui/AbstractMazeRenderer.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "Quorvel.h"
+#include "UserSettings.h"
+#include "game/GameState.h"
+#include "maze/Maze.h"
+#include "maze/MazeCell.h"
+#include "tessara/TessaraConstants.h"
+#include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/Window.h"
+#include "ui/Font.h"
+#include "ui/SoundManager.h"
+#include "util/Errors.h"
+
+namespace quorvel::ui {
+
+using tessara::Point;
+using tessara::drawable::TextureManager;
+
+const Point AbstractMazeRenderer::kNowhere{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+
+namespace {
+const std::string kFloodKey = "flood_playing";
+const std::string kSpotMask = "spot_mask";
+
+// Truncated toward zero; NaN gives 0 and values beyond the int range stop at
+// its ends.
+int32_t truncateSaturating(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+}  // namespace
+
+AbstractMazeRenderer::AbstractMazeRenderer(Window *window, Font *font)
+    : Screen(window, font),
+      mVisualChallenges([](const ChallengePtr &a, const ChallengePtr &b) { return a->compareTo(*b); }),
+      mGameStatePanel(font) {
+    setContinueOnAnyKey(false);
+    setContinueOnMouseClick(false);
+    setContinueOnControllerPress(false);
+    setHasLogo(true);
+    setHasQuitButton(true);
+    setHasScore(true);
+    mGameStatePanel.setLocation(600, 0);
+}
+
+AbstractMazeRenderer::~AbstractMazeRenderer() = default;
+
+int32_t AbstractMazeRenderer::getAreaWidth() const { return getWidth() - mGameStatePanel.getWidth(); }
+int32_t AbstractMazeRenderer::getAreaHeight() const { return getHeight(); }
+
+void AbstractMazeRenderer::update() {
+    if (!mFloodStarted) return;
+    sound::SoundPool *pool = SoundManager::getSoundBank();
+    if (!pool) return;
+    if (mShowFlood) {
+        if (pool->getPlayListInstance(kFloodKey) && pool->isPaused(kFloodKey))
+            SoundManager::resumeFloodSound();
+        else
+            SoundManager::playFloodSound();
+    } else if (pool->getPlayListInstance(kFloodKey) && !pool->isPaused(kFloodKey)) {
+        SoundManager::pauseFloodSound();
+    }
+}
+
+void AbstractMazeRenderer::updateGameState(const game::GameState &gameState) {
+    mGameStatePanel.updateGameState(gameState);
+    mFloodStarted = gameState.getFloodStarted();
+    setScore(gameState.getTotalPoints());
+}
+
+void AbstractMazeRenderer::setMaze(maze::Maze *maze, int32_t locale) {
+    if (!maze) throw NullError("The maze view needs a maze");
+    mMaze = maze;
+    setupMaze(*maze, locale);
+    rescale();
+    const maze::MazeCell *start = maze->getStartCell();
+    if (!start) throw NullError("The maze has no start cell");
+    mAvatarLocation.setLocation(start->getColumn() * 16 + kAnchorX, start->getRow() * 16 + kAnchorY);
+    updateAvatarPixels();
+}
+
+void AbstractMazeRenderer::setAvatarLocation(int32_t x, int32_t y, bool trail) {
+    if (mShowPath && trail && mAvatarLocation.x >= 0 && mAvatarLocation.y >= 0) {
+        const int32_t oldColumn = mAvatarLocation.x / 16, oldRow = mAvatarLocation.y / 16;
+        const int32_t column = x / 16, row = y / 16;
+        if (oldColumn != column || oldRow != row) addToPath(oldColumn, oldRow, column, row);
+    }
+    if (x != mAvatarLocation.x || y != mAvatarLocation.y) {
+        mAvatarLocation.setLocation(x, y);
+        updateAvatarPixels();
+    }
+}
+
+void AbstractMazeRenderer::updateAvatarPixels() {
+    // Where the hero is drawn: the drawing's pixels plus the maze's centred place
+    // on the screen (render centres the drawing also when it does not fit).
+    getPixelLocation(mAvatarLocation.x, mAvatarLocation.y, mAvatarPixels);
+    mAvatarPixels.x += (getAreaWidth() - getMazeWidth()) / 2;
+    mAvatarPixels.y += (getAreaHeight() - getMazeHeight()) / 2;
+}
+
+void AbstractMazeRenderer::rescale() {
+    const float scale = calcBestScale(getAreaWidth()) * mScaleFactor;
+    if (scale != getScale()) {
+        setScale(scale);
+        if (mMaze) updateAvatarPixels();
+    }
+}
+
+void AbstractMazeRenderer::setScaleFactor(float f) {
+    mScaleFactor = f;
+    rescale();
+}
+
+int32_t AbstractMazeRenderer::getMazeX() const {
+    if (getAreaWidth() < getMazeWidth() || getAreaHeight() < getMazeHeight()) return mOffset.x;
+    return (getAreaWidth() - getMazeWidth()) / 2 + mOffset.x;
+}
+
+int32_t AbstractMazeRenderer::getMazeY() const {
+    if (getAreaWidth() < getMazeWidth() || getAreaHeight() < getMazeHeight()) return mOffset.y;
+    return (getAreaHeight() - getMazeHeight()) / 2 + mOffset.y;
+}
+
+void AbstractMazeRenderer::getMazeLocation(Point &out) const { out.setLocation(getMazeX(), getMazeY()); }
+
+int32_t AbstractMazeRenderer::getMazeColumns() const { return mMaze ? mMaze->getColumns() : 0; }
+int32_t AbstractMazeRenderer::getMazeRows() const { return mMaze ? mMaze->getRows() : 0; }
+
+void AbstractMazeRenderer::setShowFlood(bool b) {
+    if (b == mShowFlood) return;
+    mShowFlood = b;
+    if (!mMaze) return;
+    for (int32_t x = 0; x < mMaze->getColumns(); ++x)
+        for (int32_t y = 0; y < mMaze->getRows(); ++y) {
+            maze::MazeCell *cell = mMaze->getCell(x, y);
+            if (cell && cell->isFlooded()) cell->setDirty(true);
+        }
+}
+
+void AbstractMazeRenderer::transformMouseToMaze(const Point &mouse) {
+    mMouseLast.setLocation(mouse.x, mouse.y);
+    const int32_t halfW = getMazeWidth() / 2, halfH = getMazeHeight() / 2;
+    const double dx = double(mouse.x - getMazeX() - halfW);
+    const double dy = double(mouse.y - getMazeY() - halfH);
+    // 370, not 360: at rotation 0 the mapping is that of a 10-degree turn.
+    const double a = (370.0 - double(mRotation)) * std::numbers::pi / 180.0;
+    const double d = dx * std::sin(a) + kEyeDistance * std::cos(a);
+    if (std::abs(d) < EPSILON) {
+        mMouseOnMaze = kNowhere;
+        return;
+    }
+    const double k = kEyeDistance * std::cos(a) / d;
+    const double x = (dx * std::cos(a) - kEyeDistance * std::sin(a)) * k + kEyeDistance * std::sin(a) + halfW;
+    const double y = dy * k + halfH;
+    mMouseOnMaze.setLocation(truncateSaturating(x), truncateSaturating(y));
+}
+
+void AbstractMazeRenderer::setSpotlight(const std::string &key, SpotlightPtr spotlight) {
+    if (!spotlight) throw NullError("A missing spotlight cannot be stored under " + key);
+    mSpotlights[key] = std::move(spotlight);
+}
+
+AbstractMazeRenderer::SpotlightPtr AbstractMazeRenderer::setSpotlight(const std::string &key, int32_t x, int32_t y,
+                                                                      int32_t radius) {
+    if (!mWindow) throw NullError("The maze view has no window for a spotlight");
+    auto s = std::make_shared<Spotlight>(*mWindow, x, y, radius);
+    mSpotlights[key] = s;
+    return s;
+}
+
+void AbstractMazeRenderer::removeSpotlight(const std::string &key) { mSpotlights.erase(key); }
+
+AbstractMazeRenderer::SpotlightPtr AbstractMazeRenderer::getSpotlight(const std::string &key) const {
+    auto it = mSpotlights.find(key);
+    return it == mSpotlights.end() ? nullptr : it->second;
+}
+
+void AbstractMazeRenderer::addVisualChallenge(ChallengePtr challenge) {
+    if (!challenge) throw NullError("A missing visual challenge cannot be added");
+    mVisualChallenges.add(challenge);
+}
+
+void AbstractMazeRenderer::removeVisualChallenge(const ChallengePtr &challenge) {
+    if (!challenge) return;
+    challenge->remove(*this);
+    mVisualChallenges.remove(challenge);
+}
+
+void AbstractMazeRenderer::clearVisualChallenges() {
+    // Taken out first, so that a challenge's remove sees a consistent list.
+    tessara::SortedList<ChallengePtr> old = std::move(mVisualChallenges);
+    mVisualChallenges = tessara::SortedList<ChallengePtr>(
+        [](const ChallengePtr &a, const ChallengePtr &b) { return a->compareTo(*b); });
+    for (const auto &c : old) c->remove(*this);
+}
+
+int AbstractMazeRenderer::getLightNumber(int i) { return (i >= 0 && i < kMaxLights) ? GL_LIGHT0 + i : -1; }
+
+double AbstractMazeRenderer::degreesToRadians(double d) { return d / 180.0 * std::numbers::pi; }
+
+void AbstractMazeRenderer::render(Window &window) {
+    Screen::render(window);
+    if (!mPopupDisplaying) {
+        mOffset.setLocation(0, 0);
+        mRotation = 0.0f;
+        mScaleFactor = 1.0f;
+        for (const auto &c : mVisualChallenges) c->apply(*this);
+        applySpotlights(window);
+        applyTransformations();
+        glPushMatrix();
+        const int32_t tx = (getAreaWidth() - getMazeWidth()) / 2 + mOffset.x;
+        // GL rows grow upward; the offset moves the drawing down as it moves
+        // getMazeY.
+        const int32_t ty = -((getAreaHeight() - getMazeHeight()) / 2 + mOffset.y);
+        glTranslatef(float(tx), float(ty), 0.0f);
+        paintMaze(window);
+        glPopMatrix();
+        removeTransformations();
+        removeSpotlights();
+        for (const auto &c : mVisualChallenges)
+            if (c->needsPostApply()) c->postApply(*this);
+        countFrame();
+        if (mFont && UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) {
+            mFPSText = "FPS: ";
+            mFPSText += std::to_string(mFPS);
+            mFont->setScale(1.0f);
+            mFont->drawText(window, mFPSText, 4, 20, kFPSColor);
+        }
+    }
+    mGameStatePanel.render(window);
+}
+
+void AbstractMazeRenderer::countFrame() {
+    const int64_t now = tessara::TessaraConstants::currentTimeMillis();
+    if (mLastCount == 0) {
+        mLastCount = now;
+        return;
+    }
+    if (now - mLastCount >= 1000) {
+        mFPS = mFrameCount;
+        mFrameCount = 0;
+        mLastCount = now;
+    }
+    ++mFrameCount;
+}
+
+void AbstractMazeRenderer::applyTransformations() {
+    glPushMatrix();
+    if (mRotation != 0.0f) {
+        const float cx = float(getAreaWidth() / 2), cy = float(getAreaHeight() / 2);
+        glTranslatef(cx, cy, 0.0f);
+        glRotatef(mRotation, 0.0f, 1.0f, 0.0f);
+        glTranslatef(-cx, -cy, 0.0f);
+    }
+}
+
+void AbstractMazeRenderer::removeTransformations() { glPopMatrix(); }
+
+void AbstractMazeRenderer::applySpotlights(Window &window) {
+    mStencilOn = false;
+    if (mSpotlights.empty()) return;
+    if (Quorvel::isStencilSupported()) {
+        auto mask = TextureManager::getTexture(kSpotMask);
+        const int x0 = getMazeX(), w = getMazeWidth(), h = getMazeHeight();
+        const int y0 = window.getHeight() - getMazeY() - h;
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0, 0, 0, 1);
+        glBegin(GL_QUADS);
+        glVertex2i(x0, y0);
+        glVertex2i(x0 + w, y0);
+        glVertex2i(x0 + w, y0 + h);
+        glVertex2i(x0, y0 + h);
+        glEnd();
+        glColor4f(1, 1, 1, 1);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_STENCIL_TEST);
+        mStencilOn = true;
+        glClearStencil(0);
+        glStencilFunc(GL_ALWAYS, 1, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        if (mask) {
+            const int wh = window.getHeight();
+            for (const auto &[key, s] : mSpotlights) {
+                const int r = s->getRadius();
+                mask->draw(wh, s->getX() - r, s->getY() - r, 2 * r, 2 * r);
+            }
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_EQUAL, 1, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    } else {
+        glEnable(GL_LIGHTING);
+        int i = 0;
+        for (const auto &[key, s] : mSpotlights) {
+            const int light = getLightNumber(i);
+            if (light < 0) break;  // GL has no further lights
+            s->enable(light);
+            ++i;
+        }
+        mLightsOn = i;
+    }
+}
+
+void AbstractMazeRenderer::removeSpotlights() {
+    if (mStencilOn) {
+        glDisable(GL_STENCIL_TEST);
+        mStencilOn = false;
+        return;
+    }
+    glDisable(GL_LIGHTING);
+    // Each light this frame switched on goes off again, so that none is left on
+    // for a later frame with fewer spotlights.
+    for (int i = 0; i < mLightsOn; ++i) glDisable(GLenum(getLightNumber(i)));
+    mLightsOn = 0;
+}
+
+}  // namespace quorvel::ui

@@ -1,0 +1,368 @@
+#include "ui/TileMazeRenderer.h"
+
+#include <utility>
+
+#include "Quorvel.h"
+#include "maze/Maze.h"
+#include "maze/MazeCell.h"
+#include "tessara/TessaraConstants.h"
+#include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/Window.h"
+#include "tessara/util/DataInputStream.h"
+#include "ui/SoundManager.h"
+#include "ui/TileNames.h"
+#include "util/Errors.h"
+
+namespace quorvel::ui {
+
+using tessara::Point;
+using tessara::TessaraConstants;
+using tessara::TileInstance;
+
+namespace {
+
+// Every tile a cell may get, with the alternatives the view chooses from.
+struct RequiredTile {
+    const char *name;
+    int alternatives;
+};
+constexpr RequiredTile kRequiredTiles[] = {
+    {"floor", TileNames::NUM_FLOOR_TILES},
+    {"exit", 1},
+    {"exit_type", 19},
+    {"flood", 63},
+    {"flooded", TileNames::NUM_FLOODED_TILES},
+    {"wall_north", 1},
+    {"wall_east", 1},
+    {"wall_south", 1},
+    {"wall_west", 1},
+    {"path_enter_north", 1},
+    {"path_enter_east", 1},
+    {"path_enter_south", 1},
+    {"path_enter_west", 1},
+    {"path_exit_north", 1},
+    {"path_exit_east", 1},
+    {"path_exit_south", 1},
+    {"path_exit_west", 1},
+};
+
+// The shimmer overlay is optional: without it flooded cells simply do not
+// shimmer.
+constexpr RequiredTile kOptionalTiles[] = {{"flooded_overlay", 1}};
+
+template <class T>
+T readResource(const std::string &path, T (*reader)(tessara::util::DataInputStream &)) {
+    auto in = TileMazeRenderer::getResource(path);
+    if (!in) throw IOError("Resource not found: " + path);
+    tessara::util::DataInputStream data(*in);
+    return reader(data);
+}
+
+std::shared_ptr<TileInstance> makeTile(const std::string &name, int index) {
+    return std::make_shared<TileInstance>(name, index, TileInstance::TYPE_TILE);
+}
+
+}  // namespace
+
+TileMazeRenderer::TileMazeRenderer(Window *window, Font *font)
+    : AbstractMazeRenderer(window, font), mRenderer(std::make_unique<tessara::BasicTileRenderer>(0, 0, nullptr)) {
+    try {
+        mSpriteSet = readResource(kSpriteSet, &tessara::SpriteSet::read);
+        checkSpriteSet(*mSpriteSet);
+        mAvatar = std::make_shared<tessara::SpriteInstance>(kSpriteName);
+        mAvatar->createAnimationInstance(*mSpriteSet);
+        mAvatar->setDrawableKey(kAnimationIdle);
+        mNextPath.reset();
+        mNextPathPoint.setLocation(0, 0);
+        loadTileSet(0);
+    } catch (const std::exception &e) {
+        throw IllegalStateError("Could not load tileset: " + describe(e));
+    }
+}
+
+TileMazeRenderer::~TileMazeRenderer() = default;
+
+std::unique_ptr<std::istream> TileMazeRenderer::getResource(const std::string &path) {
+    auto location = Quorvel::getResourceURL(path);
+    if (!location) return nullptr;
+    return location->open();
+}
+
+void TileMazeRenderer::checkTileSet(const tessara::TileSet &set) {
+    auto check = [&](const RequiredTile &r, bool required) {
+        auto tile = set.getPrimary(r.name);
+        if (!tile) {
+            if (required) throw IllegalStateError(std::string("The tile set has no tile \"") + r.name + "\"");
+            return;
+        }
+        if (tile->numDrawables() < r.alternatives)
+            throw IllegalStateError(std::string("The tile \"") + r.name + "\" has " +
+                                    std::to_string(tile->numDrawables()) + " alternatives, " +
+                                    std::to_string(r.alternatives) + " needed");
+    };
+    for (const auto &r : kRequiredTiles) check(r, true);
+    for (const auto &r : kOptionalTiles) check(r, false);
+}
+
+void TileMazeRenderer::checkSpriteSet(const tessara::SpriteSet &set) {
+    auto hero = set.getSprite(kSpriteName);
+    if (!hero) throw IllegalStateError(std::string("The sprite set has no sprite \"") + kSpriteName + "\"");
+    for (const char *look : {kAnimationIdle, kAnimationWalk, kAnimationDeath, kAnimationWin})
+        if (!hero->hasDrawable(look))
+            throw IllegalStateError(std::string("The sprite \"") + kSpriteName + "\" has no drawable \"" + look + "\"");
+}
+
+void TileMazeRenderer::loadTileSet(int32_t locale) {
+    try {
+        loadTileSetUnguarded(locale);
+    } catch (const std::exception &e) {
+        // The previous set's textures may be gone already: nothing counts as
+        // loaded.
+        mCurrentTileSet = -1;
+        throw IllegalStateError("Could not load tileset: " + describe(e));
+    }
+}
+
+void TileMazeRenderer::loadTileSetUnguarded(int32_t locale) {
+    if (mTileSet) mTileSet->unload();
+    auto generic = readResource(kGenericTileSet, &tessara::TileSet::read);
+    if (locale < 0 || locale >= int32_t(kTileSets.size()))
+        throw IndexError("Index " + std::to_string(locale) + " out of bounds for length " +
+                         std::to_string(kTileSets.size()));
+    mTileSet = readResource(kTileSets[size_t(locale)], &tessara::TileSet::read);
+    if (!mTileSet->add(*generic)) throw IllegalStateError("Could not compile tilesets!");
+    checkTileSet(*mTileSet);
+    tessara::drawable::TextureManager::buildTextures();
+    mCurrentTileSet = locale;
+    SoundManager::loadTileSetSounds(locale);
+}
+
+void TileMazeRenderer::setupMaze(maze::Maze &maze, int32_t locale) {
+    mMaze = &maze;
+    if (locale != mCurrentTileSet) loadTileSet(locale);
+    mMap = std::make_shared<tessara::TileMap>(mTileSet, mSpriteSet, maze.getColumns(), maze.getRows());
+    mRenderer->setMap(mMap);
+    if (!mRenderer->hasSprite(mAvatar)) mRenderer->addSprite(mAvatar);
+    mRenderer->moveSprite(mAvatar, mAvatarLocation.x, mAvatarLocation.y);
+    mPreferredMazeWidth = maze.getColumns() * mTileSet->getDefaultTileWidth();
+    mPreferredMazeHeight = maze.getRows() * mTileSet->getDefaultTileHeight();
+    mMazeWidth = int32_t(float(mPreferredMazeWidth) * mScale);
+    mMazeHeight = int32_t(float(mPreferredMazeHeight) * mScale);
+    mRenderer->setViewableSize(mMazeWidth, mMazeHeight);
+    mRenderer->setMap(mMap);
+    mRenderer->center();
+    mRenderer->updateMap();
+    mNextPath.reset();
+    mNextPathPoint.setLocation(0, 0);
+    update(false);
+}
+
+float TileMazeRenderer::calcBestScale(int32_t available) const {
+    // Nothing to fit before the first level.
+    if (mPreferredMazeWidth <= 0 || !mMaze) return mScale;
+    const float w = float(mPreferredMazeWidth);
+    const int32_t k = int32_t(float(available) / w * float(mTileSet->getDefaultTileWidth()));
+    return float(k * mMaze->getColumns()) / w;
+}
+
+void TileMazeRenderer::setScale(float scale) {
+    mScale = scale;
+    mRenderer->setScale(scale);
+    mMazeWidth = int32_t(scale * float(mPreferredMazeWidth));
+    mMazeHeight = int32_t(scale * float(mPreferredMazeHeight));
+    mRenderer->setViewableSize(mMazeWidth, mMazeHeight);
+    // The hero's pixel offsets within its cell follow the tile size.
+    if (mMap && mRenderer->hasSprite(mAvatar)) mRenderer->moveSprite(mAvatar, mAvatarLocation.x, mAvatarLocation.y);
+}
+
+void TileMazeRenderer::update() {
+    AbstractMazeRenderer::update();
+    update(true);
+}
+
+void TileMazeRenderer::update(bool dirtyOnly) {
+    if (!mMaze || !mMap) return;
+    const int32_t columns = mMaze->getColumns(), rows = mMaze->getRows();
+    for (int32_t x = 0; x < columns; ++x)
+        for (int32_t y = 0; y < rows; ++y) {
+            maze::MazeCell *cell = mMaze->getCell(x, y);
+            if (!cell || (dirtyOnly && !cell->isDirty())) continue;
+            update(*cell);
+            cell->setDirty(false);
+        }
+    if (mShowFlood && mTileSet->hasTile(TileNames::FLOODED_OVERLAY_NAME) &&
+        TessaraConstants::currentTimeMillis() > kShimmerStart)
+        toggleFloodAnimation(TessaraConstants::getRandom(0, columns - 1), TessaraConstants::getRandom(0, rows - 1));
+    updateHero();
+}
+
+void TileMazeRenderer::updateHero() {
+    if (!mRenderer->hasSprite(mAvatar)) return;
+    mRenderer->moveSprite(mAvatar, mAvatarLocation.x, mAvatarLocation.y);
+    if (mAvatar->getDrawableKey() == kAnimationDeath) {
+        auto *a = mAvatar->getAnimationInstance();
+        if (a && a->isDone()) {
+            mRenderer->removeSprite(mAvatar);
+            return;
+        }
+    }
+    const int64_t now = TessaraConstants::currentTimeMillis();
+    if (mAvatar->getDrawableKey() == kAnimationIdle) {
+        if (now - mLastIdle > mIdleDelay) {
+            if (auto *a = mAvatar->getAnimationInstance()) a->reset();
+            mLastIdle = now;
+            mIdleDelay = TessaraConstants::getRandom(3000, 5000);
+        }
+    } else {
+        mLastIdle = now;
+    }
+}
+
+void TileMazeRenderer::update(maze::MazeCell &cell) {
+    if (!mMap) return;
+    const int32_t x = cell.getColumn(), y = cell.getRow();
+    tessara::TileMap &map = *mMap;
+    if (!map.hasTile(x, y, TileNames::FLOOR_NAME))
+        map.addTile(x, y,
+                    makeTile(TileNames::FLOOR_NAME, TessaraConstants::getRandom(0, TileNames::NUM_FLOOR_TILES - 1)));
+    if (cell.isEnd()) {
+        if (!map.hasTile(x, y, TileNames::EXIT_NAME)) {
+            map.addTile(x, y, makeTile(TileNames::EXIT_NAME, 0));
+            map.addTile(x, y, makeTile(TileNames::EXIT_TYPE_NAME, cell.getExitType()));
+        }
+    } else {
+        map.removeAllTiles(x, y, TileNames::EXIT_NAME);
+        map.removeAllTiles(x, y, TileNames::EXIT_TYPE_NAME);
+    }
+    map.removeAllTiles(x, y, TileNames::FLOOD_NAME);
+    if (mShowFlood && cell.isFlooded()) {
+        if (cell.getFloodDegree() < 15) {
+            map.addTile(x, y,
+                        makeTile(TileNames::FLOOD_NAME,
+                                 TileNames::getWaterIndex(cell.getFloodOrigination(), cell.getFloodDegree())));
+        } else if (!map.hasTile(x, y, TileNames::FLOODED_NAME)) {
+            map.addTile(
+                x, y,
+                makeTile(TileNames::FLOODED_NAME, TessaraConstants::getRandom(0, TileNames::NUM_FLOODED_TILES - 1)));
+        }
+    } else {
+        map.removeAllTiles(x, y, TileNames::FLOODED_NAME);
+        map.removeAllTiles(x, y, TileNames::FLOODED_OVERLAY_NAME);
+    }
+    for (int32_t direction : {0, 3, 1, 2}) {
+        const std::string name = TileNames::getWallName(direction);
+        if (cell.hasWall(direction)) {
+            if (!map.hasTile(x, y, name)) map.addTile(x, y, makeTile(name, 0));
+        } else if (map.hasTile(x, y, name)) {
+            map.removeAllTiles(x, y, name);
+        }
+    }
+}
+
+void TileMazeRenderer::toggleFloodAnimation(int32_t x, int32_t y) {
+    if (!mMaze || !mMap) return;
+    maze::MazeCell *cell = mMaze->getCell(x, y);
+    if (!cell || cell->getFloodDegree() < 15) return;
+    if (mMap->hasTile(x, y, TileNames::FLOODED_OVERLAY_NAME))
+        mMap->removeAllTiles(x, y, TileNames::FLOODED_OVERLAY_NAME);
+    else
+        mMap->addTile(x, y, makeTile(TileNames::FLOODED_OVERLAY_NAME, 0));
+}
+
+void TileMazeRenderer::addToPath(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    int32_t exitDirection, enterDirection;
+    if (x1 < x2) {
+        exitDirection = 1;
+        enterDirection = 3;
+    } else if (x2 < x1) {
+        exitDirection = 3;
+        enterDirection = 1;
+    } else if (y1 < y2) {
+        exitDirection = 2;
+        enterDirection = 0;
+    } else if (y2 < y1) {
+        exitDirection = 0;
+        enterDirection = 2;
+    } else {
+        throw IllegalStateError("Cannot update path moving from (" + std::to_string(x1) + ", " + std::to_string(y1) +
+                                ") to (" + std::to_string(x2) + ", " + std::to_string(y2) + ").");
+    }
+    addPath(x1, y1, exitDirection, false);
+    addPath(x2, y2, enterDirection, true);
+}
+
+void TileMazeRenderer::addPath(int32_t x, int32_t y, int32_t direction, bool enter) {
+    if (mNextPath && mMap && mMap->isLegalSpace(mNextPathPoint.x, mNextPathPoint.y)) {
+        mMap->addTile(mNextPathPoint.x, mNextPathPoint.y, mNextPath);
+        if (mMaze)
+            if (maze::MazeCell *cell = mMaze->getCell(mNextPathPoint.x, mNextPathPoint.y)) cell->setDirty(true);
+    }
+    mNextPath = makeTile(TileNames::getPathName(direction, enter), 0);
+    mNextPathPoint.setLocation(x, y);
+}
+
+void TileMazeRenderer::setAvatarStatus(int32_t status) {
+    const char *key = status == 2 ? kAnimationWin : status == 3 ? kAnimationDeath : nullptr;
+    if (!key) return;
+    mAvatar->setDrawableKey(key);
+    if (auto *a = mAvatar->getAnimationInstance()) a->reset();
+}
+
+void TileMazeRenderer::setAvatarMoving(bool moving) {
+    if (moving && !mAvatarMoving)
+        mAvatar->setDrawableKey(kAnimationWalk);
+    else if (!moving && mAvatarMoving)
+        mAvatar->setDrawableKey(kAnimationIdle);
+    mAvatarMoving = moving;
+}
+
+void TileMazeRenderer::setAvatarDirection(int32_t direction) {
+    if (direction >= 0 && direction <= 3) mAvatar->setDirection(direction);
+    setAvatarMoving(direction != 4);
+}
+
+void TileMazeRenderer::resetAvatar() {
+    if (mMap && !mRenderer->hasSprite(mAvatar)) mRenderer->addSprite(mAvatar);
+    mAvatar->setDrawableKey(kAnimationIdle);
+    mAvatar->setDirection(2);
+    mAvatarMoving = false;
+    mNextPath.reset();
+    mNextPathPoint.setLocation(0, 0);
+}
+
+void TileMazeRenderer::setPopupDisplaying(bool shown) {
+    AbstractMazeRenderer::setPopupDisplaying(shown);
+    if (!shown)
+        if (auto *a = mAvatar->getAnimationInstance()) a->reset();
+}
+
+void TileMazeRenderer::render(Window &window) {
+    mRenderer->animateSprites();
+    if (mMap) mMap->animateTiles();
+    mRenderer->updateMap();
+    AbstractMazeRenderer::render(window);
+}
+
+void TileMazeRenderer::paintMaze(Window &window) { mRenderer->drawMap(window); }
+
+void TileMazeRenderer::refresh() {
+    if (!mMap) return;
+    update(false);
+    AbstractScreen::render();
+}
+
+void TileMazeRenderer::getPixelLocation(int32_t x, int32_t y, Point &out) const {
+    if (!mMap) return;
+    mRenderer->getPixelLocationFromCoords(out, x, y);
+    // Sprites are drawn shifted by the renderer's screen offset (half a tile on
+    // odd-sized maps).
+    out.x += mRenderer->getScreenXOffset();
+    out.y += mRenderer->getScreenYOffset();
+}
+
+void TileMazeRenderer::getMapLocationFromPixels(int32_t x, int32_t y, Point &out) const {
+    if (!mMap) return;
+    mRenderer->getMapLocationFromPixels(out, x, y);
+}
+
+}  // namespace quorvel::ui

@@ -1,0 +1,101 @@
+#include "ui/screens/CreditsScreen.h"
+
+#include <GL/gl.h>
+
+#include "Quorvel.h"
+#include "tessara/TessaraConstants.h"
+#include "tessara/drawable/Window.h"
+#include "ui/Font.h"
+
+namespace quorvel::ui::screens {
+
+// Who and what made the game: the project's team and the libraries, tools and font it is built on.
+const std::array<std::vector<std::string>, 3> CreditsScreen::kCreditContents = {{
+    {"The Quorvel Project Team", "SDL2, OpenGL and Mesa", "OpenAL Soft, libogg and libvorbis",
+     "zlib, libcurl and OpenSSL"},
+    {"Cairo, FreeType and DejaVu Sans"},
+    {"The Quorvel Project Team", "GoogleTest", "Xvfb", "Mesa llvmpipe", "xdotool and ImageMagick",
+     "AddressSanitizer and UBSan"},
+}};
+
+CreditsScreen::CreditsScreen(Window* window, Font* font) : Screen(window, font, "generic_bg") {
+    setHasQuitButton(true);
+}
+
+void CreditsScreen::startClip() {
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    int h = mWindow->getHeight();
+    int left = kCreditRect.x, right = kCreditRect.x + kCreditRect.w;
+    int top = kCreditRect.y, bottom = kCreditRect.y + kCreditRect.h;
+    glBegin(GL_QUADS);
+    glVertex2i(left, h - bottom);
+    glVertex2i(right, h - bottom);
+    glVertex2i(right, h - top);
+    glVertex2i(left, h - top);
+    glEnd();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_TEXTURE_2D);
+    glStencilFunc(GL_EQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void CreditsScreen::render(Window& window) {
+    Screen::render(window);
+    if (Quorvel::isStencilSupported()) startClip();
+    mAnyDrawn = false;
+    int y = mLocation;
+    if (mFont) {
+        Font& font = *mFont;
+        font.setScaleByPixelHeight(kTitleSize);
+        drawLine(window, kGameTitle, y, false);
+        y += font.getHeight();
+        font.setScaleByPixelHeight(kSubTitleSize);
+        drawLine(window, kSubTitle, y, true);
+        y += font.getHeight() + 50;
+        for (size_t s = 0; s < kCreditTitles.size(); ++s) {
+            font.setScaleByPixelHeight(kSectionTitleSize);
+            drawLine(window, kCreditTitles[s], y, true);
+            y += font.getHeight();
+            font.setScaleByPixelHeight(kSectionTextSize);
+            for (const std::string& line : kCreditContents[s]) {
+                drawLine(window, line, y, false);
+                y += font.getHeight();
+            }
+            y += 25;
+        }
+        font.resetScale();
+    }
+    scroll(tessara::TessaraConstants::currentTimeMillis());
+    glDisable(GL_STENCIL_TEST);
+    if (!mAnyDrawn) setStatus(STATUS_CONTINUE);
+}
+
+void CreditsScreen::scroll(int64_t now) {
+    // The first frame only starts the clock; a clock set back starts it again.
+    if (mLastScroll == 0 || now < mLastScroll) {
+        mLastScroll = now;
+        return;
+    }
+    int d = int(double(now - mLastScroll) * kScrollSpeed);
+    if (d > 0) {
+        mLocation -= d;
+        mLastScroll = now;
+    }
+}
+
+void CreditsScreen::drawLine(Window& window, const std::string& text, int y, bool isTitle) {
+    if (!mFont || y <= 0 || y >= window.getHeight()) return;
+    Font& font = *mFont;
+    int x = kCreditRect.x + (kCreditRect.w - font.getWidth(text)) / 2;
+    const Color& c = isTitle ? kColorTitle : kColorText;
+    glColor4f(c.r, c.g, c.b, c.a);
+    font.drawText(window, text, x, y + font.getHeight());
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    mAnyDrawn = true;
+}
+
+}  // namespace quorvel::ui::screens
