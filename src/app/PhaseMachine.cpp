@@ -143,9 +143,9 @@ void PhaseMachine::initPhase(int phase) {
             Sound::playSound(Sound::SOUND_GAME_OVER, kGameOverKey);
             mGameState.setIsBotMode(false);
             if (mGameState.isCheater()) {
-                mHost.showPopup(POPUP_INFO, "High Score", "Cheaters don't get highscores!");
+                mHost.openPopup(POPUP_INFO, "High Score", "Cheaters don't get highscores!");
             } else {
-                mHost.showPopup(POPUP_HIGHSCORE, "", "");
+                mHost.openPopup(POPUP_HIGHSCORE, "", "");
             }
             break;
         case K::PHASE_REPLAY_LEVEL:

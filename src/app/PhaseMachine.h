@@ -26,7 +26,7 @@ public:
 
     virtual void ensureTextureSet(const std::string& path) = 0;
     virtual void setCursor(const std::string& path) = 0;
-    virtual void showPopup(int type, const std::string& title, const std::string& text) = 0;
+    virtual void openPopup(int type, const std::string& title, const std::string& text) = 0;
     virtual void stop() = 0;
 
     // Each builds the phase's page and makes it the active screen.

@@ -18,7 +18,7 @@ class RecordingHost : public app::PhaseHost {
 public:
     void ensureTextureSet(const std::string& path) override { log.push_back("bundle " + path); }
     void setCursor(const std::string& path) override { log.push_back("cursor " + path); }
-    void showPopup(int type, const std::string& title, const std::string& text) override {
+    void openPopup(int type, const std::string& title, const std::string& text) override {
         log.push_back("popup " + std::to_string(type) + " " + title + "|" + text);
     }
     void stop() override { log.push_back("stop"); }
