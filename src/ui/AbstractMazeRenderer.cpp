@@ -79,12 +79,13 @@ void AbstractMazeRenderer::updateGameState(const game::GameState &gameState) {
 
 void AbstractMazeRenderer::setMaze(maze::Maze *maze, int32_t locale) {
     if (!maze) throw NullError("The maze view needs a maze");
-    mMaze = maze;
-    setupMaze(*maze, locale);
-    rescale();
     const maze::MazeCell *start = maze->getStartCell();
     if (!start) throw NullError("The maze has no start cell");
+    mMaze = maze;
+    // The hero's place first, so that the new map gets the hero where it stands.
     mAvatarLocation.setLocation(start->getColumn() * 16 + kAnchorX, start->getRow() * 16 + kAnchorY);
+    setupMaze(*maze, locale);
+    rescale();
     updateAvatarPixels();
 }
 

@@ -75,6 +75,8 @@ void Font::drawText(int windowHeight, const std::string& text, int x, int y, flo
 
 void Font::drawText(int windowHeight, const std::string& text, int x, int y) const {
     if (!mTexture) throw IllegalStateError("Font drawn before build");
+    // A texture the registry has deleted may have handed its GL name on: draw nothing with it.
+    if (mTexture->getTexture(0, 0).isDeleted()) return;
     const bool lighting = glIsEnabled(GL_LIGHTING);
     const bool blend = glIsEnabled(GL_BLEND);
     const bool alphaTest = glIsEnabled(GL_ALPHA_TEST);

@@ -53,12 +53,12 @@ public:
 };
 
 // Level 1 and one 20 x 20 level per locale (levels 2 to 6), then a 40 x 40 level (7). The hero
-// walks one maze unit per 16 ms frame; the water waits 2 s and then rises quickly.
+// walks one maze unit per 16 ms frame; the water waits 4 s and then rises quickly.
 inline const char* kViewTestConfig =
     "Version=view-test\n"
     "DefaultMaxLives=3\nDefaultMaxLevels=7\n"
     "FirstExtraLifePoints=1000\nExtraLifePointsIncrement=500\nExtraLifePointsCap=2000\n"
-    "PointsCountdownSpeed=0.05\nDefaultUserSpeed=3.90625\nDefaultFloodDelay=2000\n"
+    "PointsCountdownSpeed=0.05\nDefaultUserSpeed=3.90625\nDefaultFloodDelay=4000\n"
     "LevelTileSet_1=jungle\nLevelTileSet_2=jungle\nLevelTileSet_3=tiki\nLevelTileSet_4=mountains\n"
     "LevelTileSet_5=temple\nLevelTileSet_6=prison\nLevelTileSet_7=temple\n"
     "LevelSize_1=5\nLevelSize_2=5\nLevelSize_3=5\nLevelSize_4=5\nLevelSize_5=5\nLevelSize_6=5\nLevelSize_7=15\n"
@@ -66,8 +66,8 @@ inline const char* kViewTestConfig =
     "LevelPoints_6=1000\nLevelPoints_7=1100\n"
     "LevelExits_1=AB\nLevelExits_2=ABCDE\nLevelExits_3=ABCDE\nLevelExits_4=ABCDE\nLevelExits_5=ABCDE\n"
     "LevelExits_6=ABCDE\nLevelExits_7=ABCDE\n"
-    "FloodSpeed_1=1.0\nFloodSpeed_2=6.0\nFloodSpeed_3=6.0\nFloodSpeed_4=6.0\nFloodSpeed_5=6.0\n"
-    "FloodSpeed_6=6.0\nFloodSpeed_7=20.0\n";
+    "FloodSpeed_1=1.0\nFloodSpeed_2=3.0\nFloodSpeed_3=3.0\nFloodSpeed_4=3.0\nFloodSpeed_5=3.0\n"
+    "FloodSpeed_6=3.0\nFloodSpeed_7=20.0\n";
 
 // The game's font; until the shipped font exists, a stand-in whose glyphs are solid blocks of
 // 8 x 16 pixels, so that text still shows where it is drawn.

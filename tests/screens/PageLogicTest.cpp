@@ -1,11 +1,14 @@
 // What the pages say and how they change, without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "Quorvel.h"
 #include "game/GameState.h"
 #include "game/highscore/HighScoreManager.h"
 #include "screens/PageFixtures.h"
+#include "ui/TextureSet.h"
 #include "ui/screens/CreditsScreen.h"
 #include "ui/screens/DeathScreen.h"
 #include "ui/screens/HighScoresScreen.h"
@@ -301,6 +304,51 @@ TEST_F(Pages, TitlePageShowsItsMenuOnlyOnceLoadingIsDone) {
     EXPECT_EQ(page.getAction(), IntroScreen::ACTION_NONE);
     tessara::drawable::TextureManager::removeAllTextures(
         {"startgame_off", "startgame_on", "highscore_off", "credits_off", "quit_off"});
+}
+
+TEST(PagePictures, EveryPictureAPageNamesIsLoadedInThePhaseThatShowsIt) {
+    // Pages of each phase with the bundle that phase loads; the generic bundle stays loaded.
+    const struct {
+        const char* page;
+        const char* bundle;
+        std::vector<std::string> pictures;
+    } cases[] = {
+        {"title",
+         Quorvel::kMiscIntro,
+         {"generic_bg", "quit_off", "quit_on", "splash", "startgame_off", "startgame_on", "highscore_off",
+          "highscore_on", "credits_off", "credits_on"}},
+        {"level loading",
+         Quorvel::kMiscLevelLoading,
+         {"generic_bg", "logo_small", "totalscore_box", "quit_off", "quit_on", "illo_bg", "journal_box", "illo_generic",
+          "illo_jungle", "illo_tiki", "illo_mountains", "illo_temple", "illo_prison"}},
+        {"results",
+         Quorvel::kMiscGame,
+         {"generic_bg", "logo_small", "totalscore_box", "quit_off", "illo_bg", "journal_box", "illo_generic",
+          "levelpoints_box", "life_icon"}},
+        {"death",
+         Quorvel::kMiscDeath,
+         {"generic_bg", "logo_small", "totalscore_box", "quit_off", "illo_bg", "journal_box", "illo_generic",
+          "illo_death_jungle", "illo_death_tiki", "illo_death_mountains", "illo_death_temple", "illo_death_prison"}},
+        {"game over",
+         Quorvel::kMiscGameOver,
+         {"generic_bg", "logo_small", "quit_off", "title_gameover", "illo_gameover", "gameover_score_box"}},
+        {"high scores", Quorvel::kMiscHighscores, {"generic_bg", "quit_off", "highscores_title"}},
+        // Credits keep the bundle they find: the title page's or the high-score table's.
+        {"credits", Quorvel::kMiscIntro, {"generic_bg", "quit_off", "quit_on"}},
+    };
+    auto namesOf = [](const char* bundle) {
+        auto set = ui::TextureSet::load("check", bundle, false);
+        std::vector<std::string> names = set->getNames();
+        set->destroy();
+        return names;
+    };
+    std::vector<std::string> generic = namesOf(Quorvel::kMiscGeneric);
+    for (const auto& c : cases) {
+        std::vector<std::string> loaded = namesOf(c.bundle);
+        loaded.insert(loaded.end(), generic.begin(), generic.end());
+        for (const std::string& name : c.pictures)
+            EXPECT_NE(std::find(loaded.begin(), loaded.end(), name), loaded.end()) << c.page << ": " << name;
+    }
 }
 
 }  // namespace

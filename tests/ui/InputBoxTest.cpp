@@ -142,6 +142,15 @@ TEST(InputBox, TypingShowsWhatSettingTheWholeTextShows) {
     }
 }
 
+TEST(InputBox, AWiderBoxShowsMoreOfTheTextAtTheNextKey) {
+    Form form;
+    type(form.screen, "abcdefghijkl");
+    EXPECT_EQ(form.box->getDisplay(), "efghijkl");
+    form.box->setWidth(200);
+    type(form.screen, "m");
+    EXPECT_EQ(form.box->getDisplay(), "abcdefghijklm");
+}
+
 TEST(InputBox, SizesToItsMaximumOfCapitalMs) {
     Form form(6);
     form.box->sizeToMaxChars();

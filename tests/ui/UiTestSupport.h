@@ -64,10 +64,10 @@ inline void addPicture(const std::string& name, int w, int h, uint32_t colour = 
         name, std::make_shared<quorvel::tessara::drawable::TextureWrapper>(quorvel::test::solid(w, h, colour)));
 }
 
-// A screen with nothing of its own to draw.
+// A screen with nothing of its own to draw; without a window unless given one.
 class PlainScreen : public AbstractScreen {
 public:
-    explicit PlainScreen(Font* font = nullptr) : AbstractScreen(nullptr, font) {}
+    explicit PlainScreen(Font* font = nullptr, Window* window = nullptr) : AbstractScreen(window, font) {}
     using AbstractScreen::render;
 
 protected:

@@ -13,7 +13,7 @@ namespace quorvel::ui::screens {
 const std::array<std::vector<std::string>, 3> CreditsScreen::kCreditContents = {{
     {"The Quorvel Project Team", "SDL2, OpenGL and Mesa", "OpenAL Soft, libogg and libvorbis",
      "zlib, libcurl and OpenSSL"},
-    {"Cairo, FreeType and DejaVu Sans"},
+    {"Cairo, FreeType, URW P052 and DejaVu"},
     {"The Quorvel Project Team", "GoogleTest", "Xvfb", "Mesa llvmpipe", "xdotool and ImageMagick",
      "AddressSanitizer and UBSan"},
 }};

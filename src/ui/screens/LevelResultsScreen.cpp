@@ -66,7 +66,9 @@ std::vector<Rectangle> LevelResultsScreen::getLifeIconPlaces(int lives) {
 
 void LevelResultsScreen::render(Window& window) {
     MessageScreen::render(window);
-    drawPicture("levelpoints_box", kCurrentPointsBoxX, kCurrentPointsBoxY);
+    // Drawn as the status panel draws it, so the column looks the same as in play.
+    if (auto box = TextureManager::getTexture("levelpoints_box"))
+        drawTexture(*box, kCurrentPointsBoxX, kCurrentPointsBoxY);
     if (mFont) {
         mFont->setScaleByPixelHeight(kPointLabelFontSize);
         mFont->drawText(window, "Level Points:", kCurrentPointsLabelX, kCurrentPointsLabelY + mFont->getHeight());

@@ -51,10 +51,15 @@ void InputBox::setInput(const std::optional<std::string>& s) {
 // The longest end of the text that leaves room for the caret. After one appended character that
 // end is at most one character longer than before, so only the shown part is measured.
 void InputBox::updateDisplay(bool appendedOnly) {
-    mDisplay = appendedOnly ? mDisplay + mInput.back() : mInput;
-    if (!mFont) return;
+    if (!mFont) {
+        mDisplay = mInput;
+        return;
+    }
     mFont->setScaleByPixelHeight(mFontSize);
     int avail = mBounds.w - 2 * mBorderWidth - mFont->getWidth("|");
+    // The shortcut holds only while the room is what the shown end was fitted to.
+    mDisplay = appendedOnly && avail == mDisplayRoom ? mDisplay + mInput.back() : mInput;
+    mDisplayRoom = avail;
     size_t drop = 0;
     while (drop < mDisplay.size() && mFont->getWidth(mDisplay.substr(drop)) > avail) ++drop;
     mDisplay.erase(0, drop);

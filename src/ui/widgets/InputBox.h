@@ -76,6 +76,8 @@ protected:
     bool mCursorShowing = false;
     bool mFocusNextOnFull = false;
     bool mFocusPreviousOnEmpty = false;
+    // The room in pixels that mDisplay was fitted to; -1 before the first fit.
+    int32_t mDisplayRoom = -1;
 };
 
 }  // namespace quorvel::ui::widgets

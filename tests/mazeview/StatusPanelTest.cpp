@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "MazeViewSupport.h"
+#include "ui/GameStatePanel.h"
+
+namespace quorvel::test {
+namespace {
+
+using ui::GameStatePanel;
+using Icon = std::tuple<int, int, int>;  // x, y, size
+
+std::vector<Icon> icons(int lives) {
+    std::vector<Icon> out;
+    GameStatePanel::forEachLifeIcon(lives, [&](int x, int y, int s) { out.emplace_back(x, y, s); });
+    return out;
+}
+
+TEST(StatusPanelLayoutTest, LivesShrinkToFitTheirArea) {
+    EXPECT_TRUE(icons(0).empty());
+    EXPECT_EQ(icons(3), (std::vector<Icon>{{21, 149, 46}, {67, 149, 46}, {113, 149, 46}}));
+    EXPECT_EQ(icons(4), (std::vector<Icon>{{21, 149, 38}, {59, 149, 38}, {97, 149, 38}, {135, 149, 38}}));
+
+    // 11 lives do not fit the 30-pixel grid (10): 22 pixels, rows of 7 that lie 25 apart.
+    const auto eleven = icons(11);
+    ASSERT_EQ(eleven.size(), 11u);
+    EXPECT_EQ(eleven[0], Icon(21, 149, 22));
+    EXPECT_EQ(eleven[6], Icon(21 + 6 * 22, 149, 22));
+    EXPECT_EQ(eleven[7], Icon(21, 174, 22));
+    EXPECT_EQ(eleven[10], Icon(21 + 3 * 22, 174, 22));
+
+    // 60 lives: the smallest size holds 55, and no more are drawn.
+    const auto sixty = icons(60);
+    ASSERT_EQ(sixty.size(), 55u);
+    EXPECT_EQ(sixty.back(), Icon(21 + 10 * 14, 149 + 4 * (14 + 2), 14));
+
+    struct Case {
+        int lives, size, gap, capacity;
+    };
+    for (const Case& c : {Case{1, 46, 6, 3}, Case{4, 38, 5, 4}, Case{5, 30, 4, 10}, Case{10, 30, 4, 10},
+                          Case{11, 22, 3, 21}, Case{22, 14, 2, 55}, Case{1000, 14, 2, 55}}) {
+        const auto l = GameStatePanel::livesLayout(c.lives);
+        EXPECT_EQ(std::tie(l.size, l.gap, l.capacity), std::tie(c.size, c.gap, c.capacity)) << c.lives;
+    }
+}
+
+TEST(StatusPanelLayoutTest, ClockHandTurnsThirtySixDegreesPerSecondLeft) {
+    EXPECT_FLOAT_EQ(GameStatePanel::handRotation(2500), -90.0f);
+    EXPECT_FLOAT_EQ(GameStatePanel::handRotation(10000), -360.0f);
+    EXPECT_FLOAT_EQ(GameStatePanel::handRotation(0), 0.0f);
+    EXPECT_FLOAT_EQ(GameStatePanel::handRotation(-50), 0.0f);
+}
+
+using StatusPanelTest = MazeViewTest;
+
+TEST_F(StatusPanelTest, ShowsTheLevelCountedAcrossCycles) {
+    struct Case {
+        int cycle, level, shown;
+    };
+    // Seven levels per cycle in this table.
+    for (const Case& c : {Case{1, 3, 3}, Case{2, 3, 10}, Case{3, 7, 21}}) {
+        state.setCurrentCycle(c.cycle);
+        state.setCurrentLevel(c.level);
+        view->updateGameState(state);
+        EXPECT_EQ(view->getGameStatePanel().getAdjustedLevel(), c.shown);
+    }
+}
+
+TEST_F(StatusPanelTest, PanelDrawsLivesAndTheClockHandWhereTheCountdownPointsIt) {
+    setupLevel(2);
+    state.addLives(8);  // 11 lives: two rows
+    engine->startLevel(state);
+    clock.advance(4000 - 2500);  // 2.5 s before the flood: a quarter turn clockwise
+    view->updateGameState(state);
+    EXPECT_FLOAT_EQ(view->getGameStatePanel().getHandRotation(), -90.0f);
+    draw();
+    window->savePng(screenshotPath("status_panel.png"));
+
+    auto isIcon = [&](int x, int y) {
+        const uint32_t p = window->pixel(x, y);
+        return (p >> 24) > 150 && ((p >> 16) & 255) < 120;  // the red-brown life disc
+    };
+    EXPECT_TRUE(isIcon(600 + 21 + 11, 149 + 11));
+    EXPECT_TRUE(isIcon(600 + 21 + 6 * 22 + 11, 149 + 11));
+    EXPECT_TRUE(isIcon(600 + 21 + 3 * 22 + 11, 174 + 11));
+    EXPECT_FALSE(isIcon(600 + 21 + 4 * 22 + 11, 174 + 11));
+
+    // The hand (8 x 36, dark) turns about (700, 414): now it points right, not up.
+    auto isHand = [&](int x, int y) {
+        const uint32_t p = window->pixel(x, y);
+        return (p >> 24) < 100 && ((p >> 16) & 255) < 60;
+    };
+    EXPECT_TRUE(isHand(700 + 20, 414));
+    EXPECT_FALSE(isHand(700, 414 - 20));
+}
+
+}  // namespace
+}  // namespace quorvel::test
