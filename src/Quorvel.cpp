@@ -38,6 +38,7 @@
 #include "ui/screens/IntroScreen.h"
 #include "ui/screens/LevelLoadingScreen.h"
 #include "ui/screens/LevelResultsScreen.h"
+#include "ui/vc/VisualChallengeFactory.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -414,10 +415,7 @@ int Quorvel::takeTitleMenuAction() {
 // The maze view
 
 void Quorvel::setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) {
-    mMazeRenderer->clearVisualChallenges();
-    for (const auto& descriptor : challenges) {
-        kLog.fine("visual challenge " + std::to_string(static_cast<int>(descriptor.kind)) + " not shown");
-    }
+    ui::vc::VisualChallengeFactory::setLevelChallenges(*mMazeRenderer, challenges);
 }
 
 void Quorvel::clearViewChallenges() { mMazeRenderer->clearVisualChallenges(); }
