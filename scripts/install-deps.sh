@@ -12,7 +12,7 @@ PACKAGES=(
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   fonts-urw-base35
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
