@@ -42,15 +42,23 @@ wait_phase() {
 }
 shot() { import -window "$wid" "$shots/$1.png"; echo "screenshot $1"; }
 press() { xdotool key --window "$wid" "$@"; }
-click() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.2; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1; }
+# Button down and up in separate frames: the game reads the button's state once per frame.
+click() {
+  xdotool windowraise "$wid" mousemove --window "$wid" "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+}
 
 "$bin" & pid=$!
 for _ in $(seq 1 100); do
-  xdotool search --name '^Quorvel$' >/dev/null 2>&1 && break
+  xdotool search --pid "$pid" --name '^Quorvel$' >/dev/null 2>&1 && break
   kill -0 "$pid" 2>/dev/null || fail "the game ended early"
   sleep 0.2
 done
-wid=$(xdotool search --name '^Quorvel$' | head -n 1)
+# Other tests may have windows of the same name open: this run's is the one of its process.
+wid=$(xdotool search --pid "$pid" --name '^Quorvel$' | head -n 1)
 [ -n "$wid" ] || fail "no window"
 wait_phase PHASE_INTRO 1
 shot 01-title
@@ -74,7 +82,6 @@ wait_phase PHASE_PLAY_LEVEL 2 90
 shot 06-bot-level-2
 wait_phase PHASE_PLAY_LEVEL 3 90
 shot 07-bot-level-3
-grep -q "Level 3\|PHASE_PLAY_LEVEL" vrelk.log
 press Escape
 sleep 0.5
 shot 08-quit-question
