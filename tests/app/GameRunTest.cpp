@@ -33,11 +33,20 @@ using K = game::GameStateConstants;
 
 namespace {
 
-// SDL's window system with minimise and close flags the test sets.
+// SDL's window system with minimise and close flags the test sets. The scripted mouse wins over
+// whatever the X server reports (other tests share the display and move its pointer).
 class FlagWindowSystem : public platform::SdlWindowSystem {
 public:
     bool minimized = false;
     bool closeRequested = false;
+    int mouseX = 0;
+    int mouseY = 0;
+    bool mouseDown = false;
+    void processMessages() override {
+        SdlWindowSystem::processMessages();
+        platform::Mouse::motionTo(mouseX, mouseY);
+        platform::Mouse::button(0, mouseDown);
+    }
     bool isMinimized() override { return minimized || SdlWindowSystem::isMinimized(); }
     bool isCloseRequested() override { return closeRequested || SdlWindowSystem::isCloseRequested(); }
 };
@@ -93,11 +102,16 @@ protected:
         }
         frame();
     }
+    void mouseTo(int x, int y) {
+        system->mouseX = x;
+        system->mouseY = y;
+    }
+    void mouseButton(bool down) { system->mouseDown = down; }
     void click(int x, int y) {
-        platform::Mouse::motionTo(x, y);
-        platform::Mouse::button(0, true);
+        mouseTo(x, y);
+        mouseButton(true);
         frame();
-        platform::Mouse::button(0, false);
+        mouseButton(false);
         frame();
     }
     void clickWidget(const ui::widgets::Widget& w) { click(w.getX() + w.getWidth() / 2, w.getY() + 5); }
@@ -389,17 +403,17 @@ TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
         for (int r = 0; r < maze.getRows() && !near; ++r)
             if ((c || r) && maze.getTurnCount(hero, maze.getCell(c, r)) == 2) near = maze.getCell(c, r);
     ASSERT_NE(near, nullptr);
-    platform::Mouse::motionTo(near->getColumn() * 60 + 30, near->getRow() * 60 + 30);
-    platform::Mouse::button(0, true);
+    mouseTo(near->getColumn() * 60 + 30, near->getRow() * 60 + 30);
+    mouseButton(true);
     frame();
     EXPECT_TRUE(app->getPlayInput().mUsingMouse);
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), near);
     const platform::NativeCursor* go = app->getCurrentCursor();
     // Dragged over the status panel (no cell) and released there: the target stays.
-    platform::Mouse::motionTo(700, 300);
+    mouseTo(700, 300);
     frame();
     EXPECT_NE(app->getCurrentCursor(), go);
-    platform::Mouse::button(0, false);
+    mouseButton(false);
     frame();
     EXPECT_FALSE(app->getPlayInput().mUsingMouse);
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), near);
