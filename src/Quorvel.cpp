@@ -17,6 +17,7 @@
 #include "logging/SimpleFormatter.h"
 #include "platform/Alert.h"
 #include "platform/Controller.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 #include "platform/NativeCursor.h"
@@ -87,6 +88,12 @@ int Quorvel::main(int argc, char** argv) {
         return -1;
     }
     installNativeAlert();
+    // Without its display the process ends at once; only what needs no display is released.
+    platform::DisplayLoss::setAction([](const std::string& reason) {
+        kLog.severe(reason);
+        ui::SoundManager::destroy();
+        for (const auto& h : kLog.getHandlers()) h->close();
+    });
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     kLog.entering(kClass, "main", args);
     std::unique_ptr<Quorvel> app;
