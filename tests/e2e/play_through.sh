@@ -5,17 +5,25 @@
 #  2. the first level walked with mouse clicks along the route read from a screenshot; on level 2
 #     the hero stands still and drowns on every life -> game over -> a name typed -> the
 #     high-score table shows it and highscores.dat holds it -> credits -> title -> quit.
-# Screenshots of every page go to the given folder; the exit status must be 0.
+# Screenshots of every page go to the given folder; the exit status must be 0. The run has an X
+# server of its own.
 set -euo pipefail
 bin=$1 src=$2 shots=$3
-[ -n "${DISPLAY:-}" ] || { echo "needs a display (run under xvfb-run)"; exit 1; }
 work=$(mktemp -d)
 pid=
+xpid=
 cleanup() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+# An X server of its own: the pointer and the windows of tests running alongside stay out of it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
+xpid=$!
+for _ in $(seq 1 50); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
+[ -s "$work/display.txt" ] || { echo "the X server did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display.txt")"
 mkdir -p "$shots"
 cp "$src/content/config/settings.cfg" "$work/"
 sed -i -e 's/^letmebendit=.*/letmebendit=1/' -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
