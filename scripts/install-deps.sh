@@ -17,7 +17,7 @@ GAME_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   mesa-utils x11-utils xdotool imagemagick clang-format
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev python3
 )
 packages=("${GAME_PACKAGES[@]}")
 if [ "${1:-}" = "--test" ]; then
