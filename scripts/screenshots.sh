@@ -99,8 +99,11 @@ click_until PHASE_SETUP_LEVEL 1 700 48
 shot loading
 press space
 wait_phase PHASE_PLAY_LEVEL 1
+# A few steps down and to the right (a way blocked by a wall is simply not taken).
+press Down
+sleep 1
 press Right
-sleep 3
+sleep 1.5
 shot play-jungle
 
 # The console's level jump ends this level; its results page and the next journal page follow.
