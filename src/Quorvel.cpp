@@ -7,8 +7,11 @@
 
 #include "FlavorText.h"
 #include "UserSettings.h"
+#include "app/Console.h"
 #include "game/ConfigLoader.h"
+#include "game/GameEngine.h"
 #include "game/GameState.h"
+#include "game/highscore/HighScore.h"
 #include "game/highscore/HighScoreManager.h"
 #include "logging/FileHandler.h"
 #include "logging/SimpleFormatter.h"
@@ -16,11 +19,25 @@
 #include "platform/Controller.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
+#include "platform/NativeCursor.h"
 #include "platform/SdlWindowSystem.h"
 #include "platform/WindowSystem.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
+#include "ui/CursorLoader.h"
+#include "ui/Font.h"
+#include "ui/Popup.h"
+#include "ui/PopupInput.h"
 #include "ui/SoundManager.h"
+#include "ui/Throbber.h"
+#include "ui/TileMazeRenderer.h"
+#include "ui/screens/CreditsScreen.h"
+#include "ui/screens/DeathScreen.h"
+#include "ui/screens/GameOverScreen.h"
+#include "ui/screens/HighScoresScreen.h"
+#include "ui/screens/IntroScreen.h"
+#include "ui/screens/LevelLoadingScreen.h"
+#include "ui/screens/LevelResultsScreen.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -34,6 +51,7 @@ int Quorvel::mStencilBits = 1;
 namespace {
 
 const char* const kClass = "Quorvel";
+using K = game::GameStateConstants;
 
 // The log file handler is made once per process, before anything else logs.
 void staticSetup() {
@@ -109,6 +127,8 @@ Quorvel::Quorvel() { kLog.entering(kClass, "Quorvel"); }
 
 Quorvel::~Quorvel() = default;
 
+int Quorvel::phase() const { return mGameState ? mGameState->getPhase() : K::PHASE_INITIAL; }
+
 void Quorvel::startup() {
     UserSettings::load(getResourceURL(kUserSettingsFile));
     processLogLevel(UserSettings::getSettingAsString(UserSettings::LOG_LEVEL));
@@ -125,10 +145,27 @@ void Quorvel::startup() {
     mGenericTextures = ui::TextureSet::load("generic", kMiscGeneric, true);
     ensureTextureSet(kMiscIntro);
 
+    mFont = ui::Font::load(kDefaultFont);
+    mFont->build();
+
     platform::Keyboard::create();
     platform::Keyboard::enableRepeatEvents(false);
     platform::Mouse::create();
-    mCurrentMouse = tessara::Point(0, 0);
+    loadCursors();
+    setCursor(kCursorDefault);
+    tessara::drawable::TextureManager::buildTextures();
+
+    // The title page in its loading state stays on screen while the rest loads.
+    auto loading = std::make_unique<ui::screens::IntroScreen>(mWindow, mFont.get(), sVersion);
+    showPage(std::move(loading));
+    mWindow->clear();
+    mActiveScreen->render();
+    mWindow->show();
+
+    mMazeRenderer = std::make_unique<ui::TileMazeRenderer>(mWindow, mFont.get());
+    mGameEngine = std::make_unique<game::GameEngine>(*mMazeRenderer);
+    mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, static_cast<app::PhaseHost&>(*this));
+    mPopups = std::make_unique<app::PopupHost>(mWindow, mFont.get());
     tessara::drawable::TextureManager::buildTextures();
 
     ui::SoundManager::setMasterVolume(static_cast<float>(UserSettings::getSettingAsInt(UserSettings::MASTER_VOLUME)) /
@@ -154,6 +191,7 @@ void Quorvel::startup() {
     } catch (const IOError&) {
         kLog.warning("Could not load high scores");
     }
+    nextPhase();
     kLog.exiting(kClass, "Quorvel");
 }
 
@@ -190,15 +228,67 @@ void Quorvel::loadConfigFile(const std::string& name) {
 
 void Quorvel::run() {
     mRunning = true;
-    while (mRunning) {
-        mWindow->update();
-        mWindow->clear();
-        mWindow->show();
-        ui::SoundManager::update();
-        if (mWindow->isCloseRequested()) {
-            // Until the phase machine exists, a close request simply ends the loop.
-            mRunning = false;
+    while (frame()) {
+    }
+}
+
+bool Quorvel::frame() {
+    mRetiredPage.reset();
+    mWindow->update();
+    if (mWindow->isMinimized() && !mPopups->isOpen() && phase() == K::PHASE_PLAY_LEVEL) showPopup(POPUP_PAUSE);
+    mWindow->clear();
+    if (mActiveScreen) mActiveScreen->render();
+    if (ui::Popup* popup = mPopups->get()) popup->render();
+    mWindow->show();
+    ui::SoundManager::update();
+    ui::Throbber::processThrob();
+
+    if (mHasController) processController();
+    processKeyboard();
+    processMouse();
+    processBot();
+    mainLoop();
+    frameOutcome();
+    if (mWindow->isCloseRequested()) {
+        mPhases->forcePhase(K::PHASE_QUIT);
+        nextPhase();
+    }
+    return mRunning;
+}
+
+void Quorvel::frameOutcome() {
+    if (ui::Popup* popup = mPopups->get()) {
+        const int action = popup->getActionTaken();
+        if (action == ui::Popup::ACTION_OK) {
+            okPopup();
+        } else if (action == ui::Popup::ACTION_CANCEL) {
+            cancelPopup();
         }
+        return;
+    }
+    if (!mActiveScreen) return;
+    const int status = mActiveScreen->getStatus();
+    if (status == ui::AbstractScreen::STATUS_CONTINUE) {
+        nextPhase();
+    } else if (status == ui::AbstractScreen::STATUS_QUIT) {
+        switch (phase()) {
+            case K::PHASE_INTRO:
+                mQuitToIntroScreen = false;
+                showPopup(POPUP_QUIT);
+                break;
+            case K::PHASE_GAME_OVER:
+            case K::PHASE_HIGHSCORES:
+            case K::PHASE_CREDITS:
+                mPhases->forcePhase(K::PHASE_INTRO);
+                nextPhase();
+                break;
+            default:
+                mQuitToIntroScreen = true;
+                showPopup(POPUP_QUIT);
+                break;
+        }
+    } else if (mGameState->isBotMode() && mActiveScreen->getContinueOnAnyKey()) {
+        nextPhase();  // the bot clicks through the message pages
     }
 }
 
@@ -206,14 +296,357 @@ void Quorvel::cleanup() {
     if (mCleanedUp) return;
     mCleanedUp = true;
     kLog.entering(kClass, "cleanup");
+    // Pages, popups, the maze view and the font hold GL objects: they go while the window lives.
+    mActiveScreen = nullptr;
+    mPopups.reset();
+    mRetiredPage.reset();
+    mPage.reset();
+    mPhases.reset();
+    mGameEngine.reset();
+    mMazeRenderer.reset();
+    mFont.reset();
     ui::SoundManager::destroy();
     if (mHasController) platform::Controller::destroy();
     if (tessara::drawable::Window::exists()) tessara::drawable::TextureManager::deleteTextures();
+    freeCursors();
     platform::Mouse::destroy();
     platform::Keyboard::destroy();
     tessara::drawable::Window::destroyWindow();
     mWindow = nullptr;
     kLog.exiting(kClass, "cleanup");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens and cursors
+
+void Quorvel::setActiveScreen(ui::Screen* screen) { mActiveScreen = screen; }
+
+void Quorvel::showPage(std::unique_ptr<ui::Screen> page) {
+    if (mPage) mRetiredPage = std::move(mPage);
+    mPage = std::move(page);
+    setActiveScreen(mPage.get());
+}
+
+void Quorvel::showMazeView() {
+    if (mPage) mRetiredPage = std::move(mPage);
+    setActiveScreen(mMazeRenderer.get());
+}
+
+void Quorvel::loadCursors() {
+    mCursors.clear();
+    for (const char* path : {kCursorDefault, kCursorGo, kCursorStop}) mCursors[path] = ui::CursorLoader::load(path);
+}
+
+void Quorvel::freeCursors() {
+    try {
+        if (platform::Mouse::isCreated()) platform::Mouse::setNativeCursor(nullptr);
+    } catch (const std::exception&) {
+        // the system's cursor comes back with the window anyway
+    }
+    mCurrentCursor = nullptr;
+    mCursors.clear();
+}
+
+void Quorvel::setCursor(const std::string& path) {
+    auto it = mCursors.find(path);
+    if (it == mCursors.end() || it->second.get() == mCurrentCursor) return;
+    try {
+        platform::Mouse::setNativeCursor(it->second.get());
+        mCurrentCursor = it->second.get();
+    } catch (const std::exception&) {
+        // a cursor that cannot be shown leaves the one shown
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages of the phases
+
+void Quorvel::showTitlePage() {
+    auto page = std::make_unique<ui::screens::IntroScreen>(mWindow, mFont.get(), sVersion);
+    page->setDoneLoading();
+    showPage(std::move(page));
+}
+
+void Quorvel::showLevelLoadingPage() {
+    const int level = mGameState->getCurrentLevel();
+    auto page = std::make_unique<ui::screens::LevelLoadingScreen>(mWindow, mFont.get(), mGameState->getDisplayLevel(),
+                                                                  mGameState->getLevelTileSet(level));
+    page->setScore(mGameState->getTotalPoints());
+    page->setMessage(FlavorText::getTextForLevel(level).value_or(""));
+    showPage(std::move(page));
+}
+
+void Quorvel::levelLoadingDone() {
+    if (auto* page = dynamic_cast<ui::screens::LevelLoadingScreen*>(mActiveScreen)) page->doneLoading();
+}
+
+void Quorvel::showDeathPage() {
+    showPage(std::make_unique<ui::screens::DeathScreen>(mWindow, mFont.get(),
+                                                        mGameState->getLevelTileSet(mGameState->getCurrentLevel()),
+                                                        mGameState->getNumLives(), mGameState->getTotalPoints()));
+}
+
+void Quorvel::showResultsPage(int exitType) {
+    showPage(std::make_unique<ui::screens::LevelResultsScreen>(mWindow, mFont.get(), *mGameState, exitType));
+}
+
+void Quorvel::updateResultsPage() {
+    if (auto* page = dynamic_cast<ui::screens::LevelResultsScreen*>(mActiveScreen)) page->updateGameState(*mGameState);
+}
+
+void Quorvel::showGameOverPage() {
+    showPage(std::make_unique<ui::screens::GameOverScreen>(mWindow, mFont.get(), mGameState->getTotalPoints()));
+}
+
+void Quorvel::showHighScoresPage() { showPage(std::make_unique<ui::screens::HighScoresScreen>(mWindow, mFont.get())); }
+
+void Quorvel::showCreditsPage() { showPage(std::make_unique<ui::screens::CreditsScreen>(mWindow, mFont.get())); }
+
+int Quorvel::takeTitleMenuAction() {
+    auto* page = dynamic_cast<ui::screens::IntroScreen*>(mActiveScreen);
+    if (!page) return app::PhaseMachine::MENU_NONE;
+    const int action = page->getAction();
+    page->clearAction();
+    return action;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The maze view
+
+void Quorvel::setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) {
+    mMazeRenderer->clearVisualChallenges();
+    for (const auto& descriptor : challenges) {
+        kLog.fine("visual challenge " + std::to_string(static_cast<int>(descriptor.kind)) + " not shown");
+    }
+}
+
+void Quorvel::clearViewChallenges() { mMazeRenderer->clearVisualChallenges(); }
+
+void Quorvel::setViewMaze(maze::Maze& maze, int tileSet) {
+    // The targets pointed into the last level's maze.
+    mInput.forgetCells();
+    mMazeRenderer->setMaze(&maze, tileSet);
+}
+
+void Quorvel::resetViewAvatar() { mMazeRenderer->resetAvatar(); }
+void Quorvel::updateViewGameState() { mMazeRenderer->updateGameState(*mGameState); }
+void Quorvel::refreshView() { mMazeRenderer->refresh(); }
+void Quorvel::setViewAvatarStatus(int status) { mMazeRenderer->setAvatarStatus(status); }
+void Quorvel::updateView() { mMazeRenderer->update(); }
+
+int Quorvel::stepMaze() {
+    maze::Maze* maze = mGameEngine->getMaze();
+    return mGameEngine->processMazeStep(
+        [this, maze] { return mInput.followWalkTarget(*maze, mGameEngine->getAvatarLocation()); }, mInput.mMouseDown);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Popups
+
+ui::Popup& Quorvel::showPopup(int type, const std::string& title, const std::string& text) {
+    return mPopups->show(type, title, text, mActiveScreen, phase() == K::PHASE_INTRO);
+}
+
+void Quorvel::okPopup() {
+    const int type = mPopups->getType();
+    std::unique_ptr<ui::Popup> popup = mPopups->close(true, mActiveScreen);
+    switch (type) {
+        case POPUP_QUIT:
+            if (mQuitToIntroScreen) {
+                mInput.clearWalkTarget();
+                mGameState->setIsBotMode(false);
+                mPhases->forcePhase(K::PHASE_INTRO);
+            } else {
+                mPhases->forcePhase(K::PHASE_QUIT);
+            }
+            nextPhase();
+            break;
+        case POPUP_HIGHSCORE: {
+            const auto* input = dynamic_cast<const ui::PopupInput*>(popup.get());
+            game::highscore::HighScore score(input ? input->getInput() : std::string(), mGameState->getTotalPoints(),
+                                             mGameState->getDisplayLevel());
+            score.setLatest();
+            processHighscore(score);
+            break;
+        }
+        case POPUP_CONSOLE: {
+            const auto* input = dynamic_cast<const ui::PopupInput*>(popup.get());
+            if (input && !input->getInput().empty()) processConsoleCommand(input->getInput());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Quorvel::cancelPopup() { mPopups->close(false, mActiveScreen); }
+
+void Quorvel::processHighscore(const game::highscore::HighScore& score) {
+    game::highscore::HighScoreManager::processHighscore(score, mGameState->isCheater(), sVersion);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void Quorvel::processKeyboard() {
+    if (!platform::Keyboard::isCreated()) return;
+    platform::Keyboard::poll();
+    while (platform::Keyboard::next()) {
+        const int key = platform::Keyboard::getEventKey();
+        const bool pressed = platform::Keyboard::getEventKeyState();
+        mInput.trackShift(key, pressed);
+        const char ch = mapKeyToChar(key, mInput.isShiftDown());
+        ui::Popup* popup = mPopups->get();
+        if (!pressed) {
+            if (popup) {
+                popup->handleKeyRelease(key, ch);
+            } else if (mActiveScreen) {
+                mActiveScreen->handleKeyRelease(key, ch);
+            }
+            continue;
+        }
+        if (popup) {
+            popup->handleKeyPress(key, ch);
+            continue;
+        }
+        const bool handled = mActiveScreen && mActiveScreen->handleKeyPress(key, ch);
+        if (handled || phase() != K::PHASE_PLAY_LEVEL) continue;
+        if (mInput.playKey(key) == app::PlayInput::KeyEffect::Console && app::Console::isEnabled()) {
+            showPopup(POPUP_CONSOLE);
+        }
+    }
+}
+
+void Quorvel::processMouse() {
+    if (!platform::Mouse::isCreated()) return;
+    platform::Mouse::poll();
+    mInput.addMouseMotion(platform::Mouse::getDX(), platform::Mouse::getDY());
+    const tessara::Point& mouse = mInput.getMouse();
+    if (mActiveScreen) mActiveScreen->updateMouseLocation(mouse.x, mouse.y);
+    ui::Popup* popup = mPopups->get();
+    if (popup) popup->updateMouseLocation(mouse.x, mouse.y);
+
+    const bool down = platform::Mouse::isButtonDown(0);
+    if (down && !mInput.mMouseDown) {
+        mInput.mMouseDown = true;
+        if (popup) {
+            popup->handleMousePress();
+            return;
+        }
+        mInput.mHandledMousePress = mActiveScreen && mActiveScreen->handleMousePress();
+    } else if (!down && mInput.mMouseDown) {
+        mInput.mMouseDown = false;
+        if (popup) {
+            popup->handleMouseRelease();
+            return;
+        }
+        if (mActiveScreen) mActiveScreen->handleMouseRelease();
+        mInput.mHandledMousePress = false;
+    }
+    if (phase() != K::PHASE_PLAY_LEVEL || !mGameEngine->getMaze()) return;
+    if (mInput.mMouseDown && !mInput.mHandledMousePress && !popup) {
+        mInput.mUsingMouse = true;
+        processMouseMotion();
+    } else if (!mInput.mMouseDown && mInput.mUsingMouse) {
+        setCursor(mInput.releaseSteer(*mGameEngine->getMaze(), mGameEngine->getAvatarCurrent()));
+    }
+}
+
+void Quorvel::processMouseMotion() {
+    mMazeRenderer->transformMouseToMaze(mInput.getMouse());
+    std::optional<tessara::Point> location;
+    const int x = mMazeRenderer->getMouseOnMazeX();
+    const int y = mMazeRenderer->getMouseOnMazeY();
+    if (x != std::numeric_limits<int32_t>::min() && y != std::numeric_limits<int32_t>::min()) {
+        tessara::Point out;
+        mMazeRenderer->getMapLocationFromPixels(x, y, out);
+        location = out;
+    }
+    if (auto cursor = mInput.steer(location, *mGameEngine->getMaze(), mGameEngine->getAvatarCurrent())) {
+        setCursor(*cursor);
+    }
+}
+
+void Quorvel::processController() {
+    platform::Controller::poll();
+    const int x = platform::Controller::getXAxisValue();
+    const int y = platform::Controller::getYAxisValue();
+    mInput.calibrateController(x, y);
+    const bool button0 = platform::Controller::isButtonPressed(0);
+    const bool button1 = platform::Controller::isButtonPressed(1);
+    if (mPopups->isOpen()) {
+        const int answer = mPopups->controllerAnswer(button0, button1);
+        if (answer == ui::Popup::ACTION_OK) {
+            okPopup();
+        } else if (answer == ui::Popup::ACTION_CANCEL) {
+            cancelPopup();
+        }
+        return;
+    }
+    if (phase() != K::PHASE_PLAY_LEVEL) {
+        if (button0 && !mInput.mUsingController) {
+            mInput.mUsingController = true;
+            if (mActiveScreen) mActiveScreen->handleControllerPress();
+        } else if (!button0) {
+            mInput.mUsingController = false;
+        }
+        return;
+    }
+    mInput.controllerPlay(x, y, button0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Console, cheats and the bot
+
+void Quorvel::processConsoleCommand(const std::string& command) {
+    const app::Console::Command c = app::Console::parse(command);
+    switch (c.kind) {
+        case app::Console::Command::Kind::AddLives:
+            cheatAddLife(10);
+            break;
+        case app::Console::Command::Kind::GotoLevel:
+            cheatGotoLevel(c.level);
+            break;
+        case app::Console::Command::Kind::Bot:
+            cheatQuorvelBot();
+            break;
+        case app::Console::Command::Kind::None:
+            break;
+    }
+}
+
+void Quorvel::cheatAddLife(int n) {
+    mGameState->addLives(n);
+    mGameState->setIsCheater(true);
+}
+
+void Quorvel::cheatGotoLevel(int n) {
+    const app::Console::LevelAndCycle before = app::Console::levelBefore(n, mGameState->getMaxLevels());
+    mGameState->setCurrentLevel(before.level);
+    mGameState->setCurrentCycle(before.cycle);
+    cheatSkipLevel();
+    mGameState->setIsCheater(true);
+}
+
+void Quorvel::cheatSkipLevel() {
+    if (phase() == K::PHASE_PLAY_LEVEL) {
+        mPhases->setMazeStatus(game::GameEngine::STATUS_EXIT);
+        nextPhase();
+    }
+    mGameState->setIsCheater(true);
+}
+
+void Quorvel::cheatQuorvelBot() {
+    mGameState->setIsCheater(true);
+    mGameState->setIsBotMode(true);
+}
+
+void Quorvel::processBot() {
+    if (mPopups->isOpen()) return;
+    maze::Maze* maze = mGameEngine->getMaze();
+    if (!maze) return;
+    if (mGameState->isBotMode() && !maze->getEndCells().empty()) mInput.setWalkTarget(maze->getEndCells().front());
+    if (phase() == K::PHASE_PLAY_LEVEL) mInput.followWalkTarget(*maze, mGameEngine->getAvatarLocation());
 }
 
 std::optional<util::ResourceLocation> Quorvel::getResourceURL(const std::string& path) {

@@ -2,10 +2,14 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/PhaseMachine.h"
+#include "app/PlayInput.h"
+#include "app/PopupHost.h"
 #include "logging/AppLog.h"
 #include "logging/Level.h"
 #include "tessara/Point.h"
@@ -20,10 +24,25 @@ class Window;
 }
 namespace game {
 class GameState;
+class GameEngine;
+}  // namespace game
+namespace game::highscore {
+class HighScore;
 }
+namespace platform {
+class NativeCursor;
+}
+namespace ui {
+class Font;
+class Popup;
+class Screen;
+class TileMazeRenderer;
+}  // namespace ui
 
-// The application: start-up, the frame loop and shutdown.
-class Quorvel {
+// The application: start-up, the frame loop and shutdown. It owns the window, the font, the maze
+// view, the engine and the game state, and routes each frame's input and logic; the phase
+// machine, the popup host and the play input do the work behind the operations named here.
+class Quorvel : private app::PhaseHost {
 public:
     static logging::Logger& kLog;
     static const logging::Level& kDefaultLevel;
@@ -44,9 +63,16 @@ public:
     static constexpr const char* kCursorDefault = "media/cursors/default.qxc";
     static constexpr const char* kCursorGo = "media/cursors/go.qxc";
     static constexpr const char* kCursorStop = "media/cursors/stop.qxc";
-    static constexpr double kPointUpdateRate = 0.2;
+    static constexpr double kPointUpdateRate = app::PhaseMachine::kPointUpdateRate;
     static constexpr int kGameCode = 1;
     static constexpr const char* kLogFile = "vrelk.log";
+
+    static constexpr int POPUP_QUIT = app::PopupHost::POPUP_QUIT;
+    static constexpr int POPUP_PAUSE = app::PopupHost::POPUP_PAUSE;
+    static constexpr int POPUP_HIGHSCORE = app::PopupHost::POPUP_HIGHSCORE;
+    static constexpr int POPUP_CONSOLE = app::PopupHost::POPUP_CONSOLE;
+    static constexpr int POPUP_INFO = app::PopupHost::POPUP_INFO;
+    static constexpr int POPUP_BLOCKING = app::PopupHost::POPUP_BLOCKING;
 
     // Program entry: returns the process status (0, or -1 after the fatal-error path).
     static int main(int argc, char** argv);
@@ -54,16 +80,18 @@ public:
     // Sets the initial field values; `startup` does the loading (split so that the fatal-error
     // path can clean up whatever start-up had already made).
     Quorvel();
-    ~Quorvel();
-    game::GameState* getGameState() const { return mGameState.get(); }
-    const ui::TextureSet* getTextureSet() const { return mTextureSet.get(); }
+    ~Quorvel() override;
     Quorvel(const Quorvel&) = delete;
     Quorvel& operator=(const Quorvel&) = delete;
 
     void startup();
+    // The frame loop, until the loop stops.
     void run();
-    void stop() { mRunning = false; }
-    // Releases the platform resources; runs once however often it is called.
+    // One frame of the loop; false once the loop has stopped.
+    bool frame();
+    void stop() override { mRunning = false; }
+    // Releases the pages, popups, font, cursors and platform resources; runs once however often
+    // it is called.
     void cleanup();
 
     static std::optional<util::ResourceLocation> getResourceURL(const std::string& path);
@@ -75,24 +103,112 @@ public:
     // The fatal-error path: log, alert, and the process status -1.
     static int fatalError(Quorvel* app, const std::exception_ptr& error);
 
+    // --- phases (the phase machine) -------------------------------------------------------------
+    void nextPhase() { mPhases->nextPhase(); }
+    void initPhase(int phase) { mPhases->initPhase(phase); }
+    void destroyPhase(int phase) { mPhases->destroyPhase(phase); }
+    void mainLoop() { mPhases->mainLoop(mPopups && mPopups->isOpen()); }
+    void playAmbientClip() { mPhases->playAmbientClip(); }
+
+    // --- popups and input -------------------------------------------------------------------------
+    ui::Popup& showPopup(int type, const std::string& title, const std::string& text);
+    ui::Popup& showPopup(int type) { return showPopup(type, "", ""); }
+    ui::Popup& showPopup(const std::string& title, const std::string& text) {
+        return showPopup(POPUP_INFO, title, text);
+    }
+    void okPopup();
+    void cancelPopup();
+    void processKeyboard();
+    void processMouse();
+    void processMouseMotion();
+    void processController();
+    static char mapKeyToChar(int scanCode, bool shift) { return app::PlayInput::mapKeyToChar(scanCode, shift); }
+
+    // --- console, cheats and the bot ----------------------------------------------------------------
+    void processConsoleCommand(const std::string& command);
+    void cheatAddLife(int n);
+    void cheatGotoLevel(int n);
+    void cheatSkipLevel();
+    void cheatQuorvelBot();
+    void processBot();
+    void processHighscore(const game::highscore::HighScore& score);
+
+    // --- resources ------------------------------------------------------------------------------
+    void setActiveScreen(ui::Screen* screen);
+    void setCursor(const std::string& path) override;
+    void loadCursors();
+    void freeCursors();
+
+    // For tests and the scripted run.
+    game::GameState* getGameState() const { return mGameState.get(); }
+    game::GameEngine* getGameEngine() const { return mGameEngine.get(); }
+    const ui::TextureSet* getTextureSet() const { return mTextureSet.get(); }
+    ui::Screen* getActiveScreen() const { return mActiveScreen; }
+    ui::Popup* getActivePopup() const { return mPopups ? mPopups->get() : nullptr; }
+    int getPopupType() const { return mPopups ? mPopups->getType() : -1; }
+    ui::TileMazeRenderer* getMazeRenderer() const { return mMazeRenderer.get(); }
+    ui::Font* getFont() const { return mFont.get(); }
+    app::PhaseMachine& getPhaseMachine() { return *mPhases; }
+    app::PlayInput& getPlayInput() { return mInput; }
+    const platform::NativeCursor* getCurrentCursor() const { return mCurrentCursor; }
+    bool isRunning() const { return mRunning; }
+
 private:
     void createWindow(bool fullscreen);
     void loadConfigFile(const std::string& name);
     // Keeps exactly one per-phase texture bundle loaded.
-    void ensureTextureSet(const std::string& path) { mTextureSet.ensureTextureSet(path); }
+    void ensureTextureSet(const std::string& path) override { mTextureSet.ensureTextureSet(path); }
+    // The transient page becomes the active screen; the page it replaces is kept until the next
+    // frame begins, so no page is destroyed while its own code runs.
+    void showPage(std::unique_ptr<ui::Screen> page);
+    void frameOutcome();
+    int phase() const;
 
+    // PhaseHost
+    void openPopup(int type, const std::string& title, const std::string& text) override {
+        showPopup(type, title, text);
+    }
+    void showTitlePage() override;
+    void showLevelLoadingPage() override;
+    void showDeathPage() override;
+    void showResultsPage(int exitType) override;
+    void showGameOverPage() override;
+    void showHighScoresPage() override;
+    void showCreditsPage() override;
+    void levelLoadingDone() override;
+    void updateResultsPage() override;
+    void showMazeView() override;
+    void setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) override;
+    void clearViewChallenges() override;
+    void setViewMaze(maze::Maze& maze, int tileSet) override;
+    void resetViewAvatar() override;
+    void updateViewGameState() override;
+    void refreshView() override;
+    void setViewAvatarStatus(int status) override;
+    void updateView() override;
+    int takeTitleMenuAction() override;
+    int stepMaze() override;
+    void stopHero() override { mInput.setDirection(app::PlayInput::CENTER); }
+    void clearWalkTarget() override { mInput.clearWalkTarget(); }
+
+    // Declared in start-up order: what is declared last goes first.
     tessara::drawable::Window* mWindow = nullptr;
     std::unique_ptr<game::GameState> mGameState;
     std::unique_ptr<ui::TextureSet> mGenericTextures;  // loaded once, kept for the whole run
     ui::TextureSetHolder mTextureSet;                  // the per-phase bundle
-    tessara::Point mCurrentMouse;
-    int mLevelOverDelay = -1;
-    int64_t mLevelOverTime = 0;
-    int64_t mPopupTime = 0;
-    int mForceNextPhase = std::numeric_limits<int>::min();
-    int mMazeStatus = 1;
-    int mCurrentDirection = 4;
+    std::map<std::string, std::unique_ptr<platform::NativeCursor>> mCursors;
+    const platform::NativeCursor* mCurrentCursor = nullptr;
+    std::unique_ptr<ui::Font> mFont;
+    std::unique_ptr<ui::TileMazeRenderer> mMazeRenderer;  // the maze view, for the whole run
+    std::unique_ptr<game::GameEngine> mGameEngine;
+    std::unique_ptr<app::PhaseMachine> mPhases;
+    std::unique_ptr<app::PopupHost> mPopups;
+    std::unique_ptr<ui::Screen> mPage;         // the transient page of the phase
+    std::unique_ptr<ui::Screen> mRetiredPage;  // the page it replaced, dropped between frames
+    ui::Screen* mActiveScreen = nullptr;       // mPage or the maze view
+    app::PlayInput mInput;
     bool mRunning = false;
+    bool mQuitToIntroScreen = false;
     bool mHasController = false;
     bool mCleanedUp = false;
 };

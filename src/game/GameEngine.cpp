@@ -121,10 +121,21 @@ int32_t GameEngine::processMazeStep(int32_t direction, bool mouseDown) {
 
 int32_t GameEngine::calculateMoveDistance() { return unitsDue(now(), mLastMoveTime, mMoveRemainder, mUserSpeed); }
 
+int32_t GameEngine::processMazeStep(const std::function<int32_t()>& steer, bool mouseDown) {
+    processAvatarMove(steer);
+    processFlood();
+    return checkAvatarStatus(steer(), mouseDown);
+}
+
 void GameEngine::processAvatarMove(int32_t direction) {
+    processAvatarMove([direction] { return direction; });
+}
+
+void GameEngine::processAvatarMove(const std::function<int32_t()>& steer) {
     const int32_t n = calculateMoveDistance();
     int32_t moved = 0;
     for (int32_t i = 0; i < n; ++i) {
+        const int32_t direction = steer();
         if (!processAvatarStep(direction)) break;
         ++moved;
         // A hero that stands and is asked to stand answers every further unit the same way.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,8 +44,13 @@ public:
     void startLevel(GameState& gameState);
     // One frame: move, flood, then the status. direction is NORTH..CENTER (CENTER = stop).
     int32_t processMazeStep(int32_t direction, bool mouseDown);
+    // The same with the direction asked of `steer` before every unit of movement and once after
+    // the last, so that a walk target can stop the hero on its resting point however many units
+    // a slow frame covers. The status is judged with the last direction asked.
+    int32_t processMazeStep(const std::function<int32_t()>& steer, bool mouseDown);
 
     void processAvatarMove(int32_t direction);
+    void processAvatarMove(const std::function<int32_t()>& steer);
     // One maze unit of movement; false when blocked.
     bool processAvatarStep(int32_t direction);
     // Whole units due since the last call (the first call only starts the clock).

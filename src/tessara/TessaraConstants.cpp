@@ -33,6 +33,8 @@ int32_t TessaraConstants::getRandom(int32_t lo, int32_t hi) {
                                 static_cast<uint32_t>(static_cast<int32_t>(std::floor(u * d + 0.5))));
 }
 
+double TessaraConstants::random() { return uniformSource()(); }
+
 std::string TessaraConstants::transitionName(const Point& p) {
     static const char* const kEdges[] = {
         "West Edge",          "North Edge",         "North & West Edges", "East Edge",          "East & West Edges",

@@ -39,6 +39,8 @@ public:
     static int64_t currentTimeMillis();
     // An integer in [lo, hi] (either order); the two ends come up half as often as the values between.
     static int32_t getRandom(int32_t lo, int32_t hi);
+    // A uniform double in [0, 1) from the same source (particles, effects).
+    static double random();
     static std::string transitionName(const Point& transition);
     // Built with the tile classes (they live in the drawing library).
     static std::shared_ptr<TileInstance> createRandomPrimaryTile(const Tile& tile, const TileSet& set);

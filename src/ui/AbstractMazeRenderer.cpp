@@ -303,10 +303,13 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
     } else {
         glEnable(GL_LIGHTING);
         int i = 0;
-        for (const auto &[key, s] : mSpotlights) {
+        auto lead = mLeadingSpotlight.empty() ? mSpotlights.end() : mSpotlights.find(mLeadingSpotlight);
+        if (lead != mSpotlights.end()) lead->second->enable(getLightNumber(i++));
+        for (auto it = mSpotlights.begin(); it != mSpotlights.end(); ++it) {
+            if (it == lead) continue;
             const int light = getLightNumber(i);
             if (light < 0) break;  // GL has no further lights
-            s->enable(light);
+            it->second->enable(light);
             ++i;
         }
         mLightsOn = i;

@@ -136,6 +136,10 @@ public:
     bool hasSpotlight(const std::string& key) const { return mSpotlights.contains(key); }
     SpotlightPtr getSpotlight(const std::string& key) const;
     void clearSpotlights() { mSpotlights.clear(); }
+    // Without a stencil buffer only kMaxLights spotlights shine: the one under this key (the
+    // hero's own light) is lit first, the others follow in map order. Empty: map order only.
+    void setLeadingSpotlight(const std::string& key) { mLeadingSpotlight = key; }
+    const std::string& getLeadingSpotlight() const { return mLeadingSpotlight; }
     const std::map<std::string, SpotlightPtr>& getSpotlights() const { return mSpotlights; }
 
     void addVisualChallenge(ChallengePtr challenge);
@@ -168,6 +172,7 @@ protected:
     bool mShowFlood = true;
     tessara::SortedList<ChallengePtr> mVisualChallenges;
     std::map<std::string, SpotlightPtr> mSpotlights;
+    std::string mLeadingSpotlight;
     int64_t mLastCount = 0;
     maze::Maze* mMaze = nullptr;
     tessara::Point mOffset;

@@ -1,5 +1,7 @@
 #include "ui/TileMazeRenderer.h"
 
+#include <GL/gl.h>
+
 #include <utility>
 
 #include "Quorvel.h"
@@ -56,6 +58,11 @@ T readResource(const std::string &path, T (*reader)(tessara::util::DataInputStre
     if (!in) throw IOError("Resource not found: " + path);
     tessara::util::DataInputStream data(*in);
     return reader(data);
+}
+
+int32_t floorDiv(int32_t a, int32_t b) {
+    const int32_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 std::shared_ptr<TileInstance> makeTile(const std::string &name, int index) {
@@ -343,7 +350,19 @@ void TileMazeRenderer::render(Window &window) {
     AbstractMazeRenderer::render(window);
 }
 
-void TileMazeRenderer::paintMaze(Window &window) { mRenderer->drawMap(window); }
+void TileMazeRenderer::paintMaze(Window &window) {
+    // The map renderer shifts a map with an odd number of columns (rows) half a tile right
+    // (down) inside its view; drawn back by that much, the map fills the maze area exactly.
+    const int sx = mRenderer->getScreenXOffset(), sy = mRenderer->getScreenYOffset();
+    if (sx == 0 && sy == 0) {
+        mRenderer->drawMap(window);
+        return;
+    }
+    glPushMatrix();
+    glTranslatef(float(-sx), float(sy), 0.0f);
+    mRenderer->drawMap(window);
+    glPopMatrix();
+}
 
 void TileMazeRenderer::refresh() {
     if (!mMap) return;
@@ -354,15 +373,20 @@ void TileMazeRenderer::refresh() {
 void TileMazeRenderer::getPixelLocation(int32_t x, int32_t y, Point &out) const {
     if (!mMap) return;
     mRenderer->getPixelLocationFromCoords(out, x, y);
-    // Sprites are drawn shifted by the renderer's screen offset (half a tile on
-    // odd-sized maps).
-    out.x += mRenderer->getScreenXOffset();
-    out.y += mRenderer->getScreenYOffset();
 }
 
 void TileMazeRenderer::getMapLocationFromPixels(int32_t x, int32_t y, Point &out) const {
     if (!mMap) return;
-    mRenderer->getMapLocationFromPixels(out, x, y);
+    // Sixteenths of the cell under the pixel, whatever the tile size: the map renderer's own
+    // mapping counts one sixteenth per tw / 16 whole pixels, which runs past the cell's edge for
+    // tiles that are no multiple of 16 pixels (a click on the right of a 30-pixel cell landed in
+    // the next cell). Pixels are those of the maze area, where paintMaze puts the map.
+    const int32_t tw = mRenderer->tileWidth(), th = mRenderer->tileHeight();
+    const int32_t lx = x + mRenderer->getPrestepX(), ly = y + mRenderer->getPrestepY();
+    const int32_t column = floorDiv(lx, tw), row = floorDiv(ly, th);
+    const Point &topLeft = mRenderer->getTopLeft();
+    out.setLocation((topLeft.x + column) * 16 + (lx - column * tw) * 16 / tw,
+                    (topLeft.y + row) * 16 + (ly - row * th) * 16 / th);
 }
 
 }  // namespace quorvel::ui

@@ -88,7 +88,7 @@ public:
     void refresh() override;
     void paintMaze(Window& window) override;
     float getScale() const override { return mScale; }
-    // Where the hero at (x, y) is drawn in the maze drawing's pixels.
+    // A maze position in pixels of the maze area (top left (0, 0)), where the hero is drawn.
     void getPixelLocation(int32_t x, int32_t y, tessara::Point& out) const override;
     int32_t getMazeWidth() const override { return mMazeWidth; }
     int32_t getMazePreferredWidth() const override { return mPreferredMazeWidth; }

@@ -99,5 +99,42 @@ TEST_F(MazeLayoutTest, HeroStandsOnTheEnginesAnchorInWindowPixels) {
     EXPECT_EQ(view->getAvatarPixels(), Point(3 + 146, 3 + 106));
 }
 
+TEST_F(MazeLayoutTest, OddSizedMazeFillsItsAreaAndTheMouseFindsItsCells) {
+    useMaze(21, 21);  // 28-pixel cells from (6, 6) to (594, 594)
+    draw();
+    window->savePng(screenshotPath("odd_maze.png"));
+    auto isMaze = [&](int x, int y) {
+        const uint32_t p = window->pixel(x, y);
+        return ((p >> 16) & 255) >= (p >> 24);  // the green jungle, not the warm page
+    };
+    EXPECT_FALSE(isMaze(3, 300));
+    EXPECT_TRUE(isMaze(9, 300));
+    EXPECT_TRUE(isMaze(590, 300));
+    EXPECT_FALSE(isMaze(597, 300));
+    EXPECT_FALSE(isMaze(300, 3));
+    EXPECT_TRUE(isMaze(300, 9));
+    EXPECT_TRUE(isMaze(300, 590));
+    EXPECT_FALSE(isMaze(300, 597));
+
+    // Clicks anywhere in a cell find that cell, down to its sixteenths.
+    view->setRotation(10.0f);  // the mouse mapping's identity
+    struct Case {
+        Point mouse, units;
+    };
+    for (const Case& c : {Case{{6 + 5 * 28 + 20, 6 + 3 * 28 + 4}, {5 * 16 + 11, 3 * 16 + 2}},
+                          Case{{6 + 5 * 28 + 27, 6 + 3 * 28 + 27}, {5 * 16 + 15, 3 * 16 + 15}}, Case{{6, 6}, {0, 0}},
+                          Case{{593, 593}, {20 * 16 + 15, 20 * 16 + 15}}}) {
+        view->transformMouseToMaze(c.mouse);
+        Point units;
+        view->getMapLocationFromPixels(view->getMouseOnMazeX(), view->getMouseOnMazeY(), units);
+        EXPECT_EQ(units, c.units) << c.mouse.x << "," << c.mouse.y;
+    }
+    // 30-pixel cells: the right half of a cell is still that cell.
+    useMaze(20, 20);
+    Point units;
+    view->getMapLocationFromPixels(2 * 30 + 29, 30 + 29, units);
+    EXPECT_EQ(units, Point(2 * 16 + 15, 16 + 15));
+}
+
 }  // namespace
 }  // namespace quorvel::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -54,6 +55,18 @@ TEST(StatusPanelLayoutTest, ClockHandTurnsThirtySixDegreesPerSecondLeft) {
 }
 
 using StatusPanelTest = MazeViewTest;
+
+TEST_F(StatusPanelTest, PlayPicturesComeWithTheGenericAndGameBundles) {
+    for (const char* name : {"generic_bg", "logo_small", "totalscore_box", "levelpoints_box", "life_icon", "clock_face",
+                             "clock_hand", "spot_mask"}) {
+        auto grid = tessara::drawable::TextureManager::getTexture(name);
+        ASSERT_TRUE(grid) << name;
+        EXPECT_GT(grid->getWidth(), 0) << name;
+    }
+    const auto& inGame = game->getNames();
+    for (const char* name : {"levelpoints_box", "clock_face", "clock_hand", "spot_mask"})
+        EXPECT_NE(std::find(inGame.begin(), inGame.end(), name), inGame.end()) << name;
+}
 
 TEST_F(StatusPanelTest, ShowsTheLevelCountedAcrossCycles) {
     struct Case {

@@ -316,7 +316,7 @@ TEST_F(Gl, IllustrationSitsInsideItsFrame) {
     win().savePng(QUORVEL_TEST_BINARY_DIR "/screenshots/journal_page.png");
     auto red = [](uint32_t c) { return int(c >> 24); };
     auto green = [](uint32_t c) { return int((c >> 16) & 0xFF); };
-    const uint32_t frame = win().pixel(203 + 12, 52 + 135);
+    const uint32_t frame = win().pixel(203 + 6, 52 + 135);  // half way through the frame's border
     const uint32_t middle = win().pixel(300, 187);
     EXPECT_GT(red(frame), green(frame) + 40) << std::hex << frame;     // the brown frame
     EXPECT_GT(green(middle), red(middle) + 30) << std::hex << middle;  // the green jungle picture

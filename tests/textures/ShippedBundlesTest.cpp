@@ -2,9 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 
 #include "support/PictureTestSupport.h"
+#include "support/TempDir.h"
 #include "tessara/drawable/TextureManager.h"
 #include "ui/TextureSet.h"
 #include "util/ResourceArchive.h"
@@ -118,6 +123,35 @@ TEST(ShippedBundles, DumpModeListsNamesAndSizes) {
     EXPECT_NE(out.find("3 picture(s)"), std::string::npos) << out;
     EXPECT_NE(out.find("  title_gameover 484x80 (5x2 pieces)"), std::string::npos) << out;
     EXPECT_NE(out.find("  gameover_score_box 200x80"), std::string::npos) << out;
+}
+
+// The content generators draw the same bytes every time, so a build is reproducible and the
+// embedded media never change without a change in their source.
+TEST(ShippedBundles, GeneratorsDrawTheSameBytesTwice) {
+    namespace fs = std::filesystem;
+    const std::string tools = QUORVEL_TEST_BINARY_DIR "/tools/";
+    const std::string manifest = QUORVEL_TEST_SOURCE_DIR "/content/pictures/pictures.txt";
+    auto draw = [&](const std::string& dir) {
+        std::map<std::string, std::string> files;
+        EXPECT_EQ(std::system((tools + "picturegen/picturegen build " + manifest + " " + dir).c_str()), 0);
+        EXPECT_EQ(std::system((tools + "tilegen/tilegen " + dir).c_str()), 0);
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            files[fs::relative(e.path(), dir).string()] =
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return files;
+    };
+    TempDir first, second;
+    const auto a = draw(first.path());
+    const auto b = draw(second.path());
+    EXPECT_EQ(a.size(), 14u);  // seven bundles, six tile sets, the sprite set
+    ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.count(name)) << name;
+        EXPECT_TRUE(bytes == b.at(name)) << name << " differs between two runs";
+    }
 }
 
 }  // namespace

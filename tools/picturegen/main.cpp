@@ -1,6 +1,7 @@
 // picturegen: draws the game's pictures and writes them as texture bundles.
 //   picturegen build <manifest> <output dir>   every bundle of the manifest
 //   picturegen dump <bundle.qxt>               names, sizes and pieces of a bundle
+//   picturegen sheets <media dir> <output dir> contact sheets of every built picture, tile and sprite
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -12,8 +13,9 @@
 #include <stdexcept>
 
 #include "BundleFile.h"
+#include "ContactSheet.h"
+#include "PictureArt.h"
 #include "PictureCutter.h"
-#include "Placeholder.h"
 #include "tessara/drawable/TextureWrapper.h"
 #include "tessara/util/DataInputStream.h"
 #include "util/Errors.h"
@@ -68,8 +70,8 @@ int build(const std::string& manifestPath, const std::string& outDir) {
         } else if (rest.find_first_not_of(" \t\r") != std::string::npos) {
             throw std::runtime_error(where() + "a caption goes in double quotes");
         }
-        quorvel::tools::PlaceholderStyle style{kind, uint32_t(std::stoul(colour.substr(1), nullptr, 16)), caption};
-        cairo_surface_t* s = quorvel::tools::drawPlaceholder(first, w, h, style);
+        quorvel::tools::PictureStyle style{kind, uint32_t(std::stoul(colour.substr(1), nullptr, 16)), caption};
+        cairo_surface_t* s = quorvel::tools::drawPicture(first, w, h, style);
         auto grid = quorvel::tools::cutPicture(s);
         cairo_surface_destroy(s);
         bundles.back().second.emplace_back(first, grid);
@@ -104,7 +106,14 @@ int main(int argc, char** argv) {
         std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "build" && argc == 4) return build(argv[2], argv[3]);
         if (mode == "dump" && argc == 3) return dump(argv[2]);
-        std::cerr << "usage: picturegen build <manifest> <output dir> | picturegen dump <bundle.qxt>\n";
+        if (mode == "sheets" && argc == 4) {
+            quorvel::tools::writeContactSheets(argv[2], argv[3]);
+            cairo_debug_reset_static_data();
+            FcFini();
+            return 0;
+        }
+        std::cerr << "usage: picturegen build <manifest> <output dir> | picturegen dump <bundle.qxt> | "
+                     "picturegen sheets <media dir> <output dir>\n";
         return 2;
     } catch (const std::exception& e) {
         std::cerr << "picturegen: " << quorvel::describe(e) << "\n";

@@ -165,13 +165,7 @@ SpriteSet spriteSet() {
 }
 
 void build(const std::filesystem::path& out) {
-    const std::vector<LocalePalette> locales = {
-        {"jungle", 0x5d7a3a, 0x49652c, 0x2f4a1e, 0x6f9a3a, 0x2a6fb0, 0x8fd0f8, "water"},
-        {"tiki", 0xd9b878, 0xc49a58, 0x8a5a2a, 0xc08a4a, 0xd8401a, 0xffc030, "lava"},
-        {"mountains", 0x8a8f96, 0x70757c, 0x3c4048, 0x6a707a, 0xe8f0f8, 0xa8b8cc, "snow"},
-        {"temple", 0xcdbb94, 0xa8946a, 0x6a4a22, 0xd8b040, 0x3a5a50, 0xb8f0d0, "ghost", true},
-        {"prison", 0x5a5654, 0x3e3a38, 0x24262a, 0x6a6e74, 0x3a2a20, 0x9a7a5a, "rats", true},
-    };
+    const std::vector<LocalePalette>& locales = tools::localePalettes();
     for (const auto& p : locales) {
         TileSet set = localeSet(p);
         writeAtomically(out / "media" / "tiles" / (p.name + ".tls"), [&](auto& o) { set.write(o); });

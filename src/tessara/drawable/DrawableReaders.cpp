@@ -1,6 +1,7 @@
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/DirectionalAnimation.h"
 #include "tessara/drawable/DrawableInputStream.h"
+#include "tessara/drawable/ParticleGenerator.h"
 #include "tessara/drawable/TextureRef.h"
 
 namespace quorvel::tessara::drawable {
@@ -14,6 +15,8 @@ void installBuiltinDrawableReaders() {
                                         [](util::DataInputStream& in) { return DefaultAnimation::read(in); });
     DrawableInputStream::registerReader(Drawable::TYPE_DIRECTIONAL_ANIMATION,
                                         [](util::DataInputStream& in) { return DirectionalAnimation::read(in); });
+    DrawableInputStream::registerReader(Drawable::TYPE_PARTICLE_GENERATOR,
+                                        [](util::DataInputStream& in) { return ParticleGenerator::read(in); });
 }
 
 }  // namespace quorvel::tessara::drawable

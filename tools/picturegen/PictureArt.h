@@ -6,8 +6,8 @@
 
 namespace quorvel::tools {
 
-// How a picture is drawn: its shape, its fill colour (0xRRGGBB) and the words it carries.
-struct PlaceholderStyle {
+// How a picture is drawn: its kind, its main colour (0xRRGGBB) and the words it carries.
+struct PictureStyle {
     std::string kind;  // fill, panel, button, pressed, disc, clock, hand, frame, picture, popup
     uint32_t colour = 0xC9A86A;
     // Lines separated by '\n'. Centred on most kinds; a popup puts its first line where a popup's
@@ -16,8 +16,9 @@ struct PlaceholderStyle {
     std::string caption;
 };
 
-// A tidy picture of the right size: the shape filled with the colour, a darker edge, and the
-// caption written on it. The caller destroys the surface.
-cairo_surface_t* drawPlaceholder(const std::string& name, int width, int height, const PlaceholderStyle& style);
+// The finished picture of that name and size: a painted scene where one exists for the name (the
+// illustrations, the splash), otherwise the kind drawn in the colour with its words. The caller
+// destroys the surface.
+cairo_surface_t* drawPicture(const std::string& name, int width, int height, const PictureStyle& style);
 
 }  // namespace quorvel::tools

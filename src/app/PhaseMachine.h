@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "game/VisualChallengeDescriptor.h"
+
+namespace quorvel::game {
+class GameEngine;
+}
+namespace quorvel::maze {
+class Maze;
+}
+
+namespace quorvel::app {
+
+// What a phase change and a frame of play need from the rest of the application: the pages,
+// the texture bundles, the maze view and a few input fields. The application implements it; the
+// phase machine's tests record the calls.
+class PhaseHost {
+public:
+    virtual ~PhaseHost() = default;
+
+    virtual void ensureTextureSet(const std::string& path) = 0;
+    virtual void setCursor(const std::string& path) = 0;
+    virtual void openPopup(int type, const std::string& title, const std::string& text) = 0;
+    virtual void stop() = 0;
+
+    // Each builds the phase's page and makes it the active screen.
+    virtual void showTitlePage() = 0;
+    virtual void showLevelLoadingPage() = 0;
+    virtual void showDeathPage() = 0;
+    virtual void showResultsPage(int exitType) = 0;
+    virtual void showGameOverPage() = 0;
+    virtual void showHighScoresPage() = 0;
+    virtual void showCreditsPage() = 0;
+    // The level-loading page learns that the level is built.
+    virtual void levelLoadingDone() = 0;
+    // The results page (when it is the active screen) shows the changing totals.
+    virtual void updateResultsPage() = 0;
+
+    // The maze view.
+    virtual void showMazeView() = 0;
+    virtual void setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) = 0;
+    virtual void clearViewChallenges() = 0;
+    virtual void setViewMaze(maze::Maze& maze, int tileSet) = 0;
+    virtual void resetViewAvatar() = 0;
+    virtual void updateViewGameState() = 0;
+    virtual void refreshView() = 0;
+    virtual void setViewAvatarStatus(int status) = 0;
+    virtual void updateView() = 0;
+
+    // The title page's menu action, cleared as it is read.
+    virtual int takeTitleMenuAction() = 0;
+    // One frame of the engine with the player's direction (or the walk target's steps).
+    virtual int stepMaze() = 0;
+    virtual void stopHero() = 0;
+    virtual void clearWalkTarget() = 0;
+};
+
+// The game's phases: which phase follows which, what each sets up and tears down, the logic of
+// each frame (play, the run-on after an escape or a death, the point tally) and the ambient
+// clips. "Now" is the game clock, which stands still while a popup is open.
+class PhaseMachine {
+public:
+    static constexpr int kNoForcedPhase = std::numeric_limits<int>::min();
+    static constexpr double kPointUpdateRate = 0.2;
+    static constexpr int kExitRunOn = 1000;
+    static constexpr int kDeathRunOn = 2000;
+
+    // Title menu actions.
+    static constexpr int MENU_NONE = 0;
+    static constexpr int MENU_START_GAME = 1;
+    static constexpr int MENU_HIGHSCORES = 2;
+    static constexpr int MENU_INSTRUCTIONS = 4;
+    static constexpr int MENU_CREDITS = 5;
+
+    static constexpr int POPUP_HIGHSCORE = 2;
+    static constexpr int POPUP_INFO = 5;
+
+    PhaseMachine(game::GameState& gameState, game::GameEngine& engine, PhaseHost& host);
+
+    // The one way the phase changes: the forced phase if any, else the successor (after
+    // END_LEVEL by the level's outcome); the old phase is torn down, the new one set up.
+    void nextPhase();
+    void forcePhase(int phase) { mForceNextPhase = phase; }
+    int getForcedPhase() const { return mForceNextPhase; }
+    void initPhase(int phase);
+    void destroyPhase(int phase);
+    // The logic of the current phase, once per frame after input.
+    void mainLoop(bool popupOpen);
+    void playAmbientClip();
+
+    // A level that ends from outside the engine (the console's skip) ends as an escape.
+    void setMazeStatus(int status) { mMazeStatus = status; }
+    int getMazeStatus() const { return mMazeStatus; }
+    int64_t getLevelOverTime() const { return mLevelOverTime; }
+    int getLevelOverDelay() const { return mLevelOverDelay; }
+    int64_t getLastPointUpdate() const { return mLastPointUpdate; }
+    int getNextAmbientSound() const { return mNextAmbientSound; }
+
+    // Test seam: the general-purpose uniform source in [0, 1) behind the ambient timing.
+    void setUniformSource(std::function<double()> source) { mUniform = std::move(source); }
+
+private:
+    void playFrame();
+    void tallyPoints();
+    // A pending run-on belongs to the level it followed; leaving play in any way ends it.
+    void clearRunOn();
+
+    game::GameState& mGameState;
+    game::GameEngine& mEngine;
+    PhaseHost& mHost;
+    std::function<double()> mUniform;
+
+    int mForceNextPhase = kNoForcedPhase;
+    int mMazeStatus = 1;
+    int mLevelOverDelay = -1;
+    int64_t mLevelOverTime = 0;
+    int64_t mLastPointUpdate = 0;
+    int64_t mLastAmbientSound = 0;
+    int mNextAmbientSound = 0;
+};
+
+}  // namespace quorvel::app

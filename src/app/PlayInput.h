@@ -1,0 +1,113 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tessara/Point.h"
+
+namespace quorvel::maze {
+class Maze;
+class MazeCell;
+}  // namespace quorvel::maze
+
+namespace quorvel::app {
+
+// The player's hold on the hero: the direction asked of it, keys, mouse steering with the walk
+// target, and the controller's calibrated stick. It decides; the application routes the events
+// (popup first, then the page) and hands over what nobody else took.
+class PlayInput {
+public:
+    static constexpr int NORTH = 0;
+    static constexpr int EAST = 1;
+    static constexpr int SOUTH = 2;
+    static constexpr int WEST = 3;
+    static constexpr int CENTER = 4;
+
+    static constexpr int KEY_LSHIFT = 0x2A;
+    static constexpr int KEY_RSHIFT = 0x36;
+    static constexpr int KEY_CONSOLE = 0x29;
+    // Stick values this close to the centre count as centred (the full range is +-32767).
+    static constexpr int kControllerDeadZone = 8000;
+
+    static constexpr const char* kCursorDefault = "media/cursors/default.qxc";
+    static constexpr const char* kCursorGo = "media/cursors/go.qxc";
+    static constexpr const char* kCursorStop = "media/cursors/stop.qxc";
+
+    // The character a PC set-1 scan code types on a US layout, 0 for none.
+    static char mapKeyToChar(int scanCode, bool shift);
+
+    // Shift keys; true when the event was one of them.
+    bool trackShift(int scanCode, bool pressed);
+    bool isShiftDown() const { return mLShiftDown || mRShiftDown; }
+
+    enum class KeyEffect { None, Steered, Console };
+    // A key pressed during play that neither popup nor page took.
+    KeyEffect playKey(int scanCode);
+
+    // Mouse: the shell's position is the sum of the motions since start.
+    void addMouseMotion(int dx, int dy);
+    const tessara::Point& getMouse() const { return mCurrentMouse; }
+
+    // One steering step while the button is held over the maze view: the map position under the
+    // mouse (sixteenths of a cell), none when the point lies off the turned maze. Answers the
+    // cursor to show, none to keep the cursor.
+    std::optional<std::string> steer(const std::optional<tessara::Point>& mapLocation, maze::Maze& maze,
+                                     maze::MazeCell* hero);
+    // The button came up after steering: stop, and the last cell under the mouse becomes the walk
+    // target when at most two turns away (no cell: the target stays as it was). Answers the cursor.
+    std::string releaseSteer(maze::Maze& maze, maze::MazeCell* hero);
+
+    // The walk target's next direction for the hero at `location` (maze units): towards the next
+    // cell of the path, stop on the target cell's resting point (the target is then cleared), the
+    // current direction when there is no target or the hero is still on its way to that point.
+    int getBotDirection(maze::Maze& maze, const tessara::Point& location);
+    // Sets the current direction to getBotDirection; the engine asks it before every unit.
+    int followWalkTarget(maze::Maze& maze, const tessara::Point& location);
+
+    // Controller: widens the axis ranges seen so far to include (x, y) outside the dead zone.
+    void calibrateController(int x, int y);
+    // During play: button 0 stops; else the stick past half its seen range steers. True when the
+    // controller changed the direction.
+    bool controllerPlay(int x, int y, bool button0);
+
+    int getDirection() const { return mCurrentDirection; }
+    void setDirection(int direction) { mCurrentDirection = direction; }
+    maze::MazeCell* getWalkTarget() const { return mBotExit; }
+    void setWalkTarget(maze::MazeCell* cell) { mBotExit = cell; }
+    void clearWalkTarget() {
+        mBotExit = nullptr;
+        mPathFrom = mPathTo = nullptr;
+    }
+    maze::MazeCell* getMouseTargetCell() const { return mMouseTargetCell; }
+
+    // A new level's maze replaces the cells the targets point into.
+    void forgetCells() {
+        clearWalkTarget();
+        mMouseTargetCell = nullptr;
+    }
+
+    bool mMouseDown = false;
+    bool mUsingMouse = false;
+    bool mHandledMousePress = false;
+    bool mUsingController = false;
+    int mMaxControllerX = 0;
+    int mMinControllerX = 0;
+    int mMaxControllerY = 0;
+    int mMinControllerY = 0;
+
+private:
+    static int deadZone(int v) { return v > -kControllerDeadZone && v < kControllerDeadZone ? 0 : v; }
+
+    int mCurrentDirection = CENTER;
+    tessara::Point mCurrentMouse{0, 0};
+    maze::MazeCell* mMouseTargetCell = nullptr;
+    maze::MazeCell* mBotExit = nullptr;
+    bool mLShiftDown = false;
+    bool mRShiftDown = false;
+    // The path to the walk target is solved once per cell the hero stands in.
+    const maze::MazeCell* mPathFrom = nullptr;
+    const maze::MazeCell* mPathTo = nullptr;
+    int mPathDirection = CENTER;
+};
+
+}  // namespace quorvel::app
