@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package needed to build, run and test the game.
+# Installs the Debian 12 packages the game needs to build and run; with --test also those the
+# tests and benchmarks need.
 set -euo pipefail
-PACKAGES=(
-  build-essential cmake pkg-config git clang-format
-  libsdl2-dev
-  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
+GAME_PACKAGES=(
+  build-essential cmake pkg-config git
+  libsdl2-dev libx11-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libopenal-dev libopenal1
   libogg-dev libvorbis-dev
   zlib1g-dev
   libcurl4-openssl-dev libssl-dev openssl
   libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
   fonts-urw-base35
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth
 )
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  mesa-utils x11-utils xdotool imagemagick clang-format
+  clang libclang-rt-14-dev python3
+)
+packages=("${GAME_PACKAGES[@]}")
+if [ "${1:-}" = "--test" ]; then
+  packages+=("${TEST_PACKAGES[@]}")
+fi
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

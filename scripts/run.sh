@@ -4,12 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
+# Only the game: no tests, no benchmarks.
+BUILD_TARGET=quorvel ./scripts/build.sh -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF
 mkdir -p run
 [ -f run/settings.cfg ] || cp content/config/settings.cfg run/settings.cfg
 cd run
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display found: starting under xvfb-run."
+  echo "No display found: starting under xvfb-run (nobody sees the window there; Ctrl-C stops the game)."
   exec xvfb-run -a -s "-screen 0 1024x768x24" ../build/quorvel "$@"
 fi
 exec ../build/quorvel "$@"

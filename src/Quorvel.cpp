@@ -19,6 +19,7 @@
 #include "logging/SimpleFormatter.h"
 #include "platform/Alert.h"
 #include "platform/Controller.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 #include "platform/NativeCursor.h"
@@ -40,6 +41,7 @@
 #include "ui/screens/IntroScreen.h"
 #include "ui/screens/LevelLoadingScreen.h"
 #include "ui/screens/LevelResultsScreen.h"
+#include "ui/vc/VisualChallengeFactory.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -97,6 +99,12 @@ int Quorvel::main(int argc, char** argv) {
         return -1;
     }
     installNativeAlert();
+    // Without its display the process ends at once; only what needs no display is released.
+    platform::DisplayLoss::setAction([](const std::string& reason) {
+        kLog.severe(reason);
+        ui::SoundManager::destroy();
+        for (const auto& h : kLog.getHandlers()) h->close();
+    });
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     kLog.entering(kClass, "main", args);
     std::unique_ptr<Quorvel> app;
@@ -430,10 +438,7 @@ int Quorvel::takeTitleMenuAction() {
 // The maze view
 
 void Quorvel::setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) {
-    mMazeRenderer->clearVisualChallenges();
-    for (const auto& descriptor : challenges) {
-        kLog.fine("visual challenge " + std::to_string(static_cast<int>(descriptor.kind)) + " not shown");
-    }
+    ui::vc::VisualChallengeFactory::setLevelChallenges(*mMazeRenderer, challenges);
 }
 
 void Quorvel::clearViewChallenges() { mMazeRenderer->clearVisualChallenges(); }

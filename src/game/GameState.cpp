@@ -46,6 +46,13 @@ std::vector<char> exitLetters(const std::string& utf8) {
 int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+// a + b, held at the ends of the 64-bit range instead of overflowing.
+int64_t addClamped(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
 }  // namespace
 
 int64_t GameState::now() { return tessara::TessaraConstants::currentTimeMillis(); }
@@ -161,7 +168,7 @@ void GameState::prepareNewLevel() {
     mMazeWidth = convertLevelSizeToWidth(size);
     mMazeHeight = convertLevelSizeToHeight(size);
     // The default is read on every level, so a table without it fails on the first level already.
-    mFloodDelay = getDefaultFloodDelay() + mBonusFloodDelay;
+    mFloodDelay = addClamped(getDefaultFloodDelay(), mBonusFloodDelay);
     if (n == 1 && mCurrentCycle == 1) mFloodDelay = 0;  // the first level of a game has no flood
     const double m = 1.0 + 0.25 * (mCurrentCycle - 1);
     mFloodSpeedFactor = f * m;
@@ -227,16 +234,19 @@ void GameState::subtractPointsFromLevel(int n) {
 bool GameState::addPointsToTotal(int p) {
     mTotalPoints = clampToInt(static_cast<int64_t>(mTotalPoints) + p);
     if (mTotalPoints < mNextExtraLifePoints) return false;
-    ++mNumLives;
+    addLives(1);
     if (mPointsNeededForLife < getExtraLifePointsCap())
         mPointsNeededForLife = clampToInt(static_cast<int64_t>(mPointsNeededForLife) + getExtraLifePointsIncrement());
     mNextExtraLifePoints = clampToInt(static_cast<int64_t>(mNextExtraLifePoints) + mPointsNeededForLife);
     return true;
 }
 
-void GameState::addLives(int n) { mNumLives += n; }
+void GameState::addLives(int n) { mNumLives = clampToInt(static_cast<int64_t>(mNumLives) + n); }
 
-int GameState::processDeath() { return --mNumLives; }
+int GameState::processDeath() {
+    addLives(-1);
+    return mNumLives;
+}
 
 void GameState::processExitType(int exitType) {
     const std::string code = getExitCode(exitType);
@@ -246,7 +256,7 @@ void GameState::processExitType(int exitType) {
     int points = truncateToInt(static_cast<double>(mLevelPoints) * getBonusPointMultiplier(code));
     points = clampToInt(static_cast<int64_t>(points) + getBonusLevelPoints(code));
     mLevelPoints = std::max(0, points);
-    mNumLives += getBonusLives(code);
+    addLives(getBonusLives(code));
 }
 
 void GameState::retryLevel() {
@@ -256,10 +266,12 @@ void GameState::retryLevel() {
 
 bool GameState::getFloodStarted() const {
     if (mCurrentLevel == 1 && mCurrentCycle == 1) return false;
-    return mLevelStartTime + mFloodDelay - now() <= 0;
+    return addClamped(mFloodDelay, mLevelStartTime - now()) <= 0;
 }
 
-int64_t GameState::getFloodCountdown() const { return std::max<int64_t>(0, mLevelStartTime + mFloodDelay - now()); }
+int64_t GameState::getFloodCountdown() const {
+    return std::max<int64_t>(0, addClamped(mFloodDelay, mLevelStartTime - now()));
+}
 
 std::string GameState::initialize(std::istream& in) {
     util::Properties table;

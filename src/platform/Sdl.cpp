@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/DisplayLoss.h"
 #include "platform/PlatformError.h"
 
 namespace quorvel::platform {
@@ -10,6 +11,7 @@ void ensureSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw PlatformError(std::string("SDL video: ") + SDL_GetError());
+    DisplayLoss::install();
 }
 
 void ensureSdlJoystick() {

@@ -1,5 +1,6 @@
 #include "tessara/BasicTileRenderer.h"
 
+#include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara {
@@ -11,6 +12,18 @@ BasicTileRenderer::BasicTileRenderer(int viewWidth, int viewHeight, std::shared_
 }
 
 namespace {
+// Geometry is worked out in 64 bits, so that tiles scaled to the int limits cannot overflow it;
+// a position that still lies beyond the int range wraps as 32-bit arithmetic does.
+int narrow(int64_t v) { return static_cast<int32_t>(v); }
+
+[[noreturn]] void unusableTileSize(const char* side, int size, float scale) {
+    if (size == 0)
+        throw ArithmeticError(std::string("/ by zero: tile ") + side + " 0 at scale " + std::to_string(scale));
+    // A negative size would never reach the edge of the view: the drawing loops would not end.
+    throw ArithmeticError(std::string("tile ") + side + " " + std::to_string(size) + " at scale " +
+                          std::to_string(scale) + " is not positive");
+}
+
 int compareRows(const SpriteInstance& a, const SpriteInstance& b) {
     return int32_t(uint32_t(a.getY()) - uint32_t(b.getY()));
 }
@@ -33,16 +46,16 @@ int BasicTileRenderer::compare(const Tile& a, const Tile& b) const {
 int BasicTileRenderer::tileWidth() const {
     if (!mMap) throw NullError("The renderer has no map");
     int tw = mMap->getTileSet()->getDefaultTileWidth();
-    if (mScale != 1.0f) tw = int(float(tw) * mScale);
-    if (tw == 0) throw ArithmeticError("/ by zero: tile width 0 at scale " + std::to_string(mScale));
+    if (mScale != 1.0f) tw = util::truncateToInt(float(tw) * mScale);
+    if (tw <= 0) unusableTileSize("width", tw, mScale);
     return tw;
 }
 
 int BasicTileRenderer::tileHeight() const {
     if (!mMap) throw NullError("The renderer has no map");
     int th = mMap->getTileSet()->getDefaultTileHeight();
-    if (mScale != 1.0f) th = int(float(th) * mScale);
-    if (th == 0) throw ArithmeticError("/ by zero: tile height 0 at scale " + std::to_string(mScale));
+    if (mScale != 1.0f) th = util::truncateToInt(float(th) * mScale);
+    if (th <= 0) unusableTileSize("height", th, mScale);
     return th;
 }
 
@@ -69,11 +82,11 @@ void BasicTileRenderer::updateMap() {
     int th = tileHeight();
     mTopLeft.x = mLocation.x / 16 - (mWidth / 2) / tw;
     mTopLeft.y = mLocation.y / 16 - (mHeight / 2) / th;
-    mScreenXOffset = int((mWidth % (2 * tw)) / 2.0);
-    mScreenYOffset = int((mHeight % (2 * th)) / 2.0);
-    mPrestepX = (mMap->getWidth() % 2 != 0) ? ((mLocation.x + 8) & 15) : (mLocation.x & 15);
+    mScreenXOffset = int((mWidth % (2 * int64_t(tw))) / 2.0);
+    mScreenYOffset = int((mHeight % (2 * int64_t(th))) / 2.0);
+    mPrestepX = (mMap->getWidth() % 2 != 0) ? narrow((int64_t(mLocation.x) + 8) & 15) : (mLocation.x & 15);
     mPrestepX = (tw / 16) * mPrestepX;
-    mPrestepY = (mMap->getHeight() % 2 != 0) ? ((mLocation.y + 8) & 15) : (mLocation.y & 15);
+    mPrestepY = (mMap->getHeight() % 2 != 0) ? narrow((int64_t(mLocation.y) + 8) & 15) : (mLocation.y & 15);
     mPrestepY = (th / 16) * mPrestepY;
 }
 
@@ -95,7 +108,7 @@ void BasicTileRenderer::moveSprite(const SpritePtr& s, int x16, int y16) {
     int th = tileHeight();
     mSprites.remove(s);
     s->setLocation(x16, y16);
-    s->setOffsets(((x16 & 15) * tw) / 16, ((y16 & 15) * th) / 16);
+    s->setOffsets(narrow(((x16 & 15) * int64_t(tw)) / 16), narrow(((y16 & 15) * int64_t(th)) / 16));
     mSprites.add(s);
 }
 
@@ -112,46 +125,47 @@ void BasicTileRenderer::drawMap(int ww, int wh) {
     if (!mMap) return;
     int tw = tileWidth();
     int th = tileHeight();
-    int row = mTopLeft.y - 1;
-    for (int py = mScreenYOffset - mPrestepY - th; py < mHeight + 2 * th; py += th, ++row) {
-        int column = mTopLeft.x - 1;
-        int px = mScreenXOffset - mPrestepX - tw;
+    int64_t row = int64_t(mTopLeft.y) - 1;
+    for (int64_t py = int64_t(mScreenYOffset) - mPrestepY - th; py < mHeight + 2 * int64_t(th); py += th, ++row) {
+        int64_t column = int64_t(mTopLeft.x) - 1;
+        int64_t px = int64_t(mScreenXOffset) - mPrestepX - tw;
         do {
             if (column >= 0 && column < mMap->getWidth() && row >= 0 && row < mMap->getHeight())
-                mMap->drawTiles(ww, wh, column, row, px, py, mScale);
+                mMap->drawTiles(ww, wh, int(column), int(row), narrow(px), narrow(py), mScale);
             px += tw;
             ++column;
         } while (px < mWidth);
     }
     for (const auto& s : mSprites) {
-        int sx = (s->getX() / 16 - mTopLeft.x) * tw - mPrestepX + mScreenXOffset;
-        int sy = (s->getY() / 16 - mTopLeft.y) * th - mPrestepY + mScreenYOffset;
-        mMap->drawSprite(ww, wh, sx, sy, *s, mScale);
+        int64_t sx = (int64_t(s->getX() / 16) - mTopLeft.x) * tw - mPrestepX + mScreenXOffset;
+        int64_t sy = (int64_t(s->getY() / 16) - mTopLeft.y) * th - mPrestepY + mScreenYOffset;
+        mMap->drawSprite(ww, wh, narrow(sx), narrow(sy), *s, mScale);
     }
 }
 
 void BasicTileRenderer::getMapLocationFromPixels(Point& out, int px, int py) const {
     int tw = tileWidth();
     int th = tileHeight();
-    int column = (px + mPrestepX - mScreenXOffset) / tw;
+    int64_t column = (int64_t(px) + mPrestepX - mScreenXOffset) / tw;
     // Tiles narrower or lower than 16 pixels have no whole pixel per sixteenth: sub-position 0.
-    int subX = tw / 16 == 0 ? 0 : ((px + mPrestepX) % tw) / (tw / 16);
-    int row = (py + mPrestepY - mScreenYOffset) / th;
-    int subY = th / 16 == 0 ? 0 : ((py + mPrestepY) % th) / (th / 16);
-    out.setLocation((mTopLeft.x + column) * 16 + subX, (mTopLeft.y + row) * 16 + subY);
+    int64_t subX = tw / 16 == 0 ? 0 : ((int64_t(px) + mPrestepX) % tw) / (tw / 16);
+    int64_t row = (int64_t(py) + mPrestepY - mScreenYOffset) / th;
+    int64_t subY = th / 16 == 0 ? 0 : ((int64_t(py) + mPrestepY) % th) / (th / 16);
+    out.setLocation(narrow((mTopLeft.x + column) * 16 + subX), narrow((mTopLeft.y + row) * 16 + subY));
 }
 
 void BasicTileRenderer::getPixelLocationFromCoords(Point& out, int x16, int y16) const {
     int tw = tileWidth();
     int th = tileHeight();
-    out.setLocation((tw * (x16 - 16 * mTopLeft.x)) / 16 - mPrestepX, (th * (y16 - 16 * mTopLeft.y)) / 16 - mPrestepY);
+    out.setLocation(narrow((tw * (int64_t(x16) - 16 * int64_t(mTopLeft.x))) / 16 - mPrestepX),
+                    narrow((th * (int64_t(y16) - 16 * int64_t(mTopLeft.y))) / 16 - mPrestepY));
 }
 
 void BasicTileRenderer::getTileLocationFromPixels(Point& out, int px, int py) const {
     int tw = tileWidth();
     int th = tileHeight();
-    out.setLocation((px + mPrestepX - mScreenXOffset) / tw + mTopLeft.x,
-                    (py + mPrestepY - mScreenYOffset) / th + mTopLeft.y);
+    out.setLocation(narrow((int64_t(px) + mPrestepX - mScreenXOffset) / tw + mTopLeft.x),
+                    narrow((int64_t(py) + mPrestepY - mScreenYOffset) / th + mTopLeft.y));
 }
 
 }  // namespace quorvel::tessara

@@ -61,10 +61,13 @@ std::shared_ptr<Sprite> Sprite::read(util::DataInputStream& in) {
     int32_t h = in.readInt();
     s->setSize(w, h);
     int32_t k = in.readInt();
+    // The size follows the looks once they are all in: measuring after each of them would cost
+    // the square of their number.
     for (int32_t i = 0; i < k; ++i) {
         std::string key = in.readUTF();
-        s->addDrawable(key, drawable::DrawableInputStream::readDrawable(in));
+        s->mDrawables.put(key, drawable::DrawableInputStream::readDrawable(in));
     }
+    if (k > 0) s->recalcSize();
     return s;
 }
 

@@ -3,9 +3,15 @@
 #include "tessara/SpriteSet.h"
 #include "tessara/drawable/Animation.h"
 #include "tessara/drawable/DirectionalAnimationInstance.h"
+#include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara {
+
+namespace {
+// a + b - c in 32-bit arithmetic that wraps instead of overflowing (positions far off the window).
+int sum(int a, int b, int c) { return int32_t(uint32_t(a) + uint32_t(b) - uint32_t(c)); }
+}  // namespace
 
 SpriteInstance::SpriteInstance(std::string spriteKey, std::string drawableKey)
     : mSpriteKey(std::move(spriteKey)), mDrawableKey(std::move(drawableKey)) {}
@@ -63,16 +69,15 @@ void SpriteInstance::drawLook(const SpriteSet& set, int ww, int wh, int left, in
 
 void SpriteInstance::draw(const SpriteSet& set, int ww, int wh, int x, int y) {
     const Sprite& s = sprite(set);
-    int left = x + mOffsetX - s.getWidth() / 2;
-    int top = y + mOffsetY - s.getHeight();
-    drawLook(set, ww, wh, left, top, nullptr);
+    drawLook(set, ww, wh, sum(x, mOffsetX, s.getWidth() / 2), sum(y, mOffsetY, s.getHeight()), nullptr);
 }
 
 void SpriteInstance::draw(const SpriteSet& set, int ww, int wh, int x, int y, float scale) {
     const Sprite& s = sprite(set);
-    int sw = int(scale * float(s.getWidth()));
-    int sh = int(scale * float(s.getHeight()));
-    drawLook(set, ww, wh, x + mOffsetX - sw / 2, y + mOffsetY - sh, &scale);
+    // A caller's scale can take the size past the int range: it stops at the range's ends.
+    int sw = util::truncateToInt(scale * float(s.getWidth()));
+    int sh = util::truncateToInt(scale * float(s.getHeight()));
+    drawLook(set, ww, wh, sum(x, mOffsetX, sw / 2), sum(y, mOffsetY, sh), &scale);
 }
 
 void SpriteInstance::drawAbsolute(const SpriteSet& set, int ww, int wh, int x, int y) {

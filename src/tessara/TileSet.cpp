@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "tessara/drawable/TextureManager.h"
+#include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara {
@@ -161,7 +162,9 @@ bool TileSet::isTransition(const Tile& tile) const {
 void TileSet::drawTile(int ww, int wh, const Tile& tile, int x, int y, int index, float scale) const {
     auto d = tile.getDrawable(index);
     if (!d) throw NullError("Tile \"" + tile.getName() + "\" has no alternative " + std::to_string(index));
-    int top = y - int(scale * float(d->getHeight())) + int(scale * float(mDefaultTileHeight));
+    // Sizes scaled past the int range stop at its ends; the sum wraps as 32-bit arithmetic does.
+    int top = int32_t(uint32_t(y) - uint32_t(util::truncateToInt(scale * float(d->getHeight()))) +
+                      uint32_t(util::truncateToInt(scale * float(mDefaultTileHeight))));
     if (scale == 1.0f)
         d->draw(ww, wh, x, top);
     else

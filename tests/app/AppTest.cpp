@@ -334,6 +334,14 @@ TEST_F(AppTest, CorruptedConfigurationEndsStartup) {
     ASSERT_TRUE(original);
     static const unsigned char kJunk[] = "\x01\x02 not a configuration";
     static const util::EmbeddedFile kFiles[] = {{"1.dat", kJunk, kJunk + sizeof kJunk - 1}};
+    // The archive is process-wide: the real table goes back in, however this test ends.
+    static const std::vector<uint8_t> kOriginal = original->readAll();
+    struct Restore {
+        ~Restore() {
+            const util::EmbeddedFile back[] = {{"1.dat", kOriginal.data(), kOriginal.data() + kOriginal.size()}};
+            util::ResourceArchive::registerEmbedded(back, 1);
+        }
+    } restore;
     util::ResourceArchive::registerEmbedded(kFiles, 1);
     testing::internal::CaptureStdout();
     int status = runMain();

@@ -33,11 +33,20 @@ using K = game::GameStateConstants;
 
 namespace {
 
-// SDL's window system with minimise and close flags the test sets.
+// SDL's window system with minimise and close flags the test sets. The scripted mouse wins over
+// whatever the X server reports (other tests share the display and move its pointer).
 class FlagWindowSystem : public platform::SdlWindowSystem {
 public:
     bool minimized = false;
     bool closeRequested = false;
+    int mouseX = 0;
+    int mouseY = 0;
+    bool mouseDown = false;
+    void processMessages() override {
+        SdlWindowSystem::processMessages();
+        platform::Mouse::motionTo(mouseX, mouseY);
+        platform::Mouse::button(0, mouseDown);
+    }
     bool isMinimized() override { return minimized || SdlWindowSystem::isMinimized(); }
     bool isCloseRequested() override { return closeRequested || SdlWindowSystem::isCloseRequested(); }
 };
@@ -93,11 +102,16 @@ protected:
         }
         frame();
     }
+    void mouseTo(int x, int y) {
+        system->mouseX = x;
+        system->mouseY = y;
+    }
+    void mouseButton(bool down) { system->mouseDown = down; }
     void click(int x, int y) {
-        platform::Mouse::motionTo(x, y);
-        platform::Mouse::button(0, true);
+        mouseTo(x, y);
+        mouseButton(true);
         frame();
-        platform::Mouse::button(0, false);
+        mouseButton(false);
         frame();
     }
     void clickWidget(const ui::widgets::Widget& w) { click(w.getX() + w.getWidth() / 2, w.getY() + 5); }
@@ -368,4 +382,44 @@ TEST_F(GameRun, ClosingTheWindowEndsTheLoopFromAnyPhase) {
     system->closeRequested = true;
     EXPECT_FALSE(frame());
     EXPECT_EQ(phase(), K::PHASE_QUIT);
+}
+
+TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
+    startGame();
+    // The maze view's own quit button takes the press: a question, no steering.
+    const ui::widgets::Button& quit = *app->getMazeRenderer()->getQuitButton();
+    clickWidget(quit);
+    ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_QUIT);
+    EXPECT_EQ(app->getPlayInput().getWalkTarget(), nullptr);
+    EXPECT_FALSE(app->getPlayInput().mUsingMouse);
+    key(0x01);
+
+    // Held over a cell at most two turns away: the walk target and the "go" cursor. Level 1 is
+    // 10 x 10 cells of 60 pixels.
+    maze::Maze& maze = *app->getGameEngine()->getMaze();
+    maze::MazeCell* hero = app->getGameEngine()->getAvatarCurrent();
+    maze::MazeCell* near = nullptr;
+    for (int c = 0; c < maze.getColumns() && !near; ++c)
+        for (int r = 0; r < maze.getRows() && !near; ++r)
+            if ((c || r) && maze.getTurnCount(hero, maze.getCell(c, r)) == 2) near = maze.getCell(c, r);
+    ASSERT_NE(near, nullptr);
+    mouseTo(near->getColumn() * 60 + 30, near->getRow() * 60 + 30);
+    mouseButton(true);
+    frame();
+    EXPECT_TRUE(app->getPlayInput().mUsingMouse);
+    EXPECT_EQ(app->getPlayInput().getWalkTarget(), near);
+    const platform::NativeCursor* go = app->getCurrentCursor();
+    // Dragged over the status panel (no cell) and released there: the target stays.
+    mouseTo(700, 300);
+    frame();
+    EXPECT_NE(app->getCurrentCursor(), go);
+    mouseButton(false);
+    frame();
+    EXPECT_FALSE(app->getPlayInput().mUsingMouse);
+    EXPECT_EQ(app->getPlayInput().getWalkTarget(), near);
+    ASSERT_TRUE(runUntil([&] { return app->getPlayInput().getWalkTarget() == nullptr; }, 40, 60'000));
+    EXPECT_EQ(app->getGameEngine()->getAvatarCurrent(), near);
+    EXPECT_EQ(app->getGameEngine()->getAvatarLocation().x, near->getColumn() * 16 + 7);
+    EXPECT_EQ(app->getGameEngine()->getAvatarLocation().y, near->getRow() * 16 + 15);
+    EXPECT_EQ(app->getPlayInput().getDirection(), app::PlayInput::CENTER);
 }

@@ -312,3 +312,40 @@ TEST_F(GameStateTest, FloodClock) {
     clock.advance(5000);
     EXPECT_TRUE(state.getFloodStarted());
 }
+
+// Table values at the ends of their ranges stop there instead of overflowing.
+TEST_F(GameStateTest, ExtremeTableValuesStayInRange) {
+    struct Case {
+        const char* what;
+        std::string extra;
+        int64_t floodDelay;
+        int lives;
+    };
+    const int64_t kMax64 = std::numeric_limits<int64_t>::max();
+    const int64_t kMin64 = std::numeric_limits<int64_t>::min();
+    const int kMaxInt = std::numeric_limits<int>::max();
+    const int kMinInt = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"largest", "_BonusFloodDelay=9223372036854775807\n_BonusLives=2147483647\n", kMax64, kMaxInt},
+        {"smallest", "DefaultFloodDelay=-5000\n_BonusFloodDelay=-9223372036854775808\n_BonusLives=-2147483648\n",
+         kMin64, kMinInt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Exit type 0 reads the bare keys; a repeated key replaces the earlier one.
+        loadConfig(state, std::string(kTestConfig) + c.extra);
+        startGameAt(2, 1);
+        state.processExitType(0);
+        state.processExitType(0);  // a second time: the lives are at their end already
+        state.prepareNewLevel();
+        EXPECT_EQ(state.getFloodDelay(), c.floodDelay);
+        EXPECT_EQ(state.getNumLives(), c.lives);
+        state.setLevelStartTime(clock.now());
+        clock.advance(10);
+        EXPECT_EQ(state.getFloodStarted(), c.floodDelay < 0);
+        EXPECT_EQ(state.getFloodCountdown(), c.floodDelay < 0 ? 0 : kMax64 - 10);
+        state.addPointsToTotal(kMaxInt);  // an extra life on top of the largest count
+        state.processDeath();
+        EXPECT_EQ(state.getNumLives(), c.lives == kMaxInt ? kMaxInt - 1 : kMinInt);
+    }
+}

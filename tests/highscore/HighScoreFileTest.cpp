@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -189,6 +192,58 @@ TEST_F(HighScoreFile, SaveFailingHalfwayLeavesTheOldFile) {
               "WARNING Could not process high score: IOError: Could not write the highscore file: File too large");
     // The score stays in memory for this run.
     EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "last");
+}
+
+TEST_F(HighScoreFile, LeftoversOfAKilledSaveAreRemovedByTheNextLoadOrSave) {
+    HighScoreManager::addScore(HighScore("kept", 1, 1));
+    HighScoreManager::saveScores();
+    const std::string before = readFile("highscores.dat");
+
+    // A save killed between creating its temporary file and the rename: the file-size limit
+    // with the default signal action ends the child in the middle of its write.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < 20; ++i) HighScoreManager::addScore(HighScore(std::string(100, 'x'), i, i));
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{300, 300};
+        setrlimit(RLIMIT_FSIZE, &small);
+        HighScoreManager::saveScores();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+    auto partials = [] {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator("."))
+            if (e.path().filename().string().rfind("highscores.dat.partial-", 0) == 0)
+                found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    ASSERT_EQ(partials().size(), 1u) << "the killed save left no temporary file";
+    EXPECT_EQ(readFile("highscores.dat"), before);
+
+    // Names that are not a save's own stay: kept-aside copies, other files, near misses.
+    const std::vector<std::string> others = {
+        "highscores.dat.unreadable",  "highscores.dat.unreadable.1",    "highscores.dat.backup",
+        "highscores.dat.partial-abc", "highscores.dat.partial-abcdefg", "highscores.dat.partial-ab.def",
+    };
+    for (const std::string& name : others) writeFile(name, "mine");
+    writeFile("highscores.dat.partial-Zz09aB", "leftover");
+    HighScoreManager::loadScores();
+    EXPECT_EQ(partials(), (std::vector<std::string>{"highscores.dat.partial-ab.def", "highscores.dat.partial-abc",
+                                                    "highscores.dat.partial-abcdefg"}));
+    for (const std::string& name : others) EXPECT_EQ(readFile(name), "mine") << name;
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept"}));
+
+    writeFile("highscores.dat.partial-q1w2e3", "leftover");
+    HighScoreManager::addScore(HighScore("next", 2, 2));
+    HighScoreManager::saveScores();
+    EXPECT_FALSE(fs::exists("highscores.dat.partial-q1w2e3"));
+    HighScoreManager::loadScores();
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept", "next"}));
 }
 
 TEST_F(HighScoreFile, EndOfGameStep) {

@@ -48,12 +48,6 @@ private:
 };
 
 using FrameTest = MazeViewTest;
-
-// The warm page background, unlike the green jungle maze and the dark clock hand.
-bool isPage(uint32_t p) {
-    const uint32_t r = p >> 24, g = (p >> 16) & 255;
-    return r > g && r > 150;
-}
 using Log = std::vector<std::string>;
 
 TEST_F(FrameTest, ChallengesRunInSortOrderEveryFrameAndAreRemovedInOrder) {
@@ -86,15 +80,18 @@ TEST_F(FrameTest, ChallengesRunInSortOrderEveryFrameAndAreRemovedInOrder) {
 TEST_F(FrameTest, WhileAPopupShowsOnlyThePageAndThePanelAreDrawn) {
     setupLevel(2);
     Log log;
+    const Points maze = {{300, 300}, {150, 450}}, clockPivot = {{700, 414}};
+    draw();
+    const auto mazeShown = pixels(maze), clockShown = pixels(clockPivot);
     view->addVisualChallenge(std::make_shared<RecordingChallenge>(5, log));
     view->setPopupDisplaying(true);
     draw();
     window->savePng(screenshotPath("popup_frame.png"));
     EXPECT_TRUE(log.empty());
-    // Under the popup the maze area shows the page background; the panel's clock is there.
-    EXPECT_TRUE(isPage(window->pixel(300, 300)));
-    EXPECT_TRUE(isPage(window->pixel(150, 450)));
-    EXPECT_FALSE(isPage(window->pixel(700, 414)));  // the clock's pivot
+    // Under the popup the maze area shows the page; the panel's clock is still there.
+    const auto mazeHidden = pixels(maze);
+    for (size_t i = 0; i < maze.size(); ++i) EXPECT_NE(mazeHidden[i], mazeShown[i]);
+    EXPECT_EQ(pixels(clockPivot), clockShown);
     view->setPopupDisplaying(false);
     draw();
     EXPECT_EQ(log, (Log{"apply 5"}));
@@ -130,14 +127,17 @@ TEST_F(FrameTest, TurnedViewIsDrawnSmallerAndTurned) {
     auto turn = std::make_shared<RecordingChallenge>(3, log);
     turn->rotation = 40.0f;
     view->addVisualChallenge(turn);
+    const Points far = {{540, 300}}, near = {{100, 300}, {400, 300}};
+    const auto pageFar = pageOnly(far), pageNear = pageOnly(near);
     draw();
     window->savePng(screenshotPath("turned_view.png"));
     EXPECT_FLOAT_EQ(view->getScale(), 0.9375f * 0.75f);
     // Turned about the vertical line x = 300: the near (left) half widens and the far half
     // narrows, so the picture no longer reaches the area's right part.
-    EXPECT_TRUE(isPage(window->pixel(540, 300)));
-    EXPECT_FALSE(isPage(window->pixel(100, 300)));
-    EXPECT_FALSE(isPage(window->pixel(400, 300)));
+    EXPECT_EQ(pixels(far), pageFar);
+    const auto n = pixels(near);
+    EXPECT_NE(n[0], pageNear[0]);
+    EXPECT_NE(n[1], pageNear[1]);
 }
 
 TEST_F(FrameTest, FloodLoopPlaysWhileShownPausesWhileHiddenAndResumes) {

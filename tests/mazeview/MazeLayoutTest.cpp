@@ -101,20 +101,14 @@ TEST_F(MazeLayoutTest, HeroStandsOnTheEnginesAnchorInWindowPixels) {
 
 TEST_F(MazeLayoutTest, OddSizedMazeFillsItsAreaAndTheMouseFindsItsCells) {
     useMaze(21, 21);  // 28-pixel cells from (6, 6) to (594, 594)
+    const Points outside = {{3, 300}, {597, 300}, {300, 3}, {300, 597}};
+    const Points inside = {{9, 300}, {590, 300}, {300, 9}, {300, 590}};
+    const auto pageOut = pageOnly(outside), pageIn = pageOnly(inside);
     draw();
     window->savePng(screenshotPath("odd_maze.png"));
-    auto isMaze = [&](int x, int y) {
-        const uint32_t p = window->pixel(x, y);
-        return ((p >> 16) & 255) >= (p >> 24);  // the green jungle, not the warm page
-    };
-    EXPECT_FALSE(isMaze(3, 300));
-    EXPECT_TRUE(isMaze(9, 300));
-    EXPECT_TRUE(isMaze(590, 300));
-    EXPECT_FALSE(isMaze(597, 300));
-    EXPECT_FALSE(isMaze(300, 3));
-    EXPECT_TRUE(isMaze(300, 9));
-    EXPECT_TRUE(isMaze(300, 590));
-    EXPECT_FALSE(isMaze(300, 597));
+    EXPECT_EQ(pixels(outside), pageOut);
+    const auto in = pixels(inside);
+    for (size_t i = 0; i < in.size(); ++i) EXPECT_NE(in[i], pageIn[i]) << inside[i].first << "," << inside[i].second;
 
     // Clicks anywhere in a cell find that cell, down to its sixteenths.
     view->setRotation(10.0f);  // the mouse mapping's identity

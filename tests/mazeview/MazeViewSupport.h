@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Quorvel.h"
@@ -171,6 +172,22 @@ protected:
         for (const auto& t : map().getTiles(x, y))
             if (t->getName() == name) found.push_back(t->getIndex());
         return found;
+    }
+
+    using Points = std::vector<std::pair<int, int>>;
+    std::vector<uint32_t> pixels(const Points& at) {
+        std::vector<uint32_t> out;
+        for (auto [x, y] : at) out.push_back(window->pixel(x, y));
+        return out;
+    }
+    // The page alone at those points, as it shows under a popup (no maze, no challenges).
+    std::vector<uint32_t> pageOnly(const Points& at) {
+        const bool shown = view->getPopupDisplaying();
+        view->setPopupDisplaying(true);
+        draw();
+        auto out = pixels(at);
+        view->setPopupDisplaying(shown);
+        return out;
     }
 
     void draw() {

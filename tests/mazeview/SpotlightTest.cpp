@@ -59,7 +59,7 @@ TEST_F(SpotlightTest, WithoutStencilOnlyEightLightsBurnAndNoneOutlivesItsFrame) 
 }
 
 // The maze area is black outside the spot and lit inside it; the panel is untouched.
-void expectSpotPicture(GlWindow& w) {
+void expectSpotPicture(GlWindow& w, uint32_t panelUnlit) {
     auto brightness = [&](int x, int y) {
         const uint32_t p = w.pixel(x, y);
         return std::max({p >> 24, (p >> 16) & 255u, (p >> 8) & 255u});
@@ -70,24 +70,28 @@ void expectSpotPicture(GlWindow& w) {
     for (int dx = -40; dx <= 40; dx += 10)
         for (int dy = -40; dy <= 40; dy += 10) litPixels += brightness(300 + dx, 320 + dy) > 60 ? 1 : 0;
     EXPECT_GT(litPixels, 60);
-    EXPECT_GT(brightness(700, 300), 100u);
+    EXPECT_EQ(w.pixel(700, 300), panelUnlit);
 }
 
 TEST_F(SpotlightTest, SpotlightDarkensTheMazeOutsideItsDiscWithAStencilBuffer) {
     setupLevel(2);
+    draw();
+    const uint32_t panel = window->pixel(700, 300);
     view->setSpotlight("torch", 300, 320, 100);
     draw();
     window->savePng(screenshotPath("spotlight_stencil.png"));
-    expectSpotPicture(*window);
+    expectSpotPicture(*window, panel);
 }
 
 TEST_F(SpotlightTest, SpotlightDarkensTheMazeOutsideItsDiscWithGlLights) {
     Quorvel::mStencilBits = 0;
     setupLevel(2);
+    draw();
+    const uint32_t panel = window->pixel(700, 300);
     view->setSpotlight("torch", 300, 320, 100);
     draw();
     window->savePng(screenshotPath("spotlight_lights.png"));
-    expectSpotPicture(*window);
+    expectSpotPicture(*window, panel);
 }
 
 }  // namespace

@@ -83,30 +83,39 @@ TEST_F(StatusPanelTest, ShowsTheLevelCountedAcrossCycles) {
 
 TEST_F(StatusPanelTest, PanelDrawsLivesAndTheClockHandWhereTheCountdownPointsIt) {
     setupLevel(2);
-    state.addLives(8);  // 11 lives: two rows
+    // The picture with no lives and the flood running (hand upright) is the reference.
+    while (state.getNumLives() > 0) state.processDeath();
     engine->startLevel(state);
-    clock.advance(4000 - 2500);  // 2.5 s before the flood: a quarter turn clockwise
+    const int64_t start = clock.now();
+    clock.advance(4000);
+    view->updateGameState(state);
+    draw();
+    auto pixels = [&](const std::vector<std::pair<int, int>>& at) {
+        std::vector<uint32_t> out;
+        for (auto [x, y] : at) out.push_back(window->pixel(x, y));
+        return out;
+    };
+    // Icon centres of 11 lives (22 pixels, rows of 7 that lie 25 apart), the place a twelfth
+    // would take, and around the hand's pivot (700, 414): right of it, above it, left of it.
+    const std::vector<std::pair<int, int>> icons = {
+        {600 + 21 + 11, 149 + 11}, {600 + 21 + 6 * 22 + 11, 149 + 11}, {600 + 21 + 3 * 22 + 11, 174 + 11}};
+    const std::vector<std::pair<int, int>> twelfth = {{600 + 21 + 4 * 22 + 11, 174 + 11}};
+    const std::vector<std::pair<int, int>> hand = {{700 + 20, 414}, {700, 414 - 20}, {700 - 20, 414}};
+    const auto iconsBefore = pixels(icons), twelfthBefore = pixels(twelfth), handBefore = pixels(hand);
+
+    state.addLives(11);
+    clock.set(start + 1500);  // 2.5 s before the flood
     view->updateGameState(state);
     EXPECT_FLOAT_EQ(view->getGameStatePanel().getHandRotation(), -90.0f);
     draw();
     window->savePng(screenshotPath("status_panel.png"));
-
-    auto isIcon = [&](int x, int y) {
-        const uint32_t p = window->pixel(x, y);
-        return (p >> 24) > 150 && ((p >> 16) & 255) < 120;  // the red-brown life disc
-    };
-    EXPECT_TRUE(isIcon(600 + 21 + 11, 149 + 11));
-    EXPECT_TRUE(isIcon(600 + 21 + 6 * 22 + 11, 149 + 11));
-    EXPECT_TRUE(isIcon(600 + 21 + 3 * 22 + 11, 174 + 11));
-    EXPECT_FALSE(isIcon(600 + 21 + 4 * 22 + 11, 174 + 11));
-
-    // The hand (8 x 36, dark) turns about (700, 414): now it points right, not up.
-    auto isHand = [&](int x, int y) {
-        const uint32_t p = window->pixel(x, y);
-        return (p >> 24) < 100 && ((p >> 16) & 255) < 60;
-    };
-    EXPECT_TRUE(isHand(700 + 20, 414));
-    EXPECT_FALSE(isHand(700, 414 - 20));
+    const auto iconsAfter = pixels(icons), handAfter = pixels(hand);
+    for (size_t i = 0; i < icons.size(); ++i) EXPECT_NE(iconsAfter[i], iconsBefore[i]) << "icon " << i;
+    EXPECT_EQ(pixels(twelfth), twelfthBefore);
+    // A quarter turn clockwise: the hand has left the top and points right.
+    EXPECT_NE(handAfter[0], handBefore[0]);
+    EXPECT_NE(handAfter[1], handBefore[1]);
+    EXPECT_EQ(handAfter[2], handBefore[2]);
 }
 
 }  // namespace

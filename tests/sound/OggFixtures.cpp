@@ -123,6 +123,47 @@ std::string oggStream(const std::vector<std::string>& packets, int serial, long 
     return out;
 }
 
+std::string silentPacketsFile(int channels, long rate, size_t packets) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) {
+        vorbis_info_clear(&vi);
+        throw std::runtime_error("encoder set-up failed");
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 5);
+    std::string out;
+    ogg_page page;
+    ogg_packet header, comment, code;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
+    for (ogg_packet* p : {&header, &comment, &code}) {
+        ogg_stream_packetin(&os, p);
+        while (ogg_stream_flush(&os, &page) != 0) append(out, page);
+    }
+    // Packet type 0 (audio), mode 1 (the long block), then nothing: every floor reads as unused.
+    unsigned char silent = 0x02;
+    for (size_t i = 0; i < packets; ++i) {
+        ogg_packet p{};
+        p.packet = &silent;
+        p.bytes = 1;
+        p.e_o_s = i + 1 == packets;
+        p.granulepos = static_cast<ogg_int64_t>(i) * 1024;
+        p.packetno = static_cast<ogg_int64_t>(i + 3);
+        ogg_stream_packetin(&os, &p);
+        while (ogg_stream_pageout(&os, &page) != 0) append(out, page);
+    }
+    while (ogg_stream_flush(&os, &page) != 0) append(out, page);
+    ogg_stream_clear(&os);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -23,6 +23,9 @@ std::string toneFile(int channels, long rate, int frames, int serial = 1);
 std::vector<size_t> pageOffsets(const std::string& ogg);
 // One logical Ogg stream of the given packets, each page flushed after `fill` bytes at most.
 std::string oggStream(const std::vector<std::string>& packets, int serial, long fill = 4096);
+// A stream of that format whose audio is `packets` one-byte packets: each a long block with every
+// channel unused, so each decodes to a block of silence.
+std::string silentPacketsFile(int channels, long rate, size_t packets);
 // Writes bytes to a file.
 void writeFile(const std::string& path, const std::string& bytes);
 

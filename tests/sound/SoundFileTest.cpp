@@ -212,3 +212,18 @@ TEST(SoundFile, DamagedFilesDecodeOrFailCleanly) {
     }
     EXPECT_GT(failures, 0);
 }
+
+TEST(SoundFile, RefusesAFileThatDecodesBeyondTheLongestSound) {
+    // Empty audio packets decode to a block of silence each: a file of about 30 KB would make
+    // minutes of samples.
+    const SoundFile shortOne = decode(test::silentPacketsFile(1, 44100, 101));
+    const int perPacket = shortOne.getSamples() / 100;
+    ASSERT_GE(perPacket, 512);
+    EXPECT_EQ(rms(shortOne, 0, 0, shortOne.getSamples()), 0.0);
+
+    const std::string hostile =
+        test::silentPacketsFile(1, 44100, static_cast<size_t>(SoundFile::kMaxFrames / perPacket + 10));
+    EXPECT_LT(hostile.size(), 64000u);
+    EXPECT_EQ(failureOf(hostile),
+              "Decoded sound is too long: more than " + std::to_string(SoundFile::kMaxFrames) + " frames.");
+}

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 #include "OggFixtures.h"
 #include "platform/Alert.h"
@@ -50,7 +51,8 @@ std::vector<int16_t> waveSamples(const std::string& wav) {
     return samples;
 }
 
-void playIntoWaveFile() {
+// Plays a tone into a wave file in a folder of its own; the folder is gone once this returns.
+std::pair<bool, std::string> checkWaveOutput() {
     test::TempDir dir;
     const std::string wavPath = dir.file("out.wav");
     std::ofstream(dir.file("alsoft.conf")) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\n"
@@ -62,7 +64,7 @@ void playIntoWaveFile() {
     {
         ui::sound::SoundPool pool;
         pool.loadSound(1, util::ResourceLocation::file(dir.file("tone.ogg")));
-        if (!pool.hasSound(1)) finish(false, "tone not loaded");
+        if (!pool.hasSound(1)) return std::pair(false, "tone not loaded");
         pool.playSound(1, "tone_playing", 1.0f, 0.0f, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         pool.stopSound("tone_playing");
@@ -80,7 +82,8 @@ void playIntoWaveFile() {
         for (size_t i = at; i < at + window; ++i) sum += static_cast<double>(samples[i]) * samples[i];
         levels.push_back(std::sqrt(sum / window));
     }
-    if (levels.size() < 20) finish(false, "wave file too short: " + std::to_string(samples.size()) + " samples");
+    if (levels.size() < 20)
+        return std::pair(false, "wave file too short: " + std::to_string(samples.size()) + " samples");
     int loud = 0;
     size_t lastLoud = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -90,11 +93,16 @@ void playIntoWaveFile() {
         }
     }
     // The tone (half scale at master volume 0.7) sounds for about 0.7 s and then stops.
-    if (loud < 4 || loud > 24) finish(false, "loud windows: " + std::to_string(loud));
+    if (loud < 4 || loud > 24) return std::pair(false, "loud windows: " + std::to_string(loud));
     for (size_t i = lastLoud + 2; i < levels.size(); ++i)
-        if (levels[i] > 1.0) finish(false, "sound after stop at window " + std::to_string(i));
-    if (levels.size() - lastLoud < 8) finish(false, "no silence after the stop");
-    finish(true, "wave output ok: " + std::to_string(loud) + " loud windows of 50 ms, then silence");
+        if (levels[i] > 1.0) return std::pair(false, "sound after stop at window " + std::to_string(i));
+    if (levels.size() - lastLoud < 8) return std::pair(false, "no silence after the stop");
+    return std::pair(true, "wave output ok: " + std::to_string(loud) + " loud windows of 50 ms, then silence");
+}
+
+void playIntoWaveFile() {
+    const auto [ok, message] = checkWaveOutput();
+    finish(ok, message);
 }
 
 void startWithoutADriver() {

@@ -81,6 +81,21 @@ TEST_F(Registry, EntryListWithZeroEntries) {
     TextureManager::readEntries(in);
     EXPECT_EQ(in.position(), 4u);
     EXPECT_EQ(TextureManager::getNames().size(), names.size());
+
+    // An empty registry writes a count of 0 and nothing more. Whatever is registered (never
+    // uploaded in this program) is taken out for it and put back afterwards.
+    std::vector<std::pair<std::string, TextureManager::Grid>> saved;
+    for (const std::string& n : names) saved.emplace_back(n, TextureManager::getTexture(n));
+    for (const auto& [n, g] : saved) TextureManager::removeTexture(n);
+    Bytes written = writeBytes([](DataOutputStream& out) { TextureManager::writeEntries(out); });
+    // With one entry: the count, then the entry.
+    TextureManager::addTexture("reg_only", grid(1, 1, rgba(1, 2, 3)));
+    Bytes one = writeBytes([](DataOutputStream& out) { TextureManager::writeEntries(out); });
+    Bytes entry = writeBytes([](DataOutputStream& out) { TextureManager::writeEntry("reg_only", out); });
+    for (const auto& [n, g] : saved) TextureManager::addTexture(n, g);
+    EXPECT_EQ(written, (Bytes{0, 0, 0, 0}));
+    entry.insert(entry.begin(), {0, 0, 0, 1});
+    EXPECT_EQ(one, entry);
 }
 
 TEST(Drawables, TextureRefRecordAndDispatch) {
@@ -140,6 +155,8 @@ TEST(Drawables, ReaderRegistryIsExtensible) {
     std::istringstream is(str(b));
     DrawableInputStream in(is);
     auto d = std::dynamic_pointer_cast<Marker>(in.readDrawable());
+    DrawableInputStream::removeReader(9001);
+    EXPECT_FALSE(DrawableInputStream::hasReader(9001));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->value, 42);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -155,6 +156,60 @@ TEST(TextureRecord, DamagedRecordsAreRefused) {
                            "L beyond member");
 }
 
+// Hostile files kept next to these tests: records whose sizes must be refused before anything is
+// made for them (a picture 0 texels wide and 2^31 - 1 rows high once took seconds per record, and
+// sides near 2^31 overflowed the size check itself).
+TEST(TextureRecord, HostileSizesAreRefusedBeforeAnythingIsMade) {
+    struct Case {
+        const char* file;
+        bool grid;
+    };
+    for (Case c : {Case{"zero-width-tall.tex", false}, Case{"overflowing-size.tex", false},
+                   Case{"zero-width-tall.grid", true}}) {
+        std::ifstream f(std::string(QUORVEL_TEST_SOURCE_DIR "/tests/textures/hostile/") + c.file, std::ios::binary);
+        ASSERT_TRUE(f) << c.file;
+        DataInputStream in(f);
+        if (c.grid)
+            EXPECT_THROW(TextureWrapper::read(in), FormatError) << c.file;
+        else
+            EXPECT_THROW(Texture::read(in), FormatError) << c.file;
+        EXPECT_EQ(in.pixelsSpent(), 0) << c.file;
+    }
+    // Within the longest side, a picture without texels reads as an empty one.
+    Bytes none = content({});
+    Texture flat =
+        readTexture(record(0, 0, 0, Texture::kMaxDimension, tessara::util::gzipMember(none.data(), none.size())));
+    EXPECT_EQ(flat.getDimensionY(), Texture::kMaxDimension);
+    EXPECT_TRUE(flat.getData().empty());
+}
+
+// The pictures of one file share one budget of decoded texels; the record that would overrun it
+// is refused after its sizes, before its data is read.
+TEST(TextureRecord, PicturesOfOneStreamShareOneBudget) {
+    Bytes four;
+    for (int i = 0; i < 4; ++i) {
+        Bytes r = writeBytes([&](DataOutputStream& out) { solid(4, 4, rgba(uint8_t(i), 0, 0)).write(out); });
+        four.insert(four.end(), r.begin(), r.end());
+    }
+    std::istringstream is(str(four));
+    DataInputStream in(is);
+    EXPECT_EQ(in.getPixelBudget(), DataInputStream::kPixelBudget);
+    in.setPixelBudget(3 * 16 + 15);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Texture::read(in).getData()[0], i);
+    const uint64_t before = in.position();
+    EXPECT_THROW(Texture::read(in), FormatError);
+    EXPECT_EQ(in.position(), before + 16) << "only the sizes of the refused record are read";
+    EXPECT_EQ(in.pixelsSpent(), 3 * 16);
+
+    // The default budget holds the largest single record twice, and not a third time.
+    DataInputStream fresh(is);
+    const int64_t largest = Texture::kMaxPixelBytes / 4;
+    EXPECT_NO_THROW(fresh.spendPixels(largest));
+    EXPECT_NO_THROW(fresh.spendPixels(largest));
+    EXPECT_THROW(fresh.spendPixels(largest), FormatError);
+    EXPECT_THROW(fresh.spendPixels(-1), FormatError);
+}
+
 TEST(TextureRecord, RawBlockTooShortForPictureIsRefused) {
     Texture t(1, 1, 2, 2);
     EXPECT_THROW(t.constructRGBA(Bytes(12, 0)), FormatError);
@@ -168,9 +223,9 @@ TEST(TextureRecord, PixelsGoIntoTheTexturesOwnMemory) {
     big.constructRGBA(Bytes{1, 2, 3, 4});
     EXPECT_EQ(big.getData(), (Bytes{1, 2, 3, 4, 9, 9, 9, 9}));
     EXPECT_EQ(big.splitRGBA().size(), 8u);
-    // Memory smaller than the picture cannot take it.
-    Texture small(1, 1, 2, 1, Bytes{0, 0, 0, 0});
-    EXPECT_THROW(small.constructRGBA(Bytes(8, 1)), IndexError);
+    // Memory smaller than the picture is refused at once: the GL would read past its end at upload.
+    EXPECT_THROW(Texture(1, 1, 2, 1, Bytes{0, 0, 0, 0}), IllegalArgumentError);
+    EXPECT_THROW(Texture(1, 1, 64, 64, Bytes{}), IllegalArgumentError);
 }
 
 TEST(TextureGrid, RecordIsColumnMajorAndRoundTrips) {
@@ -272,6 +327,16 @@ TEST(TextureGrid, RescalingDegenerateSizesStaysDefined) {
     EXPECT_EQ(dot.getWidth(), std::numeric_limits<int32_t>::max());
     dot.setHeight(std::numeric_limits<int32_t>::min());
     EXPECT_EQ(dot.getHeight(), std::numeric_limits<int32_t>::min());
+    // Sums of cells beyond the int range stop at its ends too.
+    std::vector<TextureWrapper::Column> cols;
+    for (int c = 0; c < 2; ++c) {
+        TextureWrapper::Column col;
+        for (int r = 0; r < 2; ++r) col.push_back(Texture(INT32_MAX, INT32_MIN, 1, 1));
+        cols.push_back(std::move(col));
+    }
+    TextureWrapper vast(std::move(cols));
+    EXPECT_EQ(vast.getWidth(), INT32_MAX);
+    EXPECT_EQ(vast.getHeight(), INT32_MIN);
 }
 
 TEST(TextureGrid, FloatToIntTruncatesAndSaturates) {

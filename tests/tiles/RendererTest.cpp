@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "TilesSupport.h"
@@ -117,7 +119,30 @@ TEST_F(RendererTest, ScaleAndPixelConversions) {
     EXPECT_EQ(r.tileWidth(), 12);
     r.setScale(0.01f);
     EXPECT_THROW(r.updateMap(), ArithmeticError);
+    // A negative tile size would never reach the view's edge; sizes past the int range stop there.
+    for (float bad : {-1.0f, -std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        r.setScale(bad);
+        EXPECT_THROW(r.updateMap(), ArithmeticError) << bad;
+    }
+    for (float vast : {1e10f, std::numeric_limits<float>::infinity()}) {
+        r.setScale(vast);
+        EXPECT_EQ(r.tileWidth(), INT32_MAX);
+        auto hero = std::make_shared<SpriteInstance>("hero");
+        hero->createAnimationInstance(*r.getMap()->getSpriteSet());
+        r.addSprite(hero, 40, 40);
+        r.setLocation(INT32_MAX, INT32_MAX);
+        r.updateMap();
+        drawLog().clear();
+        r.drawMap(800, 600);
+        EXPECT_FALSE(drawLog().empty());
+        Point out;
+        r.getPixelLocationFromCoords(out, INT32_MIN, INT32_MAX);
+        r.getMapLocationFromPixels(out, INT32_MAX, INT32_MIN);
+        r.getTileLocationFromPixels(out, INT32_MIN, INT32_MAX);
+        r.removeSprite(hero);
+    }
     r.setScale(1.0f);
+    r.setLocation(0, 0);
 
     r.setLocation(37, 70);
     r.updateMap();  // top-left (0, 2), presteps 10 and 12, screen offsets 16

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "TilesSupport.h"
 #include "tessara/Sprite.h"
@@ -10,6 +12,7 @@
 #include "tessara/drawable/DefaultAnimationInstance.h"
 #include "tessara/drawable/DirectionalAnimation.h"
 #include "tessara/drawable/DirectionalAnimationInstance.h"
+#include "tessara/drawable/DrawableInputStream.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "util/Errors.h"
@@ -66,6 +69,22 @@ TEST_F(SpriteTest, SizeIsTheLargestOfItsLooksAndDrawingIsBottomCentred) {
     SpriteInstance o("odd");
     o.draw(set, 800, 600, 100, 50);
     EXPECT_EQ(drawLog().back().x, 84);
+
+    // Scales that take the size past the int range stop at its ends, and positions far off the
+    // window wrap as 32-bit arithmetic does.
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Scaled {
+        float scale;
+        int x, y;
+    };
+    for (Scaled c : {Scaled{std::nanf(""), 100, 200}, Scaled{inf, 100 - INT32_MAX / 2, 200 - INT32_MAX},
+                     Scaled{1e10f, 100 - INT32_MAX / 2, 200 - INT32_MAX},
+                     Scaled{-inf, 100 + (INT32_MAX / 2 + 1), 200 + INT32_MIN}}) {
+        SpriteInstance far("s", "b");
+        far.draw(set, 800, 600, 100, 200, c.scale);
+        EXPECT_EQ(drawLog().back().x, c.x) << c.scale;
+        EXPECT_EQ(drawLog().back().y, c.y) << c.scale;
+    }
 
     // Missing sprite or look: a clear error, not a crash.
     SpriteInstance missing("nothing");
@@ -177,6 +196,43 @@ TEST_F(SpriteTest, SpriteSetRoundTripSharesTexturesPerUseAndComputesSizes) {
     auto z = readFrom(zeroSize, [](auto& in) { return SpriteSet::read(in); });
     EXPECT_EQ(z->getSprite("z")->getWidth(), 8);
     EXPECT_EQ(z->getSprite("z")->getHeight(), 32);
+}
+
+// A look that counts how often it is measured.
+class CountedLook : public FakeDrawable {
+public:
+    static constexpr int32_t kTag = 9102;
+    static inline int sMeasured = 0;
+    explicit CountedLook(int w) : FakeDrawable("counted", w, 8) {}
+    void recalcSize() override { ++sMeasured; }
+};
+
+TEST_F(SpriteTest, ReadingMeasuresEachLookOnce) {
+    DrawableInputStream::registerReader(CountedLook::kTag,
+                                        [](auto& in) { return std::make_shared<CountedLook>(in.readInt()); });
+    const int looks = 2000;
+    Bytes record;
+    putInt(record, 5);
+    putInt(record, 6);
+    putInt(record, looks);
+    for (int i = 0; i < looks; ++i) {
+        putString(record, "look" + std::to_string(i));
+        putInt(record, CountedLook::kTag);
+        putInt(record, i);
+    }
+    CountedLook::sMeasured = 0;
+    auto sprite = readFrom(record, [](auto& in) { return Sprite::read(in); });
+    DrawableInputStream::removeReader(CountedLook::kTag);
+    EXPECT_EQ(CountedLook::sMeasured, looks);
+    EXPECT_EQ(sprite->getWidth(), looks - 1);
+    EXPECT_EQ(sprite->getHeight(), 8);
+
+    // Without looks the size is the one the record gives.
+    Bytes bare;
+    for (int32_t v : {5, 6, 0}) putInt(bare, v);
+    auto empty = readFrom(bare, [](auto& in) { return Sprite::read(in); });
+    EXPECT_EQ(empty->getWidth(), 5);
+    EXPECT_EQ(empty->getHeight(), 6);
 }
 
 TEST_F(SpriteTest, DamagedSpriteSetsFailWithClearErrors) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "TilesSupport.h"
@@ -226,11 +228,16 @@ TEST_F(TileSetTest, DrawTileSitsOnTheCellsBottomEdge) {
         float scale;
         int y;
     };
-    for (Case c : {Case{1.0f, 84}, Case{0.5f, 92}, Case{0.7f, 89}}) {
+    // Scaled sizes beyond the int range stop at its ends (a tall tile then sits at y itself).
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Case c : {Case{1.0f, 84}, Case{0.5f, 92}, Case{0.7f, 89}, Case{inf, 100}, Case{-inf, 100},
+                   Case{std::nanf(""), 100}, Case{5e7f, 100 - INT32_MAX + 1600000000}}) {
         set.drawTile(800, 600, *t, 10, 100, 0, c.scale);
         EXPECT_EQ(drawLog().back().y, c.y) << c.scale;
         EXPECT_EQ(drawLog().back().x, 10);
-        EXPECT_EQ(drawLog().back().scale, c.scale == 1.0f ? 0.0f : c.scale);
+        if (!std::isnan(c.scale)) {
+            EXPECT_EQ(drawLog().back().scale, c.scale == 1.0f ? 0.0f : c.scale);
+        }
     }
     EXPECT_THROW(set.drawTile(800, 600, *t, 0, 0, 1, 1.0f), IndexError);
     t->addDrawable(nullptr);

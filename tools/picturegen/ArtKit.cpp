@@ -67,6 +67,70 @@ double fractalNoise(uint32_t seed, double x, double y, int octaves) {
     return sum / norm;
 }
 
+std::vector<int> carveMaze(int cols, int rows, uint32_t seed) {
+    std::vector<int> walls(size_t(cols * rows), 15);
+    std::vector<bool> seen(size_t(cols * rows), false);
+    std::vector<int> stack = {0};
+    seen[0] = true;
+    ArtRandom rnd(seed);
+    const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
+    while (!stack.empty()) {
+        const int c = stack.back(), x = c % cols, y = c / cols;
+        std::vector<int> options;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = x + dx[d], ny = y + dy[d];
+            if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && !seen[size_t(ny * cols + nx)]) options.push_back(d);
+        }
+        if (options.empty()) {
+            stack.pop_back();
+            continue;
+        }
+        const int d = options[size_t(rnd.next() * double(options.size()))];
+        const int n = (y + dy[d]) * cols + x + dx[d];
+        walls[size_t(c)] &= ~(1 << d);
+        walls[size_t(n)] &= ~(1 << ((d + 2) % 4));
+        seen[size_t(n)] = true;
+        stack.push_back(n);
+    }
+    return walls;
+}
+
+std::vector<int> floodDistances(const std::vector<int>& walls, int cols, int rows, std::vector<int>* from) {
+    const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
+    std::vector<int> dist(size_t(cols * rows), -1);
+    if (from) from->assign(size_t(cols * rows), 0);
+    std::vector<int> queue = {0};
+    dist[0] = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int c = queue[i], x = c % cols, y = c / cols;
+        for (int d = 0; d < 4; ++d) {
+            if (walls[size_t(c)] & (1 << d)) continue;
+            const int m = (y + dy[d]) * cols + x + dx[d];
+            if (dist[size_t(m)] < 0) {
+                dist[size_t(m)] = dist[size_t(c)] + 1;
+                if (from) (*from)[size_t(m)] = (d + 2) % 4;
+                queue.push_back(m);
+            }
+        }
+    }
+    return dist;
+}
+
+void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, uint32_t colour, uint32_t ink,
+          double outline) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, width + outline);
+    setRgb(cr, ink);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, width);
+    setRgb(cr, colour);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+}
+
 uint32_t mix(uint32_t a, uint32_t b, double t) {
     t = std::clamp(t, 0.0, 1.0);
     uint32_t out = 0;

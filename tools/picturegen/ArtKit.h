@@ -36,6 +36,18 @@ struct LocalePalette {
 // painted words and drawn words match.
 inline constexpr const char* kPictureFont = "P052";
 
+// The explorer's colours, the same on his sprite and in the pictures.
+struct Explorer {
+    static constexpr uint32_t kInk = 0x24140a;
+    static constexpr uint32_t kSkin = 0xf0c090;
+    static constexpr uint32_t kShirt = 0xc8362a;
+    static constexpr uint32_t kTrousers = 0x8a6a42;
+    static constexpr uint32_t kBoots = 0x4a2e18;
+    static constexpr uint32_t kHat = 0xeedcaa;
+    static constexpr uint32_t kBand = 0x6a4a2a;
+    static constexpr uint32_t kPack = 0x7a5630;
+};
+
 // The five locales in game order: jungle, tiki, mountains, temple, prison.
 const std::vector<LocalePalette>& localePalettes();
 // The palette of a locale by name; an unknown name fails.
@@ -59,6 +71,19 @@ private:
 // Smooth value noise in [0, 1], summed over octaves (fractal); the same seed gives the same field.
 double noise(uint32_t seed, double x, double y);
 double fractalNoise(uint32_t seed, double x, double y, int octaves);
+
+// A maze of cols x rows cells carved by a depth-first walk from cell 0 with the fixed generator.
+// Each entry holds the walls still standing round that cell (row-major): 1 north, 2 east, 4 south,
+// 8 west.
+std::vector<int> carveMaze(int cols, int rows, uint32_t seed);
+
+// Each cell's distance in steps from cell 0 through the open sides of a carved maze, as a flood
+// would reach it; `from`, if given, receives the side (0 north .. 3 west) it was reached from.
+std::vector<int> floodDistances(const std::vector<int>& walls, int cols, int rows, std::vector<int>* from = nullptr);
+
+// A limb or any thick rounded stroke with a dark outline round it.
+void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, uint32_t colour, uint32_t ink,
+          double outline);
 
 // 0xRRGGBB mixed towards 0xRRGGBB by t (0 gives a, 1 gives b).
 uint32_t mix(uint32_t a, uint32_t b, double t);

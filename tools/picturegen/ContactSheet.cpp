@@ -153,47 +153,10 @@ auto readFile(const fs::path& path, F&& reader) {
 // floor, exits, trail, flood, walls, and the hero, drawn at the given cell size.
 Surface mockMaze(tessara::TileSet& set, tessara::SpriteSet& sprites, int cell) {
     const int cols = 10, rows = 7;
-    std::vector<int> walls(size_t(cols * rows), 15);
-    std::vector<int> dist(size_t(cols * rows), -1);
-    std::vector<int> stack = {0};
-    std::vector<bool> seen(size_t(cols * rows), false);
-    seen[0] = true;
-    ArtRandom rnd(7);
-    const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
-    while (!stack.empty()) {
-        int c = stack.back(), x = c % cols, y = c / cols;
-        std::vector<int> options;
-        for (int d = 0; d < 4; ++d) {
-            int nx = x + dx[d], ny = y + dy[d];
-            if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && !seen[size_t(ny * cols + nx)]) options.push_back(d);
-        }
-        if (options.empty()) {
-            stack.pop_back();
-            continue;
-        }
-        int d = options[size_t(rnd.next() * double(options.size()))];
-        int m = (y + dy[d]) * cols + x + dx[d];
-        walls[size_t(c)] &= ~(1 << d);
-        walls[size_t(m)] &= ~(1 << ((d + 2) % 4));
-        seen[size_t(m)] = true;
-        stack.push_back(m);
-    }
+    const std::vector<int> walls = carveMaze(cols, rows, 7);
     // Flood distances and the side the water came from.
-    std::vector<int> from(size_t(cols * rows), 0);
-    std::vector<int> queue = {0};
-    dist[0] = 0;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        int c = queue[i], x = c % cols, y = c / cols;
-        for (int d = 0; d < 4; ++d) {
-            if (walls[size_t(c)] & (1 << d)) continue;
-            int m = (y + dy[d]) * cols + x + dx[d];
-            if (dist[size_t(m)] < 0) {
-                dist[size_t(m)] = dist[size_t(c)] + 1;
-                from[size_t(m)] = (d + 2) % 4;
-                queue.push_back(m);
-            }
-        }
-    }
+    std::vector<int> from;
+    const std::vector<int> dist = floodDistances(walls, cols, rows, &from);
     Surface out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell, rows * cell));
     cairo_t* cr = cairo_create(out.get());
     auto draw = [&](const std::string& tile, int alt, int x, int y) {

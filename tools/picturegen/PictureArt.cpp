@@ -155,21 +155,6 @@ void background(cairo_t* cr, uint32_t seed, double w, double h, uint32_t colour)
         cairo_fill(cr);
     }
     vignette(cr, w, h, 0.28);
-    if (w >= 800) {
-        // A dark smudge under the white version line of the title page.
-        cairo_save(cr);
-        cairo_translate(cr, 62, h - 13);
-        cairo_scale(cr, 1, 0.3);
-        cairo_pattern_t* corner = cairo_pattern_create_radial(0, 0, 0, 0, 0, 90);
-        cairo_pattern_add_color_stop_rgba(corner, 0, 0.22, 0.11, 0.04, 0.85);
-        cairo_pattern_add_color_stop_rgba(corner, 0.6, 0.22, 0.11, 0.04, 0.7);
-        cairo_pattern_add_color_stop_rgba(corner, 1, 0.22, 0.11, 0.04, 0);
-        cairo_rectangle(cr, -90, -90, 180, 180);
-        cairo_set_source(cr, corner);
-        cairo_fill(cr);
-        cairo_pattern_destroy(corner);
-        cairo_restore(cr);
-    }
     setRgb(cr, shade(colour, 0.45));
     cairo_set_line_width(cr, 3);
     cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
@@ -344,33 +329,36 @@ void lifeIcon(cairo_t* cr, double w, double h, uint32_t colour) {
     cairo_scale(cr, w / 32, h / 32);
     // Brim: a dark rim round a lighter top.
     cairo_save(cr);
-    cairo_translate(cr, 16, 22);
-    cairo_scale(cr, 1, 0.34);
+    cairo_translate(cr, 16, 21);
+    cairo_scale(cr, 1, 0.36);
     cairo_arc(cr, 0, 0, 15, 0, 2 * M_PI);
     cairo_restore(cr);
     setRgb(cr, 0x2a1206);
     cairo_fill(cr);
     cairo_save(cr);
-    cairo_translate(cr, 16, 21.2);
-    cairo_scale(cr, 1, 0.3);
+    cairo_translate(cr, 16, 20.2);
+    cairo_scale(cr, 1, 0.32);
     cairo_arc(cr, 0, 0, 13.5, 0, 2 * M_PI);
     cairo_restore(cr);
     setRgb(cr, 0xc8a868);
     cairo_fill(cr);
-    // Dome, lit from the upper left, and its band in the icon's colour.
-    cairo_arc(cr, 16, 20, 10, M_PI, 2 * M_PI);
+    // Dome, lit from the upper left, and a broad band in the icon's colour across the middle.
+    cairo_arc(cr, 16, 19, 11, M_PI, 2 * M_PI);
     cairo_close_path(cr);
     setRgb(cr, 0x2a1206);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* dome = cairo_pattern_create_radial(12, 12, 1, 16, 16, 12);
+    cairo_pattern_t* dome = cairo_pattern_create_radial(12, 10, 1, 16, 15, 12);
     cairo_pattern_add_color_stop_rgb(dome, 0, 1, 0.96, 0.82);
     cairo_pattern_add_color_stop_rgb(dome, 1, 0.72, 0.58, 0.34);
     cairo_set_source(cr, dome);
     cairo_fill(cr);
     cairo_pattern_destroy(dome);
-    cairo_rectangle(cr, 6.5, 17, 19, 3);
+    cairo_rectangle(cr, 5.6, 13.5, 20.8, 5.5);
     setRgb(cr, colour);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 5.6, 13.5, 20.8, 1);
+    setRgb(cr, shade(colour, 1.3));
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -442,6 +430,19 @@ cairo_surface_t* drawPicture(const std::string& name, int width, int height, con
         }
     } else if (name == "life_icon") {
         lifeIcon(cr, w, h, style.colour);
+    } else if (name == "check") {
+        // A tick in the colour, drawn blended over a check box: clear round it.
+        cairo_move_to(cr, w * 0.16, h * 0.52);
+        cairo_line_to(cr, w * 0.42, h * 0.8);
+        cairo_line_to(cr, w * 0.86, h * 0.18);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        setRgb(cr, shade(style.colour, 0.6));
+        cairo_set_line_width(cr, std::max(2.0, w / 4.5));
+        cairo_stroke_preserve(cr);
+        setRgb(cr, style.colour);
+        cairo_set_line_width(cr, std::max(1.2, w / 7));
+        cairo_stroke(cr);
     } else if (name == "snow") {
         // A soft round flake: opaque white in the middle fading to nothing at the rim; the snow is
         // drawn additively, so the fade shows.
@@ -483,7 +484,7 @@ cairo_surface_t* drawPicture(const std::string& name, int width, int height, con
         cairo_line_to(cr, w * 0.75, h);
         cairo_line_to(cr, w / 2, h);
         cairo_close_path(cr);
-        setRgb(cr, shade(style.colour, 2.2));
+        setRgb(cr, shade(style.colour, 1.6));
         cairo_fill(cr);
     } else if (k == "frame") {
         frame(cr, seed, w, h, style.colour);

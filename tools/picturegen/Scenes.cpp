@@ -13,13 +13,6 @@ namespace quorvel::tools {
 
 namespace {
 
-constexpr uint32_t kSkin = 0xe8b890;
-constexpr uint32_t kShirt = 0xb8322a;
-constexpr uint32_t kTrousers = 0x8a6a42;
-constexpr uint32_t kHat = 0xe0cc98;
-constexpr uint32_t kInk = 0x2a1a10;
-constexpr uint32_t kPack = 0x6a4a2a;
-
 void fillPath(cairo_t* cr, uint32_t colour, double alpha = 1.0) {
     setRgb(cr, colour, 1.0, alpha);
     cairo_fill(cr);
@@ -71,24 +64,10 @@ void haze(cairo_t* cr, double w, double y0, double y1, uint32_t colour, double a
 // ---------------------------------------------------------------------------------------------
 // The explorer
 
-void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, uint32_t colour) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, width + 2.4);
-    setRgb(cr, kInk);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, width);
-    setRgb(cr, colour);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-}
-
 void inkFill(cairo_t* cr, uint32_t colour) {
     setRgb(cr, colour);
     cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
+    setRgb(cr, Explorer::kInk);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
 }
@@ -102,14 +81,14 @@ void pithHat(cairo_t* cr, double x, double y, double s) {
     cairo_scale(cr, 1, 0.32);
     cairo_arc(cr, 0, 0, 17, 0, 2 * M_PI);
     cairo_restore(cr);
-    inkFill(cr, shade(kHat, 0.9));
+    inkFill(cr, shade(Explorer::kHat, 0.9));
     cairo_arc(cr, 0, -1, 11, M_PI, 2 * M_PI);
     cairo_close_path(cr);
-    cairo_pattern_t* p = linear(-8, -12, 8, 0, 0xfff0c8, shade(kHat, 0.85));
+    cairo_pattern_t* p = linear(-8, -12, 8, 0, 0xfff0c8, shade(Explorer::kHat, 0.85));
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    setRgb(cr, kInk);
+    setRgb(cr, Explorer::kInk);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     cairo_rectangle(cr, -11, -4, 22, 3);
@@ -135,22 +114,22 @@ void drawExplorer(cairo_t* cr, double x, double baseY, double height, ExplorerPo
     const bool walk = pose == ExplorerPose::Walk;
     // Legs and boots.
     const double stride = walk ? 7 : 0;
-    limb(cr, -3, -24, -3 - stride, -3, 5.5, kTrousers);
-    limb(cr, 3, -24, 3 + stride, -3, 5.5, shade(kTrousers, 0.85));
+    limb(cr, -3, -24, -3 - stride, -3, 5.5, Explorer::kTrousers, Explorer::kInk, 2.4);
+    limb(cr, 3, -24, 3 + stride, -3, 5.5, shade(Explorer::kTrousers, 0.85), Explorer::kInk, 2.4);
     for (double bx : {-3 - stride, 3 + stride}) {
         roundedRect(cr, bx - 4, -4.5, 9, 5, 2);
         inkFill(cr, 0x3a2616);
     }
     // Backpack behind the body.
     roundedRect(cr, -13, -42, 9, 16, 3);
-    inkFill(cr, kPack);
+    inkFill(cr, Explorer::kPack);
     // Body: shirt with a belt.
     roundedRect(cr, -8, -44, 16, 22, 4);
-    cairo_pattern_t* shirt = linear(-8, -44, 8, -22, shade(kShirt, 1.25), shade(kShirt, 0.8));
+    cairo_pattern_t* shirt = linear(-8, -44, 8, -22, shade(Explorer::kShirt, 1.25), shade(Explorer::kShirt, 0.8));
     cairo_set_source(cr, shirt);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(shirt);
-    setRgb(cr, kInk);
+    setRgb(cr, Explorer::kInk);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
     cairo_rectangle(cr, -8, -27, 16, 3);
@@ -158,23 +137,23 @@ void drawExplorer(cairo_t* cr, double x, double baseY, double height, ExplorerPo
     // Arms.
     switch (pose) {
         case ExplorerPose::Cheer:
-            limb(cr, -7, -41, -14, -56, 4.5, kShirt);
-            limb(cr, 7, -41, 14, -56, 4.5, kShirt);
+            limb(cr, -7, -41, -14, -56, 4.5, Explorer::kShirt, Explorer::kInk, 2.4);
+            limb(cr, 7, -41, 14, -56, 4.5, Explorer::kShirt, Explorer::kInk, 2.4);
             break;
         case ExplorerPose::Reach:
-            limb(cr, -7, -41, -16, -52, 4.5, kShirt);
-            limb(cr, 7, -41, 17, -50, 4.5, kShirt);
+            limb(cr, -7, -41, -16, -52, 4.5, Explorer::kShirt, Explorer::kInk, 2.4);
+            limb(cr, 7, -41, 17, -50, 4.5, Explorer::kShirt, Explorer::kInk, 2.4);
             break;
         default:
-            limb(cr, -7, -41, -10 + stride * 0.6, -27, 4.5, kShirt);
-            limb(cr, 7, -41, 10 - stride * 0.6, -27, 4.5, shade(kShirt, 0.85));
+            limb(cr, -7, -41, -10 + stride * 0.6, -27, 4.5, Explorer::kShirt, Explorer::kInk, 2.4);
+            limb(cr, 7, -41, 10 - stride * 0.6, -27, 4.5, shade(Explorer::kShirt, 0.85), Explorer::kInk, 2.4);
             break;
     }
     // Head, a little to the front, with an eye and a moustache.
     cairo_arc(cr, 1.5, -49, 6.5, 0, 2 * M_PI);
-    inkFill(cr, kSkin);
+    inkFill(cr, Explorer::kSkin);
     cairo_arc(cr, 4.5, -50, 1.1, 0, 2 * M_PI);
-    fillPath(cr, kInk);
+    fillPath(cr, Explorer::kInk);
     cairo_move_to(cr, 2.5, -46);
     cairo_curve_to(cr, 4, -45, 6, -45, 7.5, -46.5);
     setRgb(cr, 0x5a3a20);
@@ -282,25 +261,25 @@ void reachingHand(cairo_t* cr, double x, double y, double size, uint32_t sleeve,
     roundedRect(cr, -3, -10, 6, 12, 2);
     setRgb(cr, sleeve);
     cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
+    setRgb(cr, Explorer::kInk);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     if (mitten) {
         roundedRect(cr, -3.6, -19, 7.2, 10, 3.4);
         setRgb(cr, 0x8a3a2a);
         cairo_fill_preserve(cr);
-        setRgb(cr, kInk);
+        setRgb(cr, Explorer::kInk);
         cairo_stroke(cr);
         roundedRect(cr, 2.4, -15, 3, 5, 1.5);
         setRgb(cr, 0x8a3a2a);
         cairo_fill_preserve(cr);
-        setRgb(cr, kInk);
+        setRgb(cr, Explorer::kInk);
         cairo_stroke(cr);
     } else {
         cairo_arc(cr, 0, -12, 3.6, 0, 2 * M_PI);
-        setRgb(cr, kSkin);
+        setRgb(cr, Explorer::kSkin);
         cairo_fill_preserve(cr);
-        setRgb(cr, kInk);
+        setRgb(cr, Explorer::kInk);
         cairo_stroke(cr);
         for (int f = 0; f < 4; ++f) {
             const double a = -2.2 + f * 0.45;
@@ -310,10 +289,10 @@ void reachingHand(cairo_t* cr, double x, double y, double size, uint32_t sleeve,
         cairo_move_to(cr, 2.5, -11);
         cairo_line_to(cr, 6, -9);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        setRgb(cr, kInk);
+        setRgb(cr, Explorer::kInk);
         cairo_set_line_width(cr, 2.6);
         cairo_stroke_preserve(cr);
-        setRgb(cr, kSkin);
+        setRgb(cr, Explorer::kSkin);
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
@@ -434,54 +413,46 @@ void mountain(cairo_t* cr, uint32_t seed, double peakX, double peakY, double bas
         }
         cairo_close_path(cr);
     };
+    // The shaded flank, away from the sun on the left, and the snowfield down to a ragged line.
+    auto flank = [&] {
+        cairo_move_to(cr, peakX, peakY);
+        for (double t = 0.02; t <= 1.0; t += 0.02) {
+            auto [x, y] = edge(t, 1);
+            cairo_line_to(cr, x, y);
+        }
+        cairo_line_to(cr, peakX + halfWidth * 0.1, baseY);
+        cairo_close_path(cr);
+    };
+    const double lineY = peakY + (baseY - peakY) * snowLine;
+    auto snowfield = [&] {
+        cairo_move_to(cr, peakX - halfWidth, peakY - 5);
+        cairo_line_to(cr, peakX + halfWidth, peakY - 5);
+        for (double x = peakX + halfWidth; x >= peakX - halfWidth; x -= 3) {
+            double n = fractalNoise(seed + 11, x / 9, 1.7, 3);
+            cairo_line_to(cr, x, lineY + (n - 0.5) * (baseY - peakY) * 0.45);
+        }
+        cairo_close_path(cr);
+    };
     outline(1.0);
     cairo_line_to(cr, peakX + halfWidth, baseY + 40);
     cairo_line_to(cr, peakX - halfWidth, baseY + 40);
     setRgb(cr, rock);
     cairo_fill(cr);
-    // The shaded flank, away from the sun on the left.
-    cairo_move_to(cr, peakX, peakY);
-    for (double t = 0.02; t <= 1.0; t += 0.02) {
-        auto [x, y] = edge(t, 1);
-        cairo_line_to(cr, x, y);
-    }
-    cairo_line_to(cr, peakX + halfWidth * 0.1, baseY);
-    cairo_close_path(cr);
+    flank();
     setRgb(cr, 0x000000, 1, 0.28);
     cairo_fill(cr);
-    // Snowfield: the top of the mountain down to a ragged snow line.
     cairo_save(cr);
     outline(1.0);
     cairo_clip(cr);
-    const double lineY = peakY + (baseY - peakY) * snowLine;
-    cairo_move_to(cr, peakX - halfWidth, peakY - 5);
-    cairo_line_to(cr, peakX + halfWidth, peakY - 5);
-    for (double x = peakX + halfWidth; x >= peakX - halfWidth; x -= 3) {
-        double n = fractalNoise(seed + 11, x / 9, 1.7, 3);
-        cairo_line_to(cr, x, lineY + (n - 0.5) * (baseY - peakY) * 0.45);
-    }
-    cairo_close_path(cr);
+    snowfield();
     setRgb(cr, snow);
     cairo_fill(cr);
-    cairo_move_to(cr, peakX, peakY);
-    for (double t = 0.02; t <= 1.0; t += 0.02) {
-        auto [x, y] = edge(t, 1);
-        cairo_line_to(cr, x, y);
-    }
-    cairo_line_to(cr, peakX + halfWidth * 0.1, baseY);
-    cairo_close_path(cr);
-    cairo_save(cr);
+    // The snow on the shaded flank in blue shadow.
+    flank();
     cairo_clip(cr);
-    cairo_move_to(cr, peakX - halfWidth, peakY - 5);
-    cairo_line_to(cr, peakX + halfWidth, peakY - 5);
-    for (double x = peakX + halfWidth; x >= peakX - halfWidth; x -= 3) {
-        double n = fractalNoise(seed + 11, x / 9, 1.7, 3);
-        cairo_line_to(cr, x, lineY + (n - 0.5) * (baseY - peakY) * 0.45);
-    }
-    cairo_close_path(cr);
+    snowfield();
     setRgb(cr, 0x8aa0c8, 1, 0.55);
     cairo_fill(cr);
-    cairo_restore(cr);
     cairo_restore(cr);
 }
 
@@ -718,7 +689,7 @@ void jungle(cairo_t* cr, double w, double h, bool lost) {
         pithHat(cr, w * 0.52, h * 0.69, 0.9);
         ripples(cr, w * 0.35, h * 0.82, 5, 2, p.floodLight);
         // His hand, the last of him above the water.
-        reachingHand(cr, w * 0.33, h * 0.8, h * 0.12, kShirt, false);
+        reachingHand(cr, w * 0.33, h * 0.8, h * 0.12, Explorer::kShirt, false);
         ripples(cr, w * 0.33, h * 0.81, 7, 2, p.floodLight);
     } else {
         drawExplorer(cr, w * 0.42, h * 0.745, h * 0.2, ExplorerPose::Walk);
@@ -861,7 +832,7 @@ void mountains(cairo_t* cr, double w, double h, bool lost) {
         cairo_close_path(cr);
         fillPath(cr, 0x9aa4b0);
         cairo_restore(cr);
-        reachingHand(cr, w * 0.62, h * 0.88, h * 0.1, kShirt, true);
+        reachingHand(cr, w * 0.62, h * 0.88, h * 0.1, Explorer::kShirt, true);
         pithHat(cr, w * 0.78, h * 0.92, 0.55);
         for (int i = 0; i < 60; ++i) {
             cairo_arc(cr, rnd.next() * w, rnd.next() * h, rnd.range(0.6, 1.6), 0, 2 * M_PI);
@@ -1017,30 +988,8 @@ void generic(cairo_t* cr, double w, double h, bool) {
     const int cols = 7, rows = 9;
     const double cell = std::min((w - 20) / cols, (h - 70) / rows);
     const double ox = (w - cell * cols) / 2, oy = 14;
-    std::vector<int> walls(size_t(cols * rows), 15);  // bits: N E S W
-    std::vector<bool> seen(size_t(cols * rows), false);
-    std::vector<int> stack = {0};
-    seen[0] = true;
-    ArtRandom rnd(82);
-    const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
-    while (!stack.empty()) {
-        int c = stack.back(), cx = c % cols, cy = c / cols;
-        std::vector<int> options;
-        for (int d = 0; d < 4; ++d) {
-            int nx = cx + dx[d], ny = cy + dy[d];
-            if (nx >= 0 && ny >= 0 && nx < cols && ny < rows && !seen[size_t(ny * cols + nx)]) options.push_back(d);
-        }
-        if (options.empty()) {
-            stack.pop_back();
-            continue;
-        }
-        int d = options[size_t(rnd.next() * double(options.size()))];
-        int n = (cy + dy[d]) * cols + cx + dx[d];
-        walls[size_t(c)] &= ~(1 << d);
-        walls[size_t(n)] &= ~(1 << ((d + 2) % 4));
-        seen[size_t(n)] = true;
-        stack.push_back(n);
-    }
+    const std::vector<int> walls = carveMaze(cols, rows, 82);
+    ArtRandom rnd(83);
     setRgb(cr, 0x4a2a14, 1, 0.85);
     cairo_set_line_width(cr, 1.6);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -1117,45 +1066,9 @@ void generic(cairo_t* cr, double w, double h, bool) {
 // A maze seen from above at an angle, walls standing up from the floor, the flood pouring in
 // from the near corner. The maze is carved with the fixed generator.
 void isoMaze(cairo_t* cr, double cx, double cy, double cell, int n, double wallH, int floodCells, uint32_t seed) {
-    std::vector<int> walls(size_t(n * n), 15);
-    std::vector<int> depth(size_t(n * n), -1);
-    std::vector<int> stack = {0};
-    depth[0] = 0;
-    ArtRandom rnd(seed);
-    const int dx[] = {0, 1, 0, -1}, dy[] = {-1, 0, 1, 0};
-    while (!stack.empty()) {
-        int c = stack.back(), x = c % n, y = c / n;
-        std::vector<int> options;
-        for (int d = 0; d < 4; ++d) {
-            int nx = x + dx[d], ny = y + dy[d];
-            if (nx >= 0 && ny >= 0 && nx < n && ny < n && depth[size_t(ny * n + nx)] < 0) options.push_back(d);
-        }
-        if (options.empty()) {
-            stack.pop_back();
-            continue;
-        }
-        int d = options[size_t(rnd.next() * double(options.size()))];
-        int m = (y + dy[d]) * n + x + dx[d];
-        walls[size_t(c)] &= ~(1 << d);
-        walls[size_t(m)] &= ~(1 << ((d + 2) % 4));
-        depth[size_t(m)] = depth[size_t(c)] + 1;
-        stack.push_back(m);
-    }
-    // Cells by their distance from the start, for the flood: breadth-first over open sides.
-    std::vector<int> dist(size_t(n * n), -1);
-    std::vector<int> queue = {0};
-    dist[0] = 0;
-    for (size_t i = 0; i < queue.size(); ++i) {
-        int c = queue[i], x = c % n, y = c / n;
-        for (int d = 0; d < 4; ++d) {
-            if (walls[size_t(c)] & (1 << d)) continue;
-            int m = (y + dy[d]) * n + x + dx[d];
-            if (dist[size_t(m)] < 0) {
-                dist[size_t(m)] = dist[size_t(c)] + 1;
-                queue.push_back(m);
-            }
-        }
-    }
+    const std::vector<int> walls = carveMaze(n, n, seed);
+    // Cells by their distance from the start, for the flood.
+    const std::vector<int> dist = floodDistances(walls, n, n);
     // Projection: maze (u, v) in cells to the picture, the maze standing as a diamond.
     auto px = [&](double u, double v) { return cx + (u - v) * cell * 0.9; };
     auto py = [&](double u, double v, double z) { return cy + (u + v) * cell * 0.5 - z; };

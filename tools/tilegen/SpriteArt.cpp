@@ -9,36 +9,11 @@ namespace quorvel::tools {
 
 namespace {
 
-// The explorer's colours, the same as on the pages.
-constexpr uint32_t kInk = 0x24140a;
-constexpr uint32_t kSkin = 0xf0c090;
-constexpr uint32_t kShirt = 0xc8362a;
-constexpr uint32_t kTrousers = 0x8a6a42;
-constexpr uint32_t kBoots = 0x4a2e18;
-constexpr uint32_t kHat = 0xeedcaa;
-constexpr uint32_t kBand = 0x6a4a2a;
-constexpr uint32_t kPack = 0x7a5630;
-
 void outlined(cairo_t* cr, uint32_t colour, double line = 1.0) {
     setRgb(cr, colour);
     cairo_fill_preserve(cr);
-    setRgb(cr, kInk);
+    setRgb(cr, Explorer::kInk);
     cairo_set_line_width(cr, line);
-    cairo_stroke(cr);
-}
-
-// A limb as a thick rounded stroke with a dark outline.
-void limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, uint32_t colour) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, width + 2);
-    setRgb(cr, kInk);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, width);
-    setRgb(cr, colour);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
     cairo_stroke(cr);
 }
 
@@ -70,19 +45,19 @@ void hat(cairo_t* cr, double cx, double y, int view, double tilt) {
     cairo_rotate(cr, tilt);
     // Brim, then dome; a band round the dome's foot.
     ellipse(cr, view == 1 ? 0.8 : 0, 0, 8.2, 2.4);
-    outlined(cr, shade(kHat, 0.85));
+    outlined(cr, shade(Explorer::kHat, 0.85));
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0, -0.3, 5.3, M_PI, 2 * M_PI);
     cairo_close_path(cr);
-    cairo_pattern_t* p = linear(-4, -5, 4, 0, 0xfff6dc, shade(kHat, 0.8));
+    cairo_pattern_t* p = linear(-4, -5, 4, 0, 0xfff6dc, shade(Explorer::kHat, 0.8));
     cairo_set_source(cr, p);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    setRgb(cr, kInk);
+    setRgb(cr, Explorer::kInk);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
     cairo_rectangle(cr, -5.2, -2.0, 10.4, 1.6);
-    setRgb(cr, kBand);
+    setRgb(cr, Explorer::kBand);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -96,48 +71,49 @@ void figure(cairo_t* cr, const Pose& p) {
         const double s = p.stride;
         const double backFootX = 16 - 4 * s, frontFootX = 16 + 4 * s;
         const double backLift = s < 0 ? 0 : p.lift * 2.5, frontLift = s < 0 ? p.lift * 2.5 : 0;
-        limb(cr, 15.5, hipY, backFootX, footY - 1.5 - backLift, 3.4, shade(kTrousers, 0.8));
+        limb(cr, 15.5, hipY, backFootX, footY - 1.5 - backLift, 3.4, shade(Explorer::kTrousers, 0.8), Explorer::kInk,
+             2);
         ellipse(cr, backFootX + 1, footY - 1 - backLift, 2.4, 1.4);
-        outlined(cr, kBoots, 0.8);
+        outlined(cr, Explorer::kBoots, 0.8);
         if (p.armsUp)
-            limb(cr, 15.5, 14.5, 13.5, 7, 2.8, shade(kShirt, 0.75));
+            limb(cr, 15.5, 14.5, 13.5, 7, 2.8, shade(Explorer::kShirt, 0.75), Explorer::kInk, 2);
         else
-            limb(cr, 16, 15, 16 - 3 * p.armSwing, 20.5, 2.8, shade(kShirt, 0.75));
+            limb(cr, 16, 15, 16 - 3 * p.armSwing, 20.5, 2.8, shade(Explorer::kShirt, 0.75), Explorer::kInk, 2);
         roundedRect(cr, 8.5, 12.5, 5, 8.5, 1.5);
-        outlined(cr, kPack);
+        outlined(cr, Explorer::kPack);
         roundedRect(cr, 12.5, 12.5, 7.5, 10.5, 2.5);
-        outlined(cr, kShirt);
+        outlined(cr, Explorer::kShirt);
         cairo_rectangle(cr, 12.5, 21.2, 7.5, 1.3);
         setRgb(cr, 0x3a2414);
         cairo_fill(cr);
-        limb(cr, 16.5, hipY, frontFootX, footY - 1.5 - frontLift, 3.4, kTrousers);
+        limb(cr, 16.5, hipY, frontFootX, footY - 1.5 - frontLift, 3.4, Explorer::kTrousers, Explorer::kInk, 2);
         ellipse(cr, frontFootX + 1, footY - 1 - frontLift, 2.4, 1.4);
-        outlined(cr, kBoots, 0.8);
+        outlined(cr, Explorer::kBoots, 0.8);
         if (p.armsUp) {
-            limb(cr, 17, 14.5, 20.5, 7, 2.8, kShirt);
+            limb(cr, 17, 14.5, 20.5, 7, 2.8, Explorer::kShirt, Explorer::kInk, 2);
             cairo_arc(cr, 20.7, 6.5, 1.5, 0, 2 * M_PI);
-            outlined(cr, kSkin, 0.8);
+            outlined(cr, Explorer::kSkin, 0.8);
         } else {
-            limb(cr, 16.5, 15, 16.5 + 3 * p.armSwing, 20.5, 2.8, kShirt);
+            limb(cr, 16.5, 15, 16.5 + 3 * p.armSwing, 20.5, 2.8, Explorer::kShirt, Explorer::kInk, 2);
         }
         // Head in profile: nose to the right, one eye, the ear.
         cairo_arc(cr, 16.5, 9.5, 4.8, 0, 2 * M_PI);
-        outlined(cr, kSkin);
+        outlined(cr, Explorer::kSkin);
         cairo_move_to(cr, 20.8, 9);
         cairo_line_to(cr, 22.4, 10.6);
         cairo_line_to(cr, 20.6, 11.2);
-        outlined(cr, kSkin, 0.8);
+        outlined(cr, Explorer::kSkin, 0.8);
         if (!p.blink) {
             cairo_rectangle(cr, 18.6, 8.2, 1.3, 1.8);
-            setRgb(cr, kInk);
+            setRgb(cr, Explorer::kInk);
             cairo_fill(cr);
         } else {
             cairo_rectangle(cr, 18.4, 9.3, 1.8, 0.7);
-            setRgb(cr, kInk);
+            setRgb(cr, Explorer::kInk);
             cairo_fill(cr);
         }
         cairo_arc(cr, 15.2, 10, 1.1, 0, 2 * M_PI);
-        setRgb(cr, shade(kSkin, 0.8));
+        setRgb(cr, shade(Explorer::kSkin, 0.8));
         cairo_fill(cr);
         hat(cr, 16.8, 6.8 - p.hatLift, 1, 0);
     } else {
@@ -146,37 +122,38 @@ void figure(cairo_t* cr, const Pose& p) {
         const double l = p.stride;
         const double leftLift = l > 0 ? p.lift * 2.5 + std::fabs(l) : 0;
         const double rightLift = l < 0 ? p.lift * 2.5 + std::fabs(l) : 0;
-        limb(cr, 14.2, hipY, 13.8, footY - 1.5 - leftLift, 3.4, kTrousers);
-        limb(cr, 17.8, hipY, 18.2, footY - 1.5 - rightLift, 3.4, shade(kTrousers, 0.85));
+        limb(cr, 14.2, hipY, 13.8, footY - 1.5 - leftLift, 3.4, Explorer::kTrousers, Explorer::kInk, 2);
+        limb(cr, 17.8, hipY, 18.2, footY - 1.5 - rightLift, 3.4, shade(Explorer::kTrousers, 0.85), Explorer::kInk, 2);
         for (auto [x, lift] : {std::pair{13.6, leftLift}, std::pair{18.4, rightLift}}) {
             ellipse(cr, x, footY - 1 - lift, 2.3, 1.4);
-            outlined(cr, kBoots, 0.8);
+            outlined(cr, Explorer::kBoots, 0.8);
         }
         // Arms behind the body when seen from the front, over it from the back.
         auto arms = [&] {
             if (p.armsUp) {
-                limb(cr, 11.5, 14.5, 7.5, 7.5, 2.8, kShirt);
-                limb(cr, 20.5, 14.5, 24.5, 7.5, 2.8, kShirt);
+                limb(cr, 11.5, 14.5, 7.5, 7.5, 2.8, Explorer::kShirt, Explorer::kInk, 2);
+                limb(cr, 20.5, 14.5, 24.5, 7.5, 2.8, Explorer::kShirt, Explorer::kInk, 2);
                 cairo_arc(cr, 7.3, 6.8, 1.6, 0, 2 * M_PI);
-                outlined(cr, kSkin, 0.8);
+                outlined(cr, Explorer::kSkin, 0.8);
                 cairo_arc(cr, 24.7, 6.8, 1.6, 0, 2 * M_PI);
-                outlined(cr, kSkin, 0.8);
+                outlined(cr, Explorer::kSkin, 0.8);
             } else {
-                limb(cr, 11.2, 14.5, 9.7, 20 + 1.2 * p.armSwing, 2.8, kShirt);
-                limb(cr, 20.8, 14.5, 22.3, 20 - 1.2 * p.armSwing, 2.8, shade(kShirt, 0.85));
+                limb(cr, 11.2, 14.5, 9.7, 20 + 1.2 * p.armSwing, 2.8, Explorer::kShirt, Explorer::kInk, 2);
+                limb(cr, 20.8, 14.5, 22.3, 20 - 1.2 * p.armSwing, 2.8, shade(Explorer::kShirt, 0.85), Explorer::kInk,
+                     2);
                 cairo_arc(cr, 9.6, 20.6 + 1.2 * p.armSwing, 1.4, 0, 2 * M_PI);
-                outlined(cr, kSkin, 0.7);
+                outlined(cr, Explorer::kSkin, 0.7);
                 cairo_arc(cr, 22.4, 20.6 - 1.2 * p.armSwing, 1.4, 0, 2 * M_PI);
-                outlined(cr, kSkin, 0.7);
+                outlined(cr, Explorer::kSkin, 0.7);
             }
         };
         if (!back) arms();
         roundedRect(cr, 11, 12.5, 10, 10.5, 3);
-        cairo_pattern_t* shirt = linear(11, 12, 21, 22, shade(kShirt, 1.25), shade(kShirt, 0.8));
+        cairo_pattern_t* shirt = linear(11, 12, 21, 22, shade(Explorer::kShirt, 1.25), shade(Explorer::kShirt, 0.8));
         cairo_set_source(cr, shirt);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(shirt);
-        setRgb(cr, kInk);
+        setRgb(cr, Explorer::kInk);
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
         cairo_rectangle(cr, 11.5, 21.2, 9, 1.3);
@@ -185,9 +162,9 @@ void figure(cairo_t* cr, const Pose& p) {
         if (back) {
             // The backpack with its flap and straps fills the back.
             roundedRect(cr, 12, 12.8, 8, 7.8, 2);
-            outlined(cr, kPack);
+            outlined(cr, Explorer::kPack);
             cairo_rectangle(cr, 12.5, 13.3, 7, 2.6);
-            setRgb(cr, shade(kPack, 0.7));
+            setRgb(cr, shade(Explorer::kPack, 0.7));
             cairo_fill(cr);
             cairo_rectangle(cr, 15.4, 15.4, 1.2, 1.4);
             setRgb(cr, 0xe0c060);
@@ -195,7 +172,7 @@ void figure(cairo_t* cr, const Pose& p) {
             arms();
             // Head from behind: hair at the nape, ears.
             cairo_arc(cr, 16, 9.5, 5, 0, 2 * M_PI);
-            outlined(cr, kSkin);
+            outlined(cr, Explorer::kSkin);
             cairo_arc(cr, 16, 9.5, 4.3, 0.15 * M_PI, 0.85 * M_PI);
             cairo_close_path(cr);
             setRgb(cr, 0x6a4424);
@@ -214,8 +191,8 @@ void figure(cairo_t* cr, const Pose& p) {
             setRgb(cr, 0x6a3a20);
             cairo_fill(cr);
             cairo_arc(cr, 16, 9.5, 5, 0, 2 * M_PI);
-            outlined(cr, kSkin);
-            setRgb(cr, kInk);
+            outlined(cr, Explorer::kSkin);
+            setRgb(cr, Explorer::kInk);
             const double ex = p.look * 0.9;
             if (p.blink) {
                 cairo_rectangle(cr, 13.6 + ex, 9.6, 1.8, 0.7);

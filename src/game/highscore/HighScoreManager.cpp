@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,8 @@ logging::Logger& HighScoreManager::kLog = logging::appLogger();
 std::optional<std::vector<HighScore>> HighScoreManager::mHighScores;
 bool HighScoreManager::sFileUnreadable = false;
 std::string HighScoreManager::sHighScoreURL = std::string("https://") + net::kScoreServerHost + "/highscore.php";
+
+namespace fs = std::filesystem;
 
 namespace {
 std::string errnoText(int err) { return std::strerror(err); }
@@ -102,7 +105,24 @@ bool copyToNewFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+void HighScoreManager::removeLeftoverPartialFiles() {
+    const std::string prefix = std::string(kHighScoreFilename) + kPartialSuffix;
+    std::error_code ec;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Exactly the names mkstemp makes from the template: the prefix and six letters or digits.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool ours = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            ours = ours && std::isalnum(static_cast<unsigned char>(name[i])) != 0;
+        std::error_code removeError;
+        if (ours && it->is_regular_file(removeError) && fs::remove(it->path(), removeError))
+            kLog.fine("Removed the unfinished high score file " + name);
+    }
+}
+
 void HighScoreManager::loadScores() {
+    removeLeftoverPartialFiles();
     mHighScores.reset();
     sFileUnreadable = false;
     std::error_code ec;
@@ -152,7 +172,8 @@ void HighScoreManager::saveScores() {
     tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(mHighScores->size()));
     for (const HighScore& s : *mHighScores) s.write(data);
 
-    std::string tempName = std::string(kHighScoreFilename) + ".XXXXXX";
+    removeLeftoverPartialFiles();
+    std::string tempName = std::string(kHighScoreFilename) + kPartialSuffix + "XXXXXX";
     Fd fd(::mkstemp(tempName.data()));
     if (fd.get() < 0) throw IOError(std::string("Could not find the highscore file: ") + kHighScoreFilename);
     RemoveOnExit temp(tempName);

@@ -14,8 +14,10 @@ namespace quorvel::game::highscore {
 // step that stores a new score, and its upload to the score server.
 //
 // The file is never left half written: a save goes to a temporary file in the same
-// directory that then replaces the old one. A file that could not be read is kept under
-// "highscores.dat.unreadable" (".1", ".2", ... if taken) before a save replaces it.
+// directory ("highscores.dat.partial-" and six letters or digits) that then replaces the old
+// one. A save killed before its rename leaves that file behind; the next load or save removes
+// such leftovers. A file that could not be read is kept under "highscores.dat.unreadable"
+// (".1", ".2", ... if taken) before a save replaces it; those copies are never removed.
 class HighScoreManager {
 public:
     static constexpr const char* kHighScoreFilename = "highscores.dat";
@@ -23,6 +25,7 @@ public:
     // Identifies this game on the score server.
     static constexpr int32_t kGameCode = 1;
     static constexpr const char* kUnreadableSuffix = ".unreadable";
+    static constexpr const char* kPartialSuffix = ".partial-";
 
     // Reads the table; no file means no scores. Throws IOError for a file that cannot be
     // read; the records read before the fault stay in the table.
@@ -53,6 +56,7 @@ private:
     friend class HighScore;
     static void clearLatest();
     static void keepUnreadableFile();
+    static void removeLeftoverPartialFiles();
 
     static logging::Logger& kLog;
     static std::optional<std::vector<HighScore>> mHighScores;

@@ -25,6 +25,8 @@ void DrawableInputStream::registerReader(int32_t tag, DrawableReader reader) {
     readers()[tag] = std::move(reader);
 }
 
+void DrawableInputStream::removeReader(int32_t tag) { readers().erase(tag); }
+
 bool DrawableInputStream::hasReader(int32_t tag) { return readers().count(tag) != 0; }
 
 std::shared_ptr<Drawable> DrawableInputStream::readDrawable(util::DataInputStream& in) {

@@ -28,6 +28,8 @@ public:
     // The tag -> body reader table. Tag 0 (texture references) is built in; the other kinds are
     // added by registerReader (see DrawableReaders.cpp, where the engine installs its own kinds).
     static void registerReader(int32_t tag, DrawableReader reader);
+    // Takes a kind out of the table again (a reader for a kind that lives only for a while).
+    static void removeReader(int32_t tag);
     static bool hasReader(int32_t tag);
 };
 

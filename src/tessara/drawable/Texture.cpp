@@ -18,8 +18,8 @@ constexpr int64_t kMaxCompressedBytes = Texture::kMaxPixelBytes * 2;
 void Texture::checkSizes(int32_t dimX, int32_t dimY) {
     if (dimX < 0 || dimY < 0)
         throw FormatError("Negative texture size " + std::to_string(dimX) + " x " + std::to_string(dimY));
-    int64_t bytes = int64_t(4) * dimX * dimY;
-    if (bytes > kMaxPixelBytes)
+    // Each side first, so that the product below cannot overflow.
+    if (dimX > kMaxDimension || dimY > kMaxDimension || int64_t(4) * dimX * dimY > kMaxPixelBytes)
         throw FormatError("Texture size " + std::to_string(dimX) + " x " + std::to_string(dimY) + " is too large");
 }
 
@@ -33,6 +33,11 @@ Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY)
 Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY, std::vector<uint8_t> rgba)
     : mWidth(width), mHeight(height), mDimensionX(dimX), mDimensionY(dimY), mData(std::move(rgba)), mHasData(true) {
     checkSizes(dimX, dimY);
+    // The GL reads 4 x dimX x dimY bytes from this memory at upload.
+    const size_t need = size_t(4) * size_t(dimX) * size_t(dimY);
+    if (mData.size() < need)
+        throw IllegalArgumentError("Pixel memory of " + std::to_string(mData.size()) + " bytes is too small for a " +
+                                   std::to_string(dimX) + " x " + std::to_string(dimY) + " texture");
 }
 
 Texture Texture::read(util::DataInputStream& in) {
@@ -41,6 +46,8 @@ Texture Texture::read(util::DataInputStream& in) {
     int32_t dimX = in.readInt();
     int32_t dimY = in.readInt();
     checkSizes(dimX, dimY);
+    // The file's budget pays for the picture before its data is even read.
+    in.spendPixels(int64_t(dimX) * dimY);
     int32_t c = in.readInt();
     if (c < 0) throw FormatError("Negative compressed length " + std::to_string(c));
     if (c > kMaxCompressedBytes) throw FormatError("Compressed length " + std::to_string(c) + " is too large");
@@ -79,6 +86,8 @@ void Texture::constructRGBA(const std::vector<uint8_t>& raw) {
     size_t start[4];
     for (int k = 0; k < 4; ++k) start[k] = size_t((int64_t(k) * l) / 4);
     if (raw.size() - start[3] < n) throw FormatError("Texture plane too short");
+    // A picture without texels has nothing to fill, however many rows it claims.
+    if (n == 0) return;
     // The reader reserves its memory only now, once the sizes have proved sound.
     if (mData.empty()) mData.assign(n * 4, 0);
     if (mData.size() < n * 4)
@@ -141,6 +150,9 @@ void Texture::write(util::DataOutputStream& out) const {
 
 void Texture::init() {
     if (mIsInit) return;
+    if (mHasData && mData.size() < size_t(4) * size_t(mDimensionX) * size_t(mDimensionY))
+        throw IllegalStateError("Pixel memory of " + std::to_string(mData.size()) + " bytes is too small for a " +
+                                std::to_string(mDimensionX) + " x " + std::to_string(mDimensionY) + " texture");
     GLuint id = 0;
     glGenTextures(1, &id);
     mID = id;

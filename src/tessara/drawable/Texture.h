@@ -14,9 +14,10 @@ namespace quorvel::tessara::drawable {
 class Texture : public WindowDraws<Texture> {
 public:
     using WindowDraws<Texture>::draw;
-    // Largest pixel memory a record may ask for (a 4096 x 4096 texture); larger sizes in a file are
-    // refused before anything is allocated.
+    // Largest pixel memory a record may ask for (a 4096 x 4096 texture), and the longest side (no
+    // GL takes more); larger sizes in a file are refused before anything is allocated.
     static constexpr int64_t kMaxPixelBytes = int64_t(4) * 4096 * 4096;
+    static constexpr int32_t kMaxDimension = 16384;
 
     // Pixel memory of 4 x dimX x dimY bytes, zero-filled.
     Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY);

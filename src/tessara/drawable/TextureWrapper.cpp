@@ -1,5 +1,7 @@
 #include "tessara/drawable/TextureWrapper.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "tessara/util/FloatToInt.h"
@@ -8,6 +10,11 @@
 namespace quorvel::tessara::drawable {
 
 namespace {
+// Drawn sizes are any ints (a file's or a caller's); their sum stops at the ends of the int range.
+int clampedSum(int64_t v) {
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
 [[noreturn]] void outside(int c, int r) {
     throw IndexError("Texture grid index [" + std::to_string(c) + "][" + std::to_string(r) + "] out of range");
 }
@@ -68,19 +75,19 @@ const Texture& TextureWrapper::getTexture(int column, int row) const {
 }
 
 int TextureWrapper::getWidth() const {
-    int w = 0;
+    int64_t w = 0;
     for (size_t c = 0; c < mTextures.size(); ++c) {
         if (mTextures[c].empty()) outside(int(c), 0);
         w += mTextures[c][0].getWidth();
     }
-    return w;
+    return clampedSum(w);
 }
 
 int TextureWrapper::getHeight() const {
     if (mTextures.empty()) outside(0, 0);
-    int h = 0;
+    int64_t h = 0;
     for (const Texture& t : mTextures[0]) h += t.getHeight();
-    return h;
+    return clampedSum(h);
 }
 
 void TextureWrapper::setWidth(int w) {

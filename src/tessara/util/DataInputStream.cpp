@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "util/Errors.h"
 #include "util/ModifiedUtf8.h"
@@ -10,6 +11,14 @@ namespace quorvel::tessara::util {
 
 namespace {
 constexpr size_t kChunk = 64 * 1024;
+}
+
+void DataInputStream::spendPixels(int64_t texels) {
+    if (texels < 0 || texels > mPixelBudget - mPixelsSpent)
+        throw FormatError("The pictures of this file need more than " + std::to_string(mPixelBudget) +
+                          " texels in total (" + std::to_string(mPixelsSpent) + " so far, " + std::to_string(texels) +
+                          " more asked for)");
+    mPixelsSpent += texels;
 }
 
 void DataInputStream::readFully(uint8_t* dst, size_t n) {

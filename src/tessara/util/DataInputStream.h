@@ -32,9 +32,23 @@ public:
     // Bytes read so far.
     uint64_t position() const { return mPosition; }
 
+    // The texels that the pictures of one stream (one file) may decode to, all together: two
+    // 4096 x 4096 pictures, 32 times the largest picture file of the game. Texture records spend
+    // their size here before anything is allocated for them, so a small hostile file cannot ask
+    // for gigabytes through many large pictures.
+    static constexpr int64_t kPixelBudget = int64_t(2) * 4096 * 4096;
+    // Spends texels of the budget; a FormatError when the stream's pictures would need more.
+    void spendPixels(int64_t texels);
+    int64_t pixelsSpent() const { return mPixelsSpent; }
+    // A reader that knows its files are smaller may set a tighter budget.
+    void setPixelBudget(int64_t texels) { mPixelBudget = texels; }
+    int64_t getPixelBudget() const { return mPixelBudget; }
+
 private:
     std::streambuf* mBuf;
     uint64_t mPosition = 0;
+    int64_t mPixelsSpent = 0;
+    int64_t mPixelBudget = kPixelBudget;
 };
 
 }  // namespace quorvel::tessara::util

@@ -3,10 +3,10 @@
 #include <ogg/ogg.h>
 #include <vorbis/codec.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kFeedSize = 4096;
 constexpr size_t kInitialOutput = 4194304;
-// OpenAL takes the PCM length as a signed 32-bit size.
-constexpr size_t kMaxOutput = static_cast<size_t>(std::numeric_limits<ALsizei>::max());
 
 // Owners of the decoder's C state, so that every exit from read releases what was set up.
 class SyncState {
@@ -222,7 +220,13 @@ SoundFile SoundFile::read(std::istream& in) {
                         }
                     }
                     const size_t length = static_cast<size_t>(2 * channels * frames);
-                    if (output.size() + length > kMaxOutput) throw IOError("Decoded sound is too long.");
+                    const size_t limit = static_cast<size_t>(kMaxFrames) * static_cast<size_t>(2 * channels);
+                    if (output.size() + length > limit)
+                        throw IOError("Decoded sound is too long: more than " + std::to_string(kMaxFrames) +
+                                      " frames.");
+                    // Growth is ours, so that the memory never goes past the limit either.
+                    if (output.size() + length > output.capacity())
+                        output.reserve(std::min(limit, std::max(output.capacity() * 2, output.size() + length)));
                     output.insert(output.end(), convert, convert + length);
                     vorbis_synthesis_read(decoder.dsp(), frames);
                 }

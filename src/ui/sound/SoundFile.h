@@ -14,6 +14,10 @@ class SoundFile {
 public:
     // Size in bytes of the buffer that decoded samples are converted through.
     static constexpr int kBufferSize = 8192;
+    // The longest sound a file may decode to, chained streams together: five minutes at 48 kHz,
+    // ten times the game's longest sound. A small hostile file of empty packets can otherwise ask
+    // for gigabytes of samples; it is refused before the samples beyond this are stored.
+    static constexpr int64_t kMaxFrames = int64_t(5) * 60 * 48000;
 
     // Decodes the whole stream. Throws IOError with a message naming what is wrong.
     static SoundFile read(std::istream& in);

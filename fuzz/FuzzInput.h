@@ -1,0 +1,33 @@
+#pragma once
+// Shared by the fuzz targets: the input as a stream, and the rule that a reader may refuse a
+// file only with one of the game's own errors (anything else escapes and fails the run).
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "tessara/drawable/TextureManager.h"
+#include "util/Errors.h"
+
+namespace quorvel::fuzz {
+
+inline std::istringstream asStream(const uint8_t* data, size_t size) {
+    return std::istringstream(std::string(reinterpret_cast<const char*>(data), size));
+}
+
+// Runs one read; refusals by the game's error kinds are the expected outcome of a damaged file.
+template <class F>
+void expectCleanRefusal(F&& read) {
+    try {
+        read();
+    } catch (const quorvel::Error&) {
+    }
+}
+
+// Picture readers register what they read; nothing is uploaded, so dropping the names is enough.
+inline void clearTextures() {
+    for (const auto& name : quorvel::tessara::drawable::TextureManager::getNames())
+        quorvel::tessara::drawable::TextureManager::removeTexture(name);
+}
+
+}  // namespace quorvel::fuzz

@@ -1,0 +1,13 @@
+// A sprite-set file (media/*.spr): sprites, then their texture entries.
+#include "FuzzInput.h"
+#include "tessara/SpriteSet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto s = quorvel::fuzz::asStream(data, size);
+    quorvel::fuzz::expectCleanRefusal([&] {
+        quorvel::tessara::util::DataInputStream in(s);
+        quorvel::tessara::SpriteSet::read(in);
+    });
+    quorvel::fuzz::clearTextures();
+    return 0;
+}

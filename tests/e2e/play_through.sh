@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Two games of the real program under the test run's X server, driven with xdotool:
+#  1. title -> start -> loading page -> a key -> play; the console turns the bot on; the bot
+#     escapes two levels by itself; Escape and OK return to the title page.
+#  2. the first level walked with mouse clicks along the route read from a screenshot; on level 2
+#     the hero stands still and drowns on every life -> game over -> a name typed -> the
+#     high-score table shows it and highscores.dat holds it -> credits -> title -> quit.
+# Screenshots of every page go to the given folder; the exit status must be 0. The run has an X
+# server of its own.
+set -euo pipefail
+bin=$1 src=$2 shots=$3
+work=$(mktemp -d)
+pid=
+xpid=
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# An X server of its own: the pointer and the windows of tests running alongside stay out of it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
+xpid=$!
+for _ in $(seq 1 50); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
+[ -s "$work/display.txt" ] || { echo "the X server did not start"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display.txt")"
+mkdir -p "$shots"
+cp "$src/content/config/settings.cfg" "$work/"
+sed -i -e 's/^letmebendit=.*/letmebendit=1/' -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
+grep -q '^letmebendit=1' "$work/settings.cfg" || printf '\nletmebendit=1\n' >> "$work/settings.cfg"
+cd "$work"
+export QUORVEL_ALERT_LOG="$work/alerts.txt"
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- log (last lines)"; grep -v getBotDirection vrelk.log | tail -40 || true
+  [ -s alerts.txt ] && { echo "--- alerts"; cat alerts.txt; }
+  exit 1
+}
+phases() { grep -c "Initializing phase: $1\$" vrelk.log 2>/dev/null || true; }
+# Waits until phase $1 has been set up $2 times.
+wait_phase() {
+  local limit=${3:-60}
+  for _ in $(seq 1 $((limit * 10))); do
+    [ "$(phases "$1")" -ge "$2" ] && { sleep 0.3; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
+    sleep 0.1
+  done
+  fail "no $1 (#$2) within $limit s"
+}
+shot() { import -window "$wid" "$shots/$1.png"; echo "screenshot $1"; }
+press() { xdotool key --window "$wid" "$@"; }
+# Button down and up in separate frames: the game reads the button's state once per frame.
+click() {
+  xdotool windowraise "$wid" mousemove --window "$wid" "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.3
+  xdotool mouseup 1
+}
+
+"$bin" & pid=$!
+for _ in $(seq 1 100); do
+  xdotool search --pid "$pid" --name '^Quorvel$' >/dev/null 2>&1 && break
+  kill -0 "$pid" 2>/dev/null || fail "the game ended early"
+  sleep 0.2
+done
+# Other tests may have windows of the same name open: this run's is the one of its process.
+wid=$(xdotool search --pid "$pid" --name '^Quorvel$' | head -n 1)
+[ -n "$wid" ] || fail "no window"
+wait_phase PHASE_INTRO 1
+shot 01-title
+
+# --- game 1: the bot --------------------------------------------------------------------------
+click 700 48
+wait_phase PHASE_SETUP_LEVEL 1
+shot 02-loading
+press space
+wait_phase PHASE_PLAY_LEVEL 1
+shot 03-play
+press grave
+sleep 0.5
+xdotool type --window "$wid" --delay 40 spinrobotspin
+sleep 0.4
+shot 04-console
+press Return
+sleep 1.5
+shot 05-bot-walking
+wait_phase PHASE_PLAY_LEVEL 2 90
+shot 06-bot-level-2
+wait_phase PHASE_PLAY_LEVEL 3 90
+shot 07-bot-level-3
+press Escape
+sleep 0.5
+shot 08-quit-question
+press Return
+wait_phase PHASE_INTRO 2
+shot 09-title-again
+
+# --- game 2: walked, then drowned ---------------------------------------------------------------
+click 700 48
+wait_phase PHASE_SETUP_LEVEL 4
+press space
+wait_phase PHASE_PLAY_LEVEL 4
+sleep 0.5
+shot 10-level-1
+route=$(python3 "$src/tests/e2e/maze_route.py" "$shots/10-level-1.png") || fail "no route read from the maze"
+while read -r x y _; do
+  c=$((x / 60)) r=$((y / 60))
+  click "$x" "$y"
+  for _ in $(seq 1 100); do
+    grep getBotDirection vrelk.log | tail -n 1 | grep -q "avatarCurrent = MazeCell: x=$c, y=$r," && break
+    sleep 0.1
+  done
+  sleep 0.5
+done <<< "$route"
+wait_phase PHASE_END_LEVEL 3 20
+shot 11-results
+press space
+wait_phase PHASE_SETUP_LEVEL 5
+shot 12-loading-level-2
+press space
+wait_phase PHASE_PLAY_LEVEL 5
+for life in 1 2 3; do
+  wait_phase PHASE_END_LEVEL $((3 + life)) 120
+  shot "13-death-$life"
+  press space
+  [ "$life" -lt 3 ] && wait_phase PHASE_PLAY_LEVEL $((5 + life))
+done
+wait_phase PHASE_GAME_OVER 1
+shot 14-game-over-name
+xdotool type --window "$wid" --delay 60 Tester
+sleep 0.3
+shot 15-name-typed
+press Return
+sleep 0.5
+[ -f highscores.dat ] || fail "no highscores.dat"
+grep -q Tester highscores.dat || fail "highscores.dat does not hold the name"
+press space
+wait_phase PHASE_HIGHSCORES 1
+sleep 0.5
+shot 16-highscores
+press space
+wait_phase PHASE_CREDITS 1
+shot 17-credits
+press Escape
+wait_phase PHASE_INTRO 3
+shot 18-title-last
+click 700 509
+sleep 0.5
+shot 19-quit-question
+press Return
+status=0
+wait "$pid" || status=$?
+pid=
+echo "exit status $status"
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ ! -s alerts.txt ] || fail "unexpected alert"
+echo "play-through done"
