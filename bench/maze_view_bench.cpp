@@ -1,196 +1,257 @@
-// One whole frame of play on a 40 x 40 maze while the flood spreads (engine step, maze view
-// update, drawing of the page, buffer swap), beside a bare clear-and-swap loop in the same window;
-// and the heaviest challenge mix of the level table (level 48: search lights with the torch,
-// rotation and quake on a 38 x 38 prison maze), with and without a stencil buffer.
-// Run under Xvfb: xvfb-run -a -s "-screen 0 1024x768x24" ./bench/maze_view_bench
+// Whole play frames of the real game (the application's own frame loop: input, phase logic,
+// engine step, maze view update, challenges, status panel, drawing, swap) beside the bare loop
+// (clear, one textured quad, swap) in the same window and process, so that the noise of a shared
+// machine hits both alike. Bare and play frames are timed in alternating blocks.
+//
+//   maze_view_bench                  the frame table (Google Benchmark flags work as usual)
+//   maze_view_bench --peak-memory    plays level 48 and prints the peak resident memory in kB
+//
+// Run under Xvfb with OpenAL's null output: scripts/bench.sh does all of it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "BareLoop.h"
+#include "PeakMemory.h"
 #include "Quorvel.h"
 #include "UserSettings.h"
-#include "game/EngineSounds.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
-#include "maze/MazeCellConstants.h"
+#include "platform/Mouse.h"
 #include "platform/Timer.h"
-#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
-#include "ui/Font.h"
-#include "ui/TextureSet.h"
 #include "ui/TileMazeRenderer.h"
+#include "ui/screens/IntroScreen.h"
 #include "ui/vc/VisualChallengeFactory.h"
+#include "ui/widgets/Button.h"
 
 namespace {
 
-using quorvel::game::GameEngine;
-using quorvel::game::GameState;
-using quorvel::tessara::drawable::Window;
+using quorvel::Quorvel;
+using K = quorvel::game::GameStateConstants;
+using Clock = std::chrono::steady_clock;
 
-int64_t gNow = 1'000'000;
+int64_t gNow = 5'000'000;
+constexpr int64_t kFrameMillis = 16;  // the game clock moves as at 60 frames a second
+constexpr int kBlock = 50;            // frames per timed block
 
-class SilentSounds : public quorvel::game::EngineSounds {
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The game as the binary starts it, in a scratch directory, with the bot playing and lives to
+// spare; the levels are entered through the phase machine.
+class Game {
 public:
-    void playSound(int32_t, const std::string&) override {}
-    void stopSound(const std::string&) override {}
-    void setFloodSound(const GameState&) override {}
-};
-
-// The window, pictures, font and maze view, made once for both benchmarks.
-struct Scene {
-    Scene() {
+    Game() {
+        char name[] = "/tmp/quorvel-bench-XXXXXX";
+        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
+        mDir = name;
+        std::filesystem::current_path(mDir);
+        std::ofstream("settings.cfg") << "volume=0\n";
         quorvel::platform::Timer::setSource([] { return gNow; }, 1000);
-        quorvel::UserSettings::clear();
-        window = &Window::createWindow("bench", 800, 600, 24, false, 0, 0, 1);
-        generic = quorvel::ui::TextureSet::load("generic", quorvel::Quorvel::kMiscGeneric, false);
-        game = quorvel::ui::TextureSet::load("game", quorvel::Quorvel::kMiscGame, false);
-        font = quorvel::ui::Font::load(quorvel::Quorvel::kDefaultFont);
-        quorvel::tessara::drawable::TextureManager::buildTextures();
-        font->build();
-        view = std::make_unique<quorvel::ui::TileMazeRenderer>(window, font.get());
-        engine = std::make_unique<GameEngine>(*view, sounds);
-        std::istringstream config(
-            "Version=b\nDefaultMaxLives=3\nDefaultMaxLevels=3\nFirstExtraLifePoints=1000\n"
-            "ExtraLifePointsIncrement=0\nExtraLifePointsCap=0\nPointsCountdownSpeed=0.01\n"
-            "DefaultUserSpeed=5\nDefaultFloodDelay=0\nLevelSize_2=15\nLevelPoints_2=1000\n"
-            "LevelExits_2=ABCDE\nFloodSpeed_2=10\nLevelTileSet_2=temple\n"
-            "LevelSize_3=14\nLevelPoints_3=2900\nLevelExits_3=ADDEE\nFloodSpeed_3=3.5\nLevelTileSet_3=prison\n"
-            "LevelChallenge_3=SearchLight:Rotation:Quake\n");
-        state.initialize(config);
-        GameState::seedRandom(7);
-        state.forcePhase(quorvel::game::GameStateConstants::PHASE_INTRO);
-        state.nextPhase(false);
-        state.setCurrentCycle(2);
-        state.setCurrentLevel(2);
-        state.prepareNewLevel();
-        engine->setupMaze(state);
-        view->setMaze(engine->getMaze(), state.getLevelTileSet(2));
-        view->resetAvatar();
-        restart();
+        mApp = std::make_unique<Quorvel>();
+        mApp->startup();
+        mBare = std::make_unique<bench::BareLoop>();
+        quorvel::game::GameState::seedRandom(2024);
+        frame();
+        auto* title = dynamic_cast<quorvel::ui::screens::IntroScreen*>(mApp->getActiveScreen());
+        if (!title) throw std::runtime_error("the game did not open on its title page");
+        const auto* start = title->getStartGameButton();
+        quorvel::platform::Mouse::motionTo(start->getX() + start->getWidth() / 2, start->getY() + 5);
+        quorvel::platform::Mouse::button(0, true);
+        frame();
+        quorvel::platform::Mouse::button(0, false);
+        frame();
+        if (phase() != K::PHASE_SETUP_LEVEL_PREP) throw std::runtime_error("the start button did not start a game");
+        mApp->cheatQuorvelBot();
+        mApp->cheatAddLife(1000);
     }
-    // The level again from its start, flood and all.
-    void restart() {
-        engine->retryMaze(state);
-        view->setMaze(engine->getMaze(), state.getLevelTileSet(2));
-        engine->startLevel(state);
+    ~Game() {
+        mBare.reset();
+        mApp->cleanup();
+        std::error_code ec;
+        std::filesystem::current_path("/", ec);
+        std::filesystem::remove_all(mDir, ec);
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    int phase() const { return mApp->getGameState()->getPhase(); }
+    void frame() {
+        gNow += kFrameMillis;
+        mApp->frame();
     }
 
-    Window* window;
-    std::unique_ptr<quorvel::ui::TextureSet> generic;
-    std::unique_ptr<quorvel::ui::TextureSet> game;
-    std::unique_ptr<quorvel::ui::Font> font;
-    std::unique_ptr<quorvel::ui::TileMazeRenderer> view;
-    SilentSounds sounds;
-    std::unique_ptr<GameEngine> engine;
-    GameState state;
+    // The level from its start, through its loading page (the bot clicks on).
+    void enterLevel(int level) {
+        mLevel = level;
+        mApp->getGameState()->setCurrentLevel(level);
+        mApp->getPhaseMachine().forcePhase(K::PHASE_SETUP_LEVEL_PREP);
+        mApp->nextPhase();
+        for (int i = 0; i < 10'000 && phase() != K::PHASE_PLAY_LEVEL; ++i) frame();
+        if (phase() != K::PHASE_PLAY_LEVEL) throw std::runtime_error("level " + std::to_string(level) + " never began");
+        auto& view = *mApp->getMazeRenderer();
+        if (view.getVisualChallenges().size() == 0) {
+            quorvel::ui::vc::VisualChallengeFactory::setLevelChallenges(view,
+                                                                        mApp->getGameState()->prepareChallenges());
+        }
+    }
+
+    // Seconds that n bare frames take.
+    double bareFrames(int n) {
+        const auto start = Clock::now();
+        for (int i = 0; i < n; ++i) mBare->frame(window());
+        return seconds(Clock::now() - start);
+    }
+
+    // Seconds that n play frames take; with `floodOnly`, only frames with the flood spreading
+    // count (the others run untimed). A level that ends starts again.
+    double playFrames(int n, bool floodOnly) {
+        double total = 0;
+        for (int counted = 0; counted < n;) {
+            if (phase() != K::PHASE_PLAY_LEVEL) enterLevel(mLevel);
+            const bool flooding = !mApp->getGameEngine()->getFloodList().empty();
+            // Until the water rises, game time runs faster: those frames are not timed.
+            gNow += floodOnly && !flooding ? 8 * kFrameMillis : kFrameMillis;
+            const auto start = Clock::now();
+            mApp->frame();
+            const auto took = Clock::now() - start;
+            if ((flooding || !floodOnly) && phase() == K::PHASE_PLAY_LEVEL) {
+                total += seconds(took);
+                ++counted;
+            }
+        }
+        return total;
+    }
+
+    std::string describe() const {
+        const auto& view = *mApp->getMazeRenderer();
+        return std::to_string(view.getMazeColumns()) + " x " + std::to_string(view.getMazeRows()) + ", " +
+               std::to_string(mApp->getGameEngine()->getFloodList().size()) + " cells flooded";
+    }
+
+private:
+    static quorvel::tessara::drawable::Window& window() { return quorvel::tessara::drawable::Window::getWindow(); }
+
+    std::string mDir;
+    std::unique_ptr<Quorvel> mApp;
+    std::unique_ptr<bench::BareLoop> mBare;
+    int mLevel = 1;
 };
 
-Scene& scene() {
-    static Scene s;
-    return s;
+Game& game() {
+    static Game g;
+    return g;
 }
 
-void BM_PlayFrame(benchmark::State& bench) {
-    Scene& s = scene();
-    int frames = 0;
-    size_t flooded = 0;
+struct Row {
+    std::string name;
+    double fps;
+    double bareFps;
+    std::string note;
+};
+std::vector<Row> gRows;
+
+void BM_BareLoop(benchmark::State& bench) {
+    Game& g = game();
+    for (auto _ : bench) bench.SetIterationTime(g.bareFrames(1));
+}
+
+// Play frames of one level, in blocks that alternate with blocks of the bare loop.
+void BM_PlayFrames(benchmark::State& bench, const std::string& name, int level, bool floodOnly, bool stencil) {
+    Game& g = game();
+    Quorvel::mStencilBits = stencil ? 1 : 0;
+    g.enterLevel(level);
+    double bare = 0;
+    double play = 0;
+    int64_t blocks = 0;
     for (auto _ : bench) {
-        gNow += 16;
-        s.state.updateLevelPoints();
-        s.view->updateGameState(s.state);
-        s.view->update();
-        benchmark::DoNotOptimize(s.engine->processMazeStep(quorvel::maze::MazeCellConstants::EAST, false));
-        s.window->clear();
-        s.view->render();
-        s.window->show();
-        // The whole maze under water: start again, so that every frame has a spreading flood.
-        if (++frames == 1500) {
-            bench.PauseTiming();
-            flooded = s.engine->getFloodList().size();
-            s.restart();
-            frames = 0;
-            bench.ResumeTiming();
+        bare += g.bareFrames(kBlock);
+        const double t = g.playFrames(kBlock, floodOnly);
+        play += t;
+        ++blocks;
+        bench.SetIterationTime(t / kBlock);
+    }
+    const double fps = double(blocks * kBlock) / play;
+    const double bareFps = double(blocks * kBlock) / bare;
+    bench.counters["fps"] = fps;
+    bench.counters["bare_fps"] = bareFps;
+    bench.counters["ratio"] = fps / bareFps;
+    bench.SetLabel(g.describe());
+    gRows.push_back({name, fps, bareFps, g.describe()});
+    Quorvel::mStencilBits = 1;
+}
+
+struct Scenario {
+    const char* name;
+    int level;
+    bool floodOnly;
+};
+// Level 1; the largest maze of the table (level 50, 40 x 40) while its flood spreads; the
+// heaviest challenge mix (level 48: search lights with the torch, rotation and quake); a snow
+// level (30: snow and rotation) while its flood spreads.
+constexpr Scenario kScenarios[] = {
+    {"level01", 1, false},
+    {"level50_flood", 50, true},
+    {"level48_lights_rotation_quake", 48, false},
+    {"level30_snow_flood", 30, true},
+};
+
+void registerAll(int blocks) {
+    benchmark::RegisterBenchmark("BM_BareLoop", BM_BareLoop)->UseManualTime()->MinTime(1.0);
+    for (const Scenario& s : kScenarios) {
+        for (bool stencil : {true, false}) {
+            const std::string name = std::string("BM_Play/") + s.name + (stencil ? "/stencil" : "/no_stencil");
+            benchmark::RegisterBenchmark(name.c_str(), BM_PlayFrames, name, s.level, s.floodOnly, stencil)
+                ->UseManualTime()
+                ->Iterations(blocks)
+                ->Unit(benchmark::kMillisecond);
         }
     }
-    if (flooded == 0) flooded = s.engine->getFloodList().size();
-    bench.SetLabel("40 x 40, " + std::to_string(flooded) + " cells flooded at the end of a run");
 }
 
-// Milliseconds of one bare clear-and-swap frame, over n frames.
-double bareFrameMillis(Scene& s, int n) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) {
-        s.window->clear();
-        s.window->show();
+void printTable() {
+    if (gRows.empty()) return;
+    std::printf("\n%-46s %9s %9s %7s  %s\n", "play frames", "fps", "bare fps", "ratio", "at the end");
+    for (const Row& r : gRows) {
+        std::printf("%-46s %9.0f %9.0f %7.2f  %s\n", r.name.c_str(), r.fps, r.bareFps, r.fps / r.bareFps,
+                    r.note.c_str());
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / n;
 }
 
-// Level 48 as the phase machine sets it up, its challenges on the view; play frames with the
-// hero walking and the flood spreading. Reports its ratio to the bare loop.
-void BM_Level48Frame(benchmark::State& bench, int stencilBits) {
-    Scene& s = scene();
-    quorvel::Quorvel::mStencilBits = stencilBits;
-    auto setUp = [&] {
-        s.state.setCurrentLevel(3);
-        s.state.prepareNewLevel();
-        quorvel::ui::vc::VisualChallengeFactory::setLevelChallenges(*s.view, s.state.prepareChallenges());
-        s.engine->setupMaze(s.state);
-        s.view->setMaze(s.engine->getMaze(), s.state.getLevelTileSet(3));
-        s.view->resetAvatar();
-        s.engine->startLevel(s.state);
-    };
-    setUp();
-    const double bare = bareFrameMillis(s, 200);
-    int frames = 0;
-    const auto start = std::chrono::steady_clock::now();
-    int64_t timed = 0;
-    std::chrono::steady_clock::duration paused{};
-    for (auto _ : bench) {
-        gNow += 16;
-        s.state.updateLevelPoints();
-        s.view->updateGameState(s.state);
-        s.view->update();
-        benchmark::DoNotOptimize(s.engine->processMazeStep(quorvel::maze::MazeCellConstants::SOUTH, false));
-        s.window->clear();
-        s.view->render();
-        s.window->show();
-        ++timed;
-        if (++frames == 1500) {
-            bench.PauseTiming();
-            const auto pause = std::chrono::steady_clock::now();
-            setUp();
-            paused += std::chrono::steady_clock::now() - pause;
-            frames = 0;
-            bench.ResumeTiming();
-        }
-    }
-    const double frame =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start - paused).count() /
-        double(timed);
-    bench.counters["ratio_to_bare"] = frame / bare;
-    bench.SetLabel(std::to_string(s.view->getMazeColumns()) + " x " + std::to_string(s.view->getMazeRows()) + ", " +
-                   std::to_string(s.view->getSpotlights().size()) + " spotlights, " +
-                   (stencilBits ? "stencil" : "GL lights"));
-    s.view->clearVisualChallenges();
-    quorvel::Quorvel::mStencilBits = 1;
-}
-
-void BM_ClearAndSwap(benchmark::State& bench) {
-    Scene& s = scene();
-    for (auto _ : bench) {
-        s.window->clear();
-        s.window->show();
-    }
+int peakMemory(int frames) {
+    Game& g = game();
+    g.enterLevel(48);
+    g.playFrames(frames, false);
+    std::printf("peak resident memory: %ld kB\n", bench::peakResidentKilobytes());
+    return 0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-// Long enough that the first frame (the driver compiles its drawing code) does not count much.
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(8.0);
-BENCHMARK_CAPTURE(BM_Level48Frame, stencil, 1)->Unit(benchmark::kMillisecond)->MinTime(4.0);
-BENCHMARK_CAPTURE(BM_Level48Frame, lights, 0)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+int main(int argc, char** argv) {
+    int blocks = 12;
+    if (const char* b = std::getenv("QUORVEL_BENCH_BLOCKS")) blocks = std::max(1, std::atoi(b));
+    try {
+        if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0) return peakMemory(3000);
+        registerAll(blocks);
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        printTable();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "maze_view_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "Quorvel.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -85,6 +87,15 @@ void installNativeAlert() {
         return;
     }
     platform::Alert::setNativeHandler(&platform::SdlWindowSystem::showMessageBox);
+}
+
+// With QUORVEL_STARTUP_TIMES set, the moments of start-up go to stderr as wall-clock seconds, so
+// that a script can set them against the moment it started the process.
+void markStartupMoment(const char* what) {
+    static const bool wanted = std::getenv("QUORVEL_STARTUP_TIMES") != nullptr;
+    if (!wanted) return;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "startup: %s %.6f\n", what, std::chrono::duration<double>(now).count());
 }
 
 }  // namespace
@@ -179,6 +190,7 @@ void Quorvel::startup() {
     mWindow->clear();
     mActiveScreen->render();
     mWindow->show();
+    markStartupMoment("first picture");
 
     mMazeRenderer = std::make_unique<ui::TileMazeRenderer>(mWindow, mFont.get());
     mGameEngine = std::make_unique<game::GameEngine>(*mMazeRenderer);
@@ -258,6 +270,10 @@ bool Quorvel::frame() {
     if (mActiveScreen) mActiveScreen->render();
     if (ui::Popup* popup = mPopups->get()) popup->render();
     mWindow->show();
+    if (!mShownFrame) {
+        mShownFrame = true;
+        markStartupMoment("title page ready");
+    }
     ui::SoundManager::update();
     ui::Throbber::processThrob();
 

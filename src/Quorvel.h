@@ -211,6 +211,7 @@ private:
     bool mQuitToIntroScreen = false;
     bool mHasController = false;
     bool mCleanedUp = false;
+    bool mShownFrame = false;  // the loop has shown its first frame
 };
 
 }  // namespace quorvel

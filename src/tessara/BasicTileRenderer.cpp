@@ -16,14 +16,6 @@ namespace {
 // a position that still lies beyond the int range wraps as 32-bit arithmetic does.
 int narrow(int64_t v) { return static_cast<int32_t>(v); }
 
-[[noreturn]] void unusableTileSize(const char* side, int size, float scale) {
-    if (size == 0)
-        throw ArithmeticError(std::string("/ by zero: tile ") + side + " 0 at scale " + std::to_string(scale));
-    // A negative size would never reach the edge of the view: the drawing loops would not end.
-    throw ArithmeticError(std::string("tile ") + side + " " + std::to_string(size) + " at scale " +
-                          std::to_string(scale) + " is not positive");
-}
-
 int compareRows(const SpriteInstance& a, const SpriteInstance& b) {
     return int32_t(uint32_t(a.getY()) - uint32_t(b.getY()));
 }
@@ -43,21 +35,9 @@ int BasicTileRenderer::compare(const Tile& a, const Tile& b) const {
     return int32_t(uint32_t(a.getPriority()) - uint32_t(b.getPriority()));
 }
 
-int BasicTileRenderer::tileWidth() const {
-    if (!mMap) throw NullError("The renderer has no map");
-    int tw = mMap->getTileSet()->getDefaultTileWidth();
-    if (mScale != 1.0f) tw = util::truncateToInt(float(tw) * mScale);
-    if (tw <= 0) unusableTileSize("width", tw, mScale);
-    return tw;
-}
+int BasicTileRenderer::tileWidth() const { return scaledTileWidth(mMap.get(), mScale); }
 
-int BasicTileRenderer::tileHeight() const {
-    if (!mMap) throw NullError("The renderer has no map");
-    int th = mMap->getTileSet()->getDefaultTileHeight();
-    if (mScale != 1.0f) th = util::truncateToInt(float(th) * mScale);
-    if (th <= 0) unusableTileSize("height", th, mScale);
-    return th;
-}
+int BasicTileRenderer::tileHeight() const { return scaledTileHeight(mMap.get(), mScale); }
 
 void BasicTileRenderer::setMap(std::shared_ptr<TileMap> map) {
     mMap = std::move(map);

@@ -44,21 +44,9 @@ SortedList<TileMapRenderer::SpritePtr> IsometricTileRenderer::makeSpriteList() {
     });
 }
 
-int IsometricTileRenderer::tileWidth() const {
-    if (!mMap) throw NullError("The renderer has no map");
-    int tw = mMap->getTileSet()->getDefaultTileWidth();
-    if (mScale != 1.0f) tw = int(float(tw) * mScale);
-    if (tw == 0) throw ArithmeticError("/ by zero: tile width 0 at scale " + std::to_string(mScale));
-    return tw;
-}
+int IsometricTileRenderer::tileWidth() const { return scaledTileWidth(mMap.get(), mScale); }
 
-int IsometricTileRenderer::tileHeight() const {
-    if (!mMap) throw NullError("The renderer has no map");
-    int th = mMap->getTileSet()->getDefaultTileHeight();
-    if (mScale != 1.0f) th = int(float(th) * mScale);
-    if (th == 0) throw ArithmeticError("/ by zero: tile height 0 at scale " + std::to_string(mScale));
-    return th;
-}
+int IsometricTileRenderer::tileHeight() const { return scaledTileHeight(mMap.get(), mScale); }
 
 void IsometricTileRenderer::setMap(std::shared_ptr<TileMap> map) {
     mMap = std::move(map);

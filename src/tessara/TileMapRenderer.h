@@ -41,6 +41,12 @@ public:
     void drawMap(const W& window) {
         drawMap(window.getWidth(), window.getHeight());
     }
+
+protected:
+    // The map's default tile width or height at a scale (truncated); ArithmeticError when it is
+    // not positive, as the view geometry divides by it and a negative size never ends a row.
+    static int scaledTileWidth(const TileMap* map, float scale);
+    static int scaledTileHeight(const TileMap* map, float scale);
 };
 
 }  // namespace quorvel::tessara

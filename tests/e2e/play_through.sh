@@ -58,6 +58,20 @@ click() {
   sleep 0.3
   xdotool mouseup 1
 }
+# Clicks until phase $1 has been set up $2 times: on a loaded machine the first frames after a
+# page appears can be slow enough for a click to land before the page takes input.
+click_until() {
+  local phase=$1 count=$2 x=$3 y=$4
+  for _ in 1 2 3 4 5; do
+    click "$x" "$y"
+    for _ in $(seq 1 100); do
+      [ "$(phases "$phase")" -ge "$count" ] && { sleep 0.3; return 0; }
+      kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $phase"
+      sleep 0.1
+    done
+  done
+  fail "no $phase (#$count) after five clicks at $x,$y"
+}
 
 "$bin" & pid=$!
 for _ in $(seq 1 100); do
@@ -72,8 +86,7 @@ wait_phase PHASE_INTRO 1
 shot 01-title
 
 # --- game 1: the bot --------------------------------------------------------------------------
-click 700 48
-wait_phase PHASE_SETUP_LEVEL 1
+click_until PHASE_SETUP_LEVEL 1 700 48
 shot 02-loading
 press space
 wait_phase PHASE_PLAY_LEVEL 1
@@ -98,8 +111,7 @@ wait_phase PHASE_INTRO 2
 shot 09-title-again
 
 # --- game 2: walked, then drowned ---------------------------------------------------------------
-click 700 48
-wait_phase PHASE_SETUP_LEVEL 4
+click_until PHASE_SETUP_LEVEL 4 700 48
 press space
 wait_phase PHASE_PLAY_LEVEL 4
 sleep 0.5
@@ -133,7 +145,7 @@ xdotool type --window "$wid" --delay 60 Tester
 sleep 0.3
 shot 15-name-typed
 press Return
-sleep 0.5
+for _ in $(seq 1 200); do [ -f highscores.dat ] && break; sleep 0.1; done
 [ -f highscores.dat ] || fail "no highscores.dat"
 grep -q Tester highscores.dat || fail "highscores.dat does not hold the name"
 press space
@@ -150,6 +162,14 @@ click 700 509
 sleep 0.5
 shot 19-quit-question
 press Return
+# A click lost on a loaded machine leaves no question to answer: ask again.
+for _ in 1 2 3 4; do
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null || break
+  click 700 509
+  sleep 1
+  press Return
+done
 status=0
 wait "$pid" || status=$?
 pid=

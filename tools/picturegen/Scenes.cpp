@@ -601,7 +601,7 @@ void blockWall(cairo_t* cr, uint32_t seed, double x, double y, double w, double 
     for (double yy = y; yy < y + h; yy += bh, ++row) {
         for (double xx = x - (row % 2) * bw / 2; xx < x + w; xx += bw) {
             roundedRect(cr, xx + 1, yy + 1, bw - 2, bh - 2, 1.5);
-            noiseFill(cr, seed + uint32_t(row * 31) + uint32_t(xx), shade(stone, 0.7 + rnd.range(-0.08, 0.08)),
+            noiseFill(cr, seed + uint32_t(row * 31) + uint32_t(int32_t(xx)), shade(stone, 0.7 + rnd.range(-0.08, 0.08)),
                       shade(stone, 1.15 + rnd.range(-0.08, 0.08)), 5);
             cairo_new_path(cr);
         }

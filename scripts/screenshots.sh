@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots from the real game on an X server of its own: the title page,
+# the journal page of the first level, the first jungle level a few seconds in, and a tiki level
+# (reached with the console's level jump) with its flood spreading. Writes 800 x 600 PNGs to
+# docs/screenshots/ (or the folder given as the first argument). Needs Xvfb, xdotool and
+# ImageMagick (scripts/install-deps.sh installs them).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=${1:-docs/screenshots}
+case $out in /*) ;; *) out="$root/$out" ;; esac
+
+# Build only the game; an existing build tree keeps its own options.
+if [ -f "${BUILD_DIR:-build}/CMakeCache.txt" ]; then
+  BUILD_TARGET=quorvel ./scripts/build.sh
+else
+  BUILD_TARGET=quorvel ./scripts/build.sh -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF
+fi
+bin="$root/${BUILD_DIR:-build}/quorvel"
+
+work=$(mktemp -d)
+pid=
+xpid=
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
+xpid=$!
+for _ in $(seq 1 50); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
+[ -s "$work/display.txt" ] || { echo "the X server did not start"; exit 1; }
+display=$(head -n 1 "$work/display.txt")
+export DISPLAY=":$display"
+export ALSOFT_DRIVERS=null
+
+# The shipped settings, with the console open (for the level jump) and a log that names phases.
+cp content/config/settings.cfg "$work/"
+sed -i -e 's/^letmebendit=.*/letmebendit=1/' -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
+cd "$work"
+
+fail() {
+  echo "FAILED: $*"
+  grep -v getBotDirection vrelk.log 2>/dev/null | tail -20 || true
+  exit 1
+}
+phases() { grep -c "Initializing phase: $1\$" vrelk.log 2>/dev/null || true; }
+# Waits until phase $1 has been set up $2 times, then lets the page finish drawing.
+wait_phase() {
+  for _ in $(seq 1 600); do
+    [ "$(phases "$1")" -ge "$2" ] && { sleep 1; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
+    sleep 0.1
+  done
+  fail "no $1 (#$2)"
+}
+mkdir -p "$out"
+shot() {
+  import -window "$wid" "$work/shot.png"
+  convert "$work/shot.png" -resize '800x600>' -strip -define png:compression-level=9 "$out/$1.png"
+  # The textured pages are large in full colour; a 256-colour palette keeps them small.
+  if [ "$(stat -c %s "$out/$1.png")" -gt 400000 ]; then
+    convert "$work/shot.png" -resize '800x600>' -strip -dither FloydSteinberg -colors 256 "PNG8:$out/$1.png"
+  fi
+  echo "$out/$1.png"
+}
+press() { xdotool key --window "$wid" "$@"; }
+# Button down and up in separate frames; repeated until the phase appears (a click can land
+# before a new page takes input).
+click_until() {
+  local phase=$1 count=$2 x=$3 y=$4
+  for _ in 1 2 3 4 5; do
+    xdotool windowraise "$wid" mousemove --window "$wid" "$x" "$y"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
+    for _ in $(seq 1 100); do
+      [ "$(phases "$phase")" -ge "$count" ] && { sleep 1; return 0; }
+      sleep 0.1
+    done
+  done
+  fail "no $phase after five clicks"
+}
+
+"$bin" >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 1 100); do
+  xdotool search --pid "$pid" --name '^Quorvel$' >/dev/null 2>&1 && break
+  kill -0 "$pid" 2>/dev/null || fail "the game ended early"
+  sleep 0.2
+done
+wid=$(xdotool search --pid "$pid" --name '^Quorvel$' | head -n 1)
+[ -n "$wid" ] || fail "no window"
+
+wait_phase PHASE_INTRO 1
+shot title
+click_until PHASE_SETUP_LEVEL 1 700 48
+shot loading
+press space
+wait_phase PHASE_PLAY_LEVEL 1
+# A few steps down and to the right (a way blocked by a wall is simply not taken).
+press Down
+sleep 1
+press Right
+sleep 1.5
+shot play-jungle
+
+# The console's level jump ends this level; its results page and the next journal page follow.
+press grave
+sleep 0.5
+xdotool type --window "$wid" --delay 40 "runuptheladder 11"
+press Return
+wait_phase PHASE_END_LEVEL 1
+press space
+wait_phase PHASE_SETUP_LEVEL 2
+press space
+wait_phase PHASE_PLAY_LEVEL 2
+# The bot leads the explorer towards an exit; the lava, due eight seconds in, spreads behind him.
+start=$(date +%s.%N)
+press grave
+sleep 0.5
+xdotool type --window "$wid" --delay 40 spinrobotspin
+press Return
+sleep "$(echo "$start + 10 - $(date +%s.%N)" | bc)"
+[ "$(phases PHASE_END_LEVEL)" -eq 1 ] || fail "the level ended before the flood spread"
+shot play-tiki-flood
+
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=
+echo "screenshots done"
