@@ -57,16 +57,25 @@ namespace {
 const char* const kClass = "Quorvel";
 using K = game::GameStateConstants;
 
-// The log file handler is made once per process, before anything else logs.
-void staticSetup() {
-    static bool done = false;
-    if (done) return;
-    auto handler = std::make_shared<logging::FileHandler>(Quorvel::kLogFile);
-    handler->setFormatter(std::make_shared<logging::QVLogFormatter>());
-    handler->setLevel(Quorvel::kDefaultLevel);
-    Quorvel::kLog.addHandler(handler);
-    done = true;
-}
+// The log file of one run of main: attached for the run, taken off and closed when it ends, so
+// that each run writes its own log in its own working directory.
+class LogFileAttachment {
+public:
+    LogFileAttachment() : mHandler(std::make_shared<logging::FileHandler>(Quorvel::kLogFile)) {
+        mHandler->setFormatter(std::make_shared<logging::QVLogFormatter>());
+        mHandler->setLevel(Quorvel::kDefaultLevel);
+        Quorvel::kLog.addHandler(mHandler);
+    }
+    ~LogFileAttachment() {
+        Quorvel::kLog.removeHandler(mHandler);
+        mHandler->close();
+    }
+    LogFileAttachment(const LogFileAttachment&) = delete;
+    LogFileAttachment& operator=(const LogFileAttachment&) = delete;
+
+private:
+    std::shared_ptr<logging::FileHandler> mHandler;
+};
 
 void installNativeAlert() {
     // Headless runs and tests may ask for alerts to be written to a file instead of a modal box.
@@ -92,8 +101,9 @@ void markStartupMoment(const char* what) {
 }  // namespace
 
 int Quorvel::main(int argc, char** argv) {
+    std::optional<LogFileAttachment> logFile;
     try {
-        staticSetup();
+        logFile.emplace();
     } catch (const std::exception& e) {
         std::cerr << "Quorvel: cannot create " << kLogFile << ": " << describe(e) << std::endl;
         return -1;

@@ -13,7 +13,9 @@
 #include "platform/PlatformError.h"
 #include "platform/SdlWindowSystem.h"
 #include "support/TempDir.h"
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
+#include "ui/SoundManager.h"
 #include "util/Errors.h"
 
 using namespace quorvel;
@@ -78,11 +80,20 @@ protected:
         system = ws.get();
         platform::WindowSystem::install(std::move(ws));
         cwd = std::make_unique<test::ScopedCwd>(dir.path());
-        platform::Alert::setHandler(
+        previousAlert = platform::Alert::setHandler(
             [this](const std::string& title, const std::string& text) { alerts.push_back(title + "|" + text); });
+        // Sound is set up once per process; each test starts it afresh.
+        ui::SoundManager::resetForTesting();
+        namesBefore = tessara::drawable::TextureManager::getNames();
     }
     void TearDown() override {
         if (tessara::drawable::Window::exists()) tessara::drawable::Window::destroyWindow();
+        // The picture registry is process-wide: pictures a run left registered go.
+        for (const std::string& name : tessara::drawable::TextureManager::getNames())
+            if (std::find(namesBefore.begin(), namesBefore.end(), name) == namesBefore.end())
+                tessara::drawable::TextureManager::removeTexture(name);
+        ui::SoundManager::resetForTesting();
+        platform::Alert::setHandler(std::move(previousAlert));
         cwd.reset();
         platform::WindowSystem::install(nullptr);
     }
@@ -102,6 +113,8 @@ protected:
     std::unique_ptr<test::ScopedCwd> cwd;
     ScriptedWindowSystem* system = nullptr;
     std::vector<std::string> alerts;
+    platform::Alert::Handler previousAlert;
+    std::vector<std::string> namesBefore;
 };
 
 // Records what reaches the application logger.
@@ -269,6 +282,40 @@ TEST_F(AppTest, ClosingTheWindowEndsWithStatusZeroAndOneCleanup) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("vrelk.log")));
 }
 
+// Each run of main writes the log in its own working directory and leaves no handler behind; a
+// later run that cannot open its log still fails before the game starts.
+TEST_F(AppTest, EachRunOfMainHasItsOwnLogFile) {
+    const size_t handlersBefore = Quorvel::kLog.getHandlers().size();
+    std::ofstream(dir.file("settings.cfg")) << "loglevel=all\n";
+    system->closeAfterFrames = 2;
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_EQ(Quorvel::kLog.getHandlers().size(), handlersBefore);
+    const std::string firstLog = logText();
+    EXPECT_NE(firstLog.find("Quorvel main -- RETURN"), std::string::npos) << firstLog;
+
+    test::TempDir second;
+    {
+        test::ScopedCwd inSecond(second.path());
+        std::ofstream("settings.cfg") << "loglevel=all\n";
+        system->frames = 0;
+        EXPECT_EQ(runMain(), 0);
+    }
+    EXPECT_EQ(logText(), firstLog);
+    std::ifstream in(second.file("vrelk.log"));
+    std::stringstream secondLog;
+    secondLog << in.rdbuf();
+    EXPECT_NE(secondLog.str().find("Quorvel main -- RETURN"), std::string::npos) << secondLog.str();
+
+    std::filesystem::remove(dir.file("vrelk.log"));
+    std::filesystem::create_directory(dir.file("vrelk.log"));
+    system->frames = 0;
+    system->closeAfterFrames = 2;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runMain(), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("vrelk.log"), std::string::npos);
+    EXPECT_EQ(Quorvel::kLog.getHandlers().size(), handlersBefore);
+}
+
 TEST_F(AppTest, WindowRetryWithoutStencilLogsAndTurnsStencilOff) {
     system->failWithStencil = true;
     system->closeAfterFrames = 2;
@@ -397,7 +444,8 @@ TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {
 }
 
 TEST_F(AppTest, NoSoundDeviceAlertsOnceAndPlaysOn) {
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    // OpenAL reads its driver choice once per process, so the missing device is asked for by name.
+    ui::SoundManager::resetForTesting("no such sound device");
     system->closeAfterFrames = 3;
     EXPECT_EQ(runMain(), 0);
     ASSERT_EQ(alerts.size(), 1u);

@@ -162,6 +162,36 @@ TEST(FileHandler, EmptiesTheFileAndDropsTextAfterClose) {
     EXPECT_THROW(FileHandler(dir.path() + "/no/such/dir/vrelk.log"), IOError);
 }
 
+// A filter decides per record: refused records never reach the file, the rest are written in order;
+// the handler's level is still applied on top of the filter.
+TEST(FileHandler, WritesOnlyWhatItsFilterLets) {
+    struct NoSecrets : Filter {
+        bool isLoggable(const LogRecord& r) override {
+            return r.getMessage().value_or("").find("secret") == std::string::npos;
+        }
+    };
+    test::TempDir dir;
+    const std::string path = dir.path() + "/filtered.log";
+    {
+        auto h = std::make_shared<FileHandler>(path);
+        h->setFormatter(std::make_shared<QVLogFormatter>());
+        h->setFilter(std::make_shared<NoSecrets>());
+        Logger log;
+        log.addHandler(h);
+        log.info("open 1");
+        log.severe("secret 2");
+        log.warning("open 3");
+        log.info("a secret 4");
+        log.fine("open but too fine");
+        h->setFilter(nullptr);
+        log.info("secret after the filter is gone");
+    }
+    std::ifstream in(path);
+    std::vector<std::string> messages;
+    for (std::string line; std::getline(in, line);) messages.push_back(line.substr(line.find(" -- ") + 4));
+    EXPECT_EQ(messages, std::vector<std::string>({"open 1", "open 3", "secret after the filter is gone"}));
+}
+
 TEST(SimpleFormatter, MultiLineForm) {
     SimpleFormatter f;
     LogRecord r = record(Level::WARNING, utcMillis(2001, 2, 3, 14, 5, 6), "careful");

@@ -165,6 +165,45 @@ TEST_F(SoundPoolTest, MasterVolumeIsClampedAndBecomesTheListenerGain) {
     EXPECT_TRUE(std::isnan(mPool.getMasterVolume()));
 }
 
+// The listener stands at the origin, still, looking down -z with +y up; every source plays at its
+// recorded pitch, loud up to 1024 units away. Read back from OpenAL, not from the pool.
+TEST_F(SoundPoolTest, ListenerAndSourcesStartWithTheGameSettings) {
+    ALfloat position[3] = {-1.0f, -1.0f, -1.0f};
+    ALfloat velocity[3] = {-1.0f, -1.0f, -1.0f};
+    ALfloat orientation[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    alGetListenerfv(AL_POSITION, position);
+    alGetListenerfv(AL_VELOCITY, velocity);
+    alGetListenerfv(AL_ORIENTATION, orientation);
+    EXPECT_EQ(std::vector<float>(position, position + 3), std::vector<float>({0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(std::vector<float>(velocity, velocity + 3), std::vector<float>({0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(std::vector<float>(orientation, orientation + 6),
+              std::vector<float>({0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f}));
+
+    // A source made at load time and one made on demand when all are busy.
+    mPool.playSound(kTone, "first", 0.25f, 0.0f, false);
+    SoundInstance& extra = mPool.getInstance(kTone);
+    ASSERT_NE(&extra, listed("first"));
+    auto value = [](const SoundInstance& inst, ALenum param) {
+        ALfloat v = -1.0f;
+        alGetSourcef(inst.getSource(), param, &v);
+        return v;
+    };
+    const struct {
+        ALenum param;
+        const char* name;
+        float expected;
+    } cases[] = {{AL_PITCH, "pitch", 1.0f},
+                 {AL_REFERENCE_DISTANCE, "reference distance", 1024.0f},
+                 {AL_ROLLOFF_FACTOR, "rolloff", 1.0f},
+                 {AL_MIN_GAIN, "min gain", 0.0f},
+                 {AL_MAX_GAIN, "max gain", 1.0f}};
+    for (const SoundInstance* inst : {listed("first"), &extra})
+        for (const auto& c : cases) EXPECT_EQ(value(*inst, c.param), c.expected) << c.name;
+    EXPECT_EQ(value(*listed("first"), AL_GAIN), 0.25f);
+    EXPECT_EQ(value(extra, AL_GAIN), 1.0f);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 TEST_F(SoundPoolTest, UnloadingAPlayingFileStopsItAtOnce) {
     mPool.playSound(kTone, "a", 1.0f, 0.0f, true);
     mPool.unloadSound(kTone);

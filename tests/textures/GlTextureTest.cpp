@@ -154,6 +154,42 @@ TEST_F(Gl, UploadHappensOnceAndFreesPixels) {
     }
 }
 
+TEST_F(Gl, TextureSetUploadsEachOfItsPiecesOnce) {
+    ui::TextureSet set("gl_set");
+    auto grid = fourCells();
+    auto single = std::make_shared<TextureWrapper>(solid(16, 16, kGreen));
+    set.addTexture("gl_set_grid", grid);
+    set.addTexture("gl_set_single", single);
+    auto outside = std::make_shared<TextureWrapper>(solid(8, 8, kRed));
+    TextureManager::addTexture("gl_outside", outside);
+
+    set.buildTextures();
+    std::vector<Texture*> pieces{&single->getTexture(0, 0)};
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 2; ++r) pieces.push_back(&grid->getTexture(c, r));
+    std::set<uint32_t> ids;
+    for (Texture* t : pieces) {
+        EXPECT_TRUE(t->isInit());
+        EXPECT_TRUE(glIsTexture(t->getID()));
+        ids.insert(t->getID());
+    }
+    EXPECT_EQ(ids.size(), pieces.size());
+    EXPECT_FALSE(outside->getTexture(0, 0).isInit());  // not one of the set's pictures
+
+    // Again: the same GL names kept, and the pictures still draw (a second upload would have no
+    // pixels left to send).
+    std::vector<uint32_t> before;
+    for (Texture* t : pieces) before.push_back(t->getID());
+    set.buildTextures();
+    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i]->getID(), before[i]) << i;
+    grid->draw(win(), 100, 50);
+    single->draw(win(), 300, 50);
+    EXPECT_EQ(win().pixel(100 + 40, 50 + 16), kBlue);
+    EXPECT_EQ(win().pixel(100 + 40, 50 + 36), kWhite);
+    EXPECT_EQ(win().pixel(300 + 8, 50 + 8), kGreen);
+    set.destroy();
+}
+
 TEST_F(Gl, DeleteTexturesFreesGlNamesAndKeepsEntries) {
     auto g = fourCells();
     TextureManager::addTexture("gl_del", g);
