@@ -27,12 +27,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
-xpid=$!
-for _ in $(seq 1 50); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
-[ -s "$work/display.txt" ] || { echo "the X server did not start"; exit 1; }
-display=$(head -n 1 "$work/display.txt")
-export DISPLAY=":$display"
+. "$root/scripts/own-xvfb.sh"
+start_own_xvfb "$work" || exit 1
 export ALSOFT_DRIVERS=null
 
 # The shipped settings, with the console open (for the level jump) and a log that names phases.

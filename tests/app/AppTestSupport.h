@@ -6,24 +6,11 @@
 #include "game/GameState.h"
 #include "game/MazeView.h"
 #include "platform/Timer.h"
+#include "support/ManualClock.h"
 
 namespace apptest {
 
-// The game clock moved by hand, in milliseconds; it never reads 0.
-class ManualClock {
-public:
-    explicit ManualClock(int64_t startMillis = 5'000'000) : mNow(startMillis) {
-        quorvel::platform::Timer::setSource([this] { return mNow; }, 1000);
-    }
-    ~ManualClock() { quorvel::platform::Timer::resetSource(); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-    int64_t now() const { return mNow; }
-    void advance(int64_t millis) { mNow += millis; }
-
-private:
-    int64_t mNow;
-};
+using quorvel::test::ManualClock;
 
 struct SilentView : quorvel::game::MazeView {
     void setAvatarLocation(int32_t, int32_t, bool) override {}

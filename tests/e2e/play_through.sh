@@ -19,14 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 # An X server of its own: the pointer and the windows of tests running alongside stay out of it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display.txt" 2>/dev/null &
-xpid=$!
-for _ in $(seq 1 50); do [ -s "$work/display.txt" ] && break; sleep 0.1; done
-[ -s "$work/display.txt" ] || { echo "the X server did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display.txt")"
-# The game must find the server taking clients, or SDL falls back to a driver without cursors.
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "the X server on $DISPLAY takes no clients"; exit 1; }
+# shellcheck source=../../scripts/own-xvfb.sh
+. "$src/scripts/own-xvfb.sh"
+start_own_xvfb "$work" || exit 1
 mkdir -p "$shots"
 cp "$src/content/config/settings.cfg" "$work/"
 sed -i -e 's/^letmebendit=.*/letmebendit=1/' -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"

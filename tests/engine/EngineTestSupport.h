@@ -11,25 +11,15 @@
 #include "game/GameState.h"
 #include "game/MazeView.h"
 #include "platform/Timer.h"
+#include "support/ManualClock.h"
 #include "util/Errors.h"
 
 namespace enginetest {
 
-// A game clock the test moves by hand, in milliseconds; it never starts at 0.
-class ManualClock {
+// The engine tests' clock starts at 7,000,000 ms.
+class ManualClock : public quorvel::test::ManualClock {
 public:
-    explicit ManualClock(int64_t startMillis = 7'000'000) : mNow(startMillis) {
-        quorvel::platform::Timer::setSource([this] { return mNow; }, 1000);
-    }
-    ~ManualClock() { quorvel::platform::Timer::resetSource(); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-
-    int64_t now() const { return mNow; }
-    void advance(int64_t millis) { mNow += millis; }
-
-private:
-    int64_t mNow;
+    explicit ManualClock(int64_t startMillis = 7'000'000) : quorvel::test::ManualClock(startMillis) {}
 };
 
 struct ViewCall {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Timer.h"
+#include "support/ManualClock.h"
 #include "support/PictureTestSupport.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/util/DataInputStream.h"
@@ -22,23 +23,7 @@ using quorvel::ui::AbstractScreen;
 using quorvel::ui::Font;
 using quorvel::ui::widgets::Widget;
 
-// The millisecond clock, moved by hand; it never starts at 0.
-class ManualClock {
-public:
-    explicit ManualClock(int64_t startMillis = 5'000'000) : mNow(startMillis) {
-        quorvel::platform::Timer::setSource([this] { return mNow; }, 1000);
-    }
-    ~ManualClock() { quorvel::platform::Timer::resetSource(); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-
-    int64_t now() const { return mNow; }
-    void advance(int64_t millis) { mNow += millis; }
-    void set(int64_t millis) { mNow = millis; }
-
-private:
-    int64_t mNow;
-};
+using quorvel::test::ManualClock;
 
 // A font whose every glyph is a solid block `advance` pixels wide and `height` high (at scale 1):
 // measuring is plain arithmetic and drawn text is a row of blocks.
