@@ -1,5 +1,6 @@
 #include "tessara/BasicTileRenderer.h"
 
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
 
@@ -103,6 +104,8 @@ void BasicTileRenderer::drawMap(int ww, int wh) {
         ~Done() { flag = false; }
     } done{mRendering};
     if (!mMap) return;
+    // Tiles and sprites are pictures only: collected and drawn a texture run at a time.
+    drawable::QuadBatch::Scope batch;
     int tw = tileWidth();
     int th = tileHeight();
     int64_t row = int64_t(mTopLeft.y) - 1;

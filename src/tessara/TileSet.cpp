@@ -83,12 +83,14 @@ bool TileSet::add(const TileSet& other) {
     return true;
 }
 
-void TileSet::unload() {
+std::vector<std::string> TileSet::getTextureNames() const {
     std::vector<std::string> names;
     for (const auto& [name, tile] : mPrimaries) tile->appendTextureNames(names);
     for (const auto& [key, tile] : mTransitions) tile->appendTextureNames(names);
-    drawable::TextureManager::removeAllTextures(names);
+    return names;
 }
+
+void TileSet::unload() { drawable::TextureManager::removeAllTextures(getTextureNames()); }
 
 void TileSet::addPrimary(TilePtr tile) {
     if (!tile) throw NullError("A tile set cannot hold a missing tile");

@@ -58,6 +58,8 @@ public:
     bool add(const TileSet& other);
     // Removes every picture the set's tiles draw from the texture registry (and GL).
     void unload();
+    // The names of every picture the set's tiles draw (a name may come more than once).
+    std::vector<std::string> getTextureNames() const;
 
     void addPrimary(TilePtr tile);
     void removePrimary(const std::string& name) { mPrimaries.remove(name); }

@@ -139,6 +139,8 @@ void TileMazeRenderer::loadTileSetUnguarded(int32_t locale) {
     mTileSet = readResource(kTileSets[size_t(locale)], &tessara::TileSet::read);
     if (!mTileSet->add(*generic)) throw IllegalStateError("Could not compile tilesets!");
     checkTileSet(*mTileSet);
+    // The tiles are drawn together: one atlas texture lets a frame draw the maze in few calls.
+    tessara::drawable::TextureManager::buildAtlas(mTileSet->getTextureNames());
     tessara::drawable::TextureManager::buildTextures();
     mCurrentTileSet = locale;
     SoundManager::loadTileSetSounds(locale);

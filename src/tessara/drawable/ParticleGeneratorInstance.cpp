@@ -4,6 +4,7 @@
 
 #include "tessara/TessaraConstants.h"
 #include "tessara/drawable/ParticleGenerator.h"
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureManager.h"
 #include "util/Errors.h"
 
@@ -47,6 +48,8 @@ void ParticleGeneratorInstance::animate() {
 void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y) { draw(ww, wh, x, y, 1.0f); }
 
 void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y, float) {
+    // Particles change colour and blending per picture: drawn straight to the GL.
+    QuadBatch::Pause direct;
     bool lighting = glIsEnabled(GL_LIGHTING);
     bool blend = glIsEnabled(GL_BLEND);
     bool alphaTest = glIsEnabled(GL_ALPHA_TEST);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/Gzip.h"
 #include "util/Errors.h"
 
@@ -161,10 +162,24 @@ void Texture::init() {
                  mHasData ? mData.data() : nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    buildList();
+}
+
+void Texture::initInPage(const std::shared_ptr<SharedTextureName>& page, const TexCoords& where) {
+    if (mIsInit) return;
+    if (!page) throw NullError("A texture cannot live in a missing atlas page");
+    mPage = page;
+    ++mPage->live;
+    mID = page->id;
+    mTexCoords = where;
+    buildList();
+}
+
+void Texture::buildList() {
     mDisplayList = glGenLists(1);
     glNewList(mDisplayList, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, mID);
-    buildPlane(mWidth, mHeight);
+    buildPlane(mWidth, mHeight, mTexCoords);
     glEndList();
     std::vector<uint8_t>().swap(mData);
     mHasData = false;
@@ -174,7 +189,14 @@ void Texture::init() {
 void Texture::destroy() {
     if (!mIsInit || mIsDeleted) return;
     glDeleteLists(mDisplayList, 1);
-    if (glIsTexture(mID)) {
+    if (mPage) {
+        // The page goes when the last picture in it goes.
+        if (--mPage->live == 0 && glIsTexture(mPage->id)) {
+            GLuint id = mPage->id;
+            glDeleteTextures(1, &id);
+        }
+        mPage.reset();
+    } else if (glIsTexture(mID)) {
         GLuint id = mID;
         glDeleteTextures(1, &id);
     }
@@ -183,21 +205,26 @@ void Texture::destroy() {
 
 void Texture::bind() const { glBindTexture(GL_TEXTURE_2D, mID); }
 
-void Texture::buildPlane(int w, int h) {
+void Texture::buildPlane(int w, int h, const TexCoords& c) {
     glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2i(1, 1);
+    glTexCoord2f(c.s1, c.t1);
     glVertex2i(w, h);
-    glTexCoord2i(0, 1);
+    glTexCoord2f(c.s0, c.t1);
     glVertex2i(0, h);
-    glTexCoord2i(1, 0);
+    glTexCoord2f(c.s1, c.t0);
     glVertex2i(w, 0);
-    glTexCoord2i(0, 0);
+    glTexCoord2f(c.s0, c.t0);
     glVertex2i(0, 0);
     glEnd();
 }
 
 void Texture::draw(int windowHeight, float x, float y, float z) const {
     if (mIsDeleted) return;
+    if (QuadBatch::isCollecting()) {
+        const float left = x, bottom = float(windowHeight) - (y + float(mHeight));
+        QuadBatch::add(mID, left, bottom, left + float(mWidth), bottom + float(mHeight), z, mTexCoords);
+        return;
+    }
     glPushMatrix();
     glTranslatef(x, float(windowHeight) - (y + float(mHeight)), z);
     glCallList(mDisplayList);
@@ -206,11 +233,16 @@ void Texture::draw(int windowHeight, float x, float y, float z) const {
 
 void Texture::draw(int windowHeight, int x, int y, int w, int h) const {
     if (mIsDeleted) return;
-    glPushMatrix();
     // 32-bit arithmetic that wraps instead of overflowing.
-    glTranslatef(float(x), float(int32_t(uint32_t(windowHeight) - uint32_t(y) - uint32_t(h))), 0.0f);
+    const float bottom = float(int32_t(uint32_t(windowHeight) - uint32_t(y) - uint32_t(h)));
+    if (QuadBatch::isCollecting()) {
+        QuadBatch::add(mID, float(x), bottom, float(x) + float(w), bottom + float(h), 0.0f, mTexCoords);
+        return;
+    }
+    glPushMatrix();
+    glTranslatef(float(x), bottom, 0.0f);
     glBindTexture(GL_TEXTURE_2D, mID);
-    buildPlane(w, h);
+    buildPlane(w, h, mTexCoords);
     glPopMatrix();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "tessara/drawable/WindowDraws.h"
@@ -8,11 +9,27 @@
 
 namespace quorvel::tessara::drawable {
 
+// Where a picture's texels lie in its GL texture.
+struct TextureCoords {
+    float s0 = 0.0f, t0 = 0.0f, s1 = 1.0f, t1 = 1.0f;
+};
+
+// A GL texture name that several pictures draw from (an atlas page): it is deleted when the last
+// of them is destroyed.
+struct SharedTextureName {
+    uint32_t id = 0;
+    int live = 0;
+};
+
 // One OpenGL texture: a drawn size in window pixels, a GL size in texels, RGBA pixels (bottom row
 // first) kept only until upload, and a display list that draws the picture as one rectangle.
-// Drawing needs only the window's height, so the draw operations take it as an int.
+// Its texels are a GL texture of their own, or a rectangle of a shared atlas page (initInPage).
+// Drawing needs only the window's height, so the draw operations take it as an int. While a
+// QuadBatch is collecting, the draws are handed to it instead of the GL.
 class Texture : public WindowDraws<Texture> {
 public:
+    using TexCoords = TextureCoords;
+
     using WindowDraws<Texture>::draw;
     // Largest pixel memory a record may ask for (a 4096 x 4096 texture), and the longest side (no
     // GL takes more); larger sizes in a file are refused before anything is allocated.
@@ -40,10 +57,13 @@ public:
 
     // Uploads and builds the display list once; frees the pixel memory.
     void init();
+    // As init, with the texels already copied into the shared GL texture `page` (bound) at
+    // the given texture coordinates.
+    void initInPage(const std::shared_ptr<SharedTextureName>& page, const TexCoords& where);
     // Deletes the display list and the GL texture of an uploaded texture.
     void destroy();
     void bind() const;
-    static void buildPlane(int w, int h);
+    static void buildPlane(int w, int h, const TexCoords& where = TexCoords());
 
     // Top-left corner at window pixel (x, y); draws at the size of the moment of upload.
     void draw(int windowHeight, float x, float y, float z) const;
@@ -61,6 +81,8 @@ public:
     bool hasData() const { return mHasData; }
     uint32_t getID() const { return mID; }
     uint32_t getDisplayList() const { return mDisplayList; }
+    const TexCoords& getTexCoords() const { return mTexCoords; }
+    bool isInPage() const { return mPage != nullptr; }
     const std::vector<uint8_t>& getData() const { return mData; }
 
     void setWidth(int32_t w) { mWidth = w; }
@@ -76,6 +98,7 @@ public:
 
 private:
     static void checkSizes(int32_t dimX, int32_t dimY);
+    void buildList();
 
     int32_t mWidth;
     int32_t mHeight;
@@ -87,6 +110,8 @@ private:
     uint32_t mDisplayList = 0;
     bool mIsInit = false;
     bool mIsDeleted = false;
+    TexCoords mTexCoords;
+    std::shared_ptr<SharedTextureName> mPage;
 };
 
 }  // namespace quorvel::tessara::drawable

@@ -1,5 +1,6 @@
 #include "tessara/drawable/TextureManager.h"
 
+#include "tessara/drawable/TextureAtlas.h"
 #include "util/Errors.h"
 
 namespace quorvel::tessara::drawable {
@@ -60,6 +61,16 @@ void TextureManager::buildTextures() {
 
 void TextureManager::buildTextures(const std::vector<std::string>& names) {
     for (const std::string& name : names) buildTexture(name);
+}
+
+int TextureManager::buildAtlas(const std::vector<std::string>& names) {
+    std::vector<Texture*> pieces;
+    for (const std::string& name : names) {
+        auto it = textures().find(name);
+        if (it == textures().end()) continue;
+        for (Texture* t : it->second->getAllTextures()) pieces.push_back(t);
+    }
+    return TextureAtlas::build(pieces);
 }
 
 void TextureManager::deleteTextures() {

@@ -30,6 +30,10 @@ public:
     static void buildTexture(const std::string& name);
     static void buildTextures();
     static void buildTextures(const std::vector<std::string>& names);
+    // Uploads the named grids that are not uploaded yet, their small pictures together into
+    // shared atlas pages (pictures drawn together then share one GL texture); unregistered names
+    // are skipped. Returns the number of pages made.
+    static int buildAtlas(const std::vector<std::string>& names);
     // Deletes the GL objects of every registered grid; the entries stay registered.
     static void deleteTextures();
     static void removeTexture(const std::string& name);

@@ -74,6 +74,13 @@ const Texture& TextureWrapper::getTexture(int column, int row) const {
     return const_cast<TextureWrapper*>(this)->getTexture(column, row);
 }
 
+std::vector<Texture*> TextureWrapper::getAllTextures() {
+    std::vector<Texture*> all;
+    for (Column& col : mTextures)
+        for (Texture& t : col) all.push_back(&t);
+    return all;
+}
+
 int TextureWrapper::getWidth() const {
     int64_t w = 0;
     for (size_t c = 0; c < mTextures.size(); ++c) {

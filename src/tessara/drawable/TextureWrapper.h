@@ -32,6 +32,8 @@ public:
     int getRows() const;
     Texture& getTexture(int column, int row);
     const Texture& getTexture(int column, int row) const;
+    // Every texture of the grid, column by column.
+    std::vector<Texture*> getAllTextures();
 
     int getWidth() const;
     int getHeight() const;
