@@ -4,7 +4,7 @@
 // machine hits both alike. Bare and play frames are timed in alternating blocks.
 //
 //   maze_view_bench                  the frame table (Google Benchmark flags work as usual)
-//   maze_view_bench --peak-memory    plays level 48 and prints the peak resident memory in kB
+//   maze_view_bench --peak-memory [N]  plays level N (48) and prints the peak resident memory in kB
 //
 // Run under Xvfb with OpenAL's null output: scripts/bench.sh does all of it.
 #include <benchmark/benchmark.h>
@@ -228,9 +228,9 @@ void printTable() {
     }
 }
 
-int peakMemory(int frames) {
+int peakMemory(int level, int frames) {
     Game& g = game();
-    g.enterLevel(48);
+    g.enterLevel(level);
     g.playFrames(frames, false);
     std::printf("peak resident memory: %ld kB\n", bench::peakResidentKilobytes());
     return 0;
@@ -242,7 +242,8 @@ int main(int argc, char** argv) {
     int blocks = 12;
     if (const char* b = std::getenv("QUORVEL_BENCH_BLOCKS")) blocks = std::max(1, std::atoi(b));
     try {
-        if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0) return peakMemory(3000);
+        if (argc > 1 && std::strcmp(argv[1], "--peak-memory") == 0)
+            return peakMemory(argc > 2 ? std::atoi(argv[2]) : 48, 3000);
         registerAll(blocks);
         benchmark::Initialize(&argc, argv);
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
 #include <functional>
 
 #include "platform/GlFramebuffer.h"
@@ -13,7 +14,14 @@ namespace quorvel::tessara {
 namespace {
 constexpr int kMaxSide = 4096;
 
-int powerOfTwo(int v) {
+// A side the GL takes for a texture: any size where it lifts the power-of-two rule (most do; the
+// picture then takes no more memory than it needs).
+int textureSide(int v) {
+    static const bool anySize = [] {
+        const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return ext && std::strstr(ext, "GL_ARB_texture_non_power_of_two") != nullptr;
+    }();
+    if (anySize) return v;
     int p = 1;
     while (p < v) p *= 2;
     return p;
@@ -59,7 +67,7 @@ void TileLayerCache::invalidate() {
 }
 
 bool TileLayerCache::allocate(int width, int height) {
-    const int tw = powerOfTwo(width), th = powerOfTwo(height);
+    const int tw = textureSide(width), th = textureSide(height);
     if (mTexture != 0 && tw <= mTextureWidth && th <= mTextureHeight) return true;
     release();
     GLuint name = 0;
@@ -189,14 +197,14 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
 
 void TileLayerCache::draw(int windowHeight, int x, int y) const {
     if (mTexture == 0 || !mMap) return;
-    const float sw = 1.0f / float(mTextureWidth), sh = 1.0f / float(mTextureHeight);
+    const float sw = float(mTextureWidth), sh = float(mTextureHeight);
     const int pictureHeight = mRows * mTileHeight;
     // The window's rows grow upward; the picture's bottom row is texture row 0.
     const float bottom = float(windowHeight - y - pictureHeight);
     const bool lit = glIsEnabled(GL_LIGHTING);
     drawable::QuadBatch::Scope batch;
     if (!lit) {
-        drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) * sw, float(pictureHeight) * sh};
+        drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) / sw, float(pictureHeight) / sh};
         drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),
                                  bottom + float(pictureHeight), 0.0f, c);
         return;
@@ -204,8 +212,8 @@ void TileLayerCache::draw(int windowHeight, int x, int y) const {
     for (int cx = 0; cx < mColumns; ++cx)
         for (int cy = 0; cy < mRows; ++cy) {
             const int left = cx * mTileWidth, low = pictureHeight - (cy + 1) * mTileHeight;
-            drawable::TextureCoords c{float(left) * sw, float(low) * sh, float(left + mTileWidth) * sw,
-                                      float(low + mTileHeight) * sh};
+            drawable::TextureCoords c{float(left) / sw, float(low) / sh, float(left + mTileWidth) / sw,
+                                      float(low + mTileHeight) / sh};
             drawable::QuadBatch::add(mTexture, float(x + left), bottom + float(low), float(x + left + mTileWidth),
                                      bottom + float(low + mTileHeight), 0.0f, c);
         }
