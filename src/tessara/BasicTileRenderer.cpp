@@ -66,6 +66,28 @@ void BasicTileRenderer::setTileCacheEnabled(bool enabled) {
         mCache = std::make_unique<TileLayerCache>();
 }
 
+bool BasicTileRenderer::wholeMapOrigin(int tw, int th, Point& origin) const {
+    // The rows and columns drawMap draws, from the one before the top-left one.
+    const int64_t firstColumn = int64_t(mTopLeft.x) - 1, firstRow = int64_t(mTopLeft.y) - 1;
+    const int64_t firstX = int64_t(mScreenXOffset) - mPrestepX - tw;
+    const int64_t firstY = int64_t(mScreenYOffset) - mPrestepY - th;
+    const int64_t columns = firstX < mWidth ? (mWidth - firstX + tw - 1) / tw : 1;
+    const int64_t bottom = mHeight + 2 * int64_t(th);
+    const int64_t rows = firstY < bottom ? (bottom - firstY + th - 1) / th : 0;
+    if (firstColumn > 0 || firstRow > 0 || firstColumn + columns < mMap->getWidth() ||
+        firstRow + rows < mMap->getHeight())
+        return false;
+    origin.setLocation(narrow(firstX - firstColumn * tw), narrow(firstY - firstRow * th));
+    return true;
+}
+
+void BasicTileRenderer::prepareTileCache() {
+    if (!mCache || !mMap) return;
+    const int tw = tileWidth(), th = tileHeight();
+    Point origin;
+    if (wholeMapOrigin(tw, th, origin)) mCache->update(*mMap, tw, th, mScale);
+}
+
 void BasicTileRenderer::updateMap() {
     if (!mMap) return;
     int tw = tileWidth();
@@ -118,21 +140,10 @@ void BasicTileRenderer::drawMap(int ww, int wh) {
     int tw = tileWidth();
     int th = tileHeight();
     mDrewFromCache = false;
-    if (mCache) {
-        // The picture stands in for the tiles only when the rows and columns drawn below would
-        // take in the whole map.
-        const int64_t firstColumn = int64_t(mTopLeft.x) - 1, firstRow = int64_t(mTopLeft.y) - 1;
-        const int64_t firstX = int64_t(mScreenXOffset) - mPrestepX - tw;
-        const int64_t firstY = int64_t(mScreenYOffset) - mPrestepY - th;
-        const int64_t columns = firstX < mWidth ? (mWidth - firstX + tw - 1) / tw : 1;
-        const int64_t rows =
-            firstY < mHeight + 2 * int64_t(th) ? (mHeight + 2 * int64_t(th) - firstY + th - 1) / th : 0;
-        const bool whole = firstColumn <= 0 && firstRow <= 0 && firstColumn + columns >= mMap->getWidth() &&
-                           firstRow + rows >= mMap->getHeight();
-        if (whole && mCache->update(*mMap, tw, th, mScale)) {
-            mCache->draw(wh, narrow(firstX - firstColumn * tw), narrow(firstY - firstRow * th));
-            mDrewFromCache = true;
-        }
+    Point origin;
+    if (mCache && wholeMapOrigin(tw, th, origin) && mCache->update(*mMap, tw, th, mScale)) {
+        mCache->draw(wh, origin.x, origin.y);
+        mDrewFromCache = true;
     }
     int64_t row = int64_t(mTopLeft.y) - 1;
     for (int64_t py = int64_t(mScreenYOffset) - mPrestepY - th; !mDrewFromCache && py < mHeight + 2 * int64_t(th);

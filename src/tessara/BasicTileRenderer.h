@@ -56,6 +56,9 @@ public:
     // TileLayerCache); off by default. Needs a GL context while on.
     void setTileCacheEnabled(bool enabled);
     bool isTileCacheEnabled() const { return mCache != nullptr; }
+    // Brings the picture up to date ahead of drawMap (which does so too): drawing into it while
+    // little else of the frame is drawn yet spares the software renderer a wait.
+    void prepareTileCache();
     // True when the last drawMap drew the tiles from the picture.
     bool drewFromTileCache() const { return mDrewFromCache; }
     const TileLayerCache* getTileCache() const { return mCache.get(); }
@@ -66,6 +69,8 @@ public:
 
 private:
     static SortedList<SpritePtr> makeSpriteList();
+    // Window position of cell (0, 0) when drawMap's rows and columns take in the whole map.
+    bool wholeMapOrigin(int tw, int th, Point& origin) const;
 
     std::shared_ptr<TileMap> mMap;
     SortedList<SpritePtr> mSprites;

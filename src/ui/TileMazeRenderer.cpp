@@ -352,6 +352,7 @@ void TileMazeRenderer::render(Window &window) {
     mRenderer->animateSprites();
     if (mMap) mMap->animateTiles();
     mRenderer->updateMap();
+    if (!getPopupDisplaying()) mRenderer->prepareTileCache();
     AbstractMazeRenderer::render(window);
 }
 
