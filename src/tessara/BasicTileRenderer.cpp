@@ -41,6 +41,8 @@ int BasicTileRenderer::tileWidth() const { return scaledTileWidth(mMap.get(), mS
 int BasicTileRenderer::tileHeight() const { return scaledTileHeight(mMap.get(), mScale); }
 
 void BasicTileRenderer::setMap(std::shared_ptr<TileMap> map) {
+    // A new map may sit where the old one was freed: never take its picture for the old one's.
+    if (mCache) mCache->invalidate();
     mMap = std::move(map);
     if (!mMap) return;
     for (int x = 0; x < mMap->getWidth(); ++x)
@@ -55,6 +57,13 @@ void BasicTileRenderer::setViewableSize(int width, int height) {
 
 void BasicTileRenderer::center() {
     mLocation.setLocation(mMap ? mMap->getWidth() * 8 : 0, mMap ? mMap->getHeight() * 8 : 0);
+}
+
+void BasicTileRenderer::setTileCacheEnabled(bool enabled) {
+    if (!enabled)
+        mCache.reset();
+    else if (!mCache)
+        mCache = std::make_unique<TileLayerCache>();
 }
 
 void BasicTileRenderer::updateMap() {
@@ -108,8 +117,26 @@ void BasicTileRenderer::drawMap(int ww, int wh) {
     drawable::QuadBatch::Scope batch;
     int tw = tileWidth();
     int th = tileHeight();
+    mDrewFromCache = false;
+    if (mCache) {
+        // The picture stands in for the tiles only when the rows and columns drawn below would
+        // take in the whole map.
+        const int64_t firstColumn = int64_t(mTopLeft.x) - 1, firstRow = int64_t(mTopLeft.y) - 1;
+        const int64_t firstX = int64_t(mScreenXOffset) - mPrestepX - tw;
+        const int64_t firstY = int64_t(mScreenYOffset) - mPrestepY - th;
+        const int64_t columns = firstX < mWidth ? (mWidth - firstX + tw - 1) / tw : 1;
+        const int64_t rows =
+            firstY < mHeight + 2 * int64_t(th) ? (mHeight + 2 * int64_t(th) - firstY + th - 1) / th : 0;
+        const bool whole = firstColumn <= 0 && firstRow <= 0 && firstColumn + columns >= mMap->getWidth() &&
+                           firstRow + rows >= mMap->getHeight();
+        if (whole && mCache->update(*mMap, tw, th, mScale)) {
+            mCache->draw(wh, narrow(firstX - firstColumn * tw), narrow(firstY - firstRow * th));
+            mDrewFromCache = true;
+        }
+    }
     int64_t row = int64_t(mTopLeft.y) - 1;
-    for (int64_t py = int64_t(mScreenYOffset) - mPrestepY - th; py < mHeight + 2 * int64_t(th); py += th, ++row) {
+    for (int64_t py = int64_t(mScreenYOffset) - mPrestepY - th; !mDrewFromCache && py < mHeight + 2 * int64_t(th);
+         py += th, ++row) {
         int64_t column = int64_t(mTopLeft.x) - 1;
         int64_t px = int64_t(mScreenXOffset) - mPrestepX - tw;
         do {

@@ -3,6 +3,7 @@
 
 #include "tessara/SortedList.h"
 #include "tessara/Tile.h"
+#include "tessara/TileLayerCache.h"
 #include "tessara/TileMap.h"
 #include "tessara/TileMapRenderer.h"
 
@@ -51,6 +52,14 @@ public:
     int getPrestepX() const { return mPrestepX; }
     int getPrestepY() const { return mPrestepY; }
     const SortedList<SpritePtr>& getSprites() const { return mSprites; }
+    // Draws the tiles from a picture of them kept in a texture where that looks the same (see
+    // TileLayerCache); off by default. Needs a GL context while on.
+    void setTileCacheEnabled(bool enabled);
+    bool isTileCacheEnabled() const { return mCache != nullptr; }
+    // True when the last drawMap drew the tiles from the picture.
+    bool drewFromTileCache() const { return mDrewFromCache; }
+    const TileLayerCache* getTileCache() const { return mCache.get(); }
+
     // The grid's tile size at the current scale; ArithmeticError when it comes to 0.
     int tileWidth() const;
     int tileHeight() const;
@@ -70,6 +79,8 @@ private:
     int32_t mHeight;
     float mScale = 1.0f;
     bool mRendering = false;
+    std::unique_ptr<TileLayerCache> mCache;
+    bool mDrewFromCache = false;
 };
 
 }  // namespace quorvel::tessara

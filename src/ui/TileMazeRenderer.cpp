@@ -82,6 +82,9 @@ TileMazeRenderer::TileMazeRenderer(Window *window, Font *font)
         mNextPath.reset();
         mNextPathPoint.setLocation(0, 0);
         loadTileSet(0);
+        // A maze is a few thousand tile rectangles: drawn from one picture of them, a frame
+        // costs the software renderer a fraction.
+        mRenderer->setTileCacheEnabled(true);
     } catch (const std::exception &e) {
         throw IllegalStateError("Could not load tileset: " + describe(e));
     }

@@ -199,5 +199,27 @@ TEST_F(AtlasTest, TheBatchKeepsDrawingOrderAndDrawsEachRunOnce) {
     for (Texture* t : {&red, &green, &blue}) t->destroy();
 }
 
+TEST_F(AtlasTest, ColouredRectanglesLookAsWithGlColourAndTheOthersTakeTheCurrentColour) {
+    Texture white = solid(8, 8, rgba(255, 255, 255));
+    white.init();
+    const int64_t calls = QuadBatch::drawCalls();
+    glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+    {
+        QuadBatch::Scope batch;
+        QuadBatch::setColour(1.0f, 0.0f, 0.0f, 1.0f);
+        white.draw(win().getHeight(), 0, 0, 8, 8);
+        QuadBatch::setColour(0.0f, 1.0f, 0.0f, 1.0f);
+        white.draw(win().getHeight(), 10, 0, 8, 8);
+        QuadBatch::clearColour();
+        white.draw(win().getHeight(), 20, 0, 8, 8);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(QuadBatch::drawCalls(), calls + 2);  // the coloured run, then the plain one
+    EXPECT_EQ(win().pixel(3, 3), rgba(255, 0, 0));
+    EXPECT_EQ(win().pixel(13, 3), rgba(0, 255, 0));
+    EXPECT_EQ(win().pixel(23, 3), rgba(0, 0, 255));
+    white.destroy();
+}
+
 }  // namespace
 }  // namespace quorvel::test

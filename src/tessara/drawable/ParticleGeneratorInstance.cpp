@@ -48,8 +48,8 @@ void ParticleGeneratorInstance::animate() {
 void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y) { draw(ww, wh, x, y, 1.0f); }
 
 void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y, float) {
-    // Particles change colour and blending per picture: drawn straight to the GL.
-    QuadBatch::Pause direct;
+    // What was collected before is drawn under the state it was collected in.
+    QuadBatch::flush();
     bool lighting = glIsEnabled(GL_LIGHTING);
     bool blend = glIsEnabled(GL_BLEND);
     bool alphaTest = glIsEnabled(GL_ALPHA_TEST);
@@ -61,13 +61,18 @@ void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y, float) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     }
     const std::string& name = mGenerator->getTextureName();
+    // The particles, each in its own colour, in one call where nothing stops collecting.
+    QuadBatch::Scope batch;
+    const bool collected = QuadBatch::isCollecting();
+    const auto grid = TextureManager::getTexture(name);
+    const int w = grid ? grid->getWidth() : 0;
+    const int h = grid ? grid->getHeight() : 0;
     for (Particle& p : mParticles) {
-        if (!p.active) continue;
-        auto grid = TextureManager::getTexture(name);
-        if (!grid) continue;
-        glColor4f(p.r, p.g, p.b, p.life);
-        int w = grid->getWidth();
-        int h = grid->getHeight();
+        if (!p.active || !grid) continue;
+        if (collected)
+            QuadBatch::setColour(p.r, p.g, p.b, p.life);
+        else
+            glColor4f(p.r, p.g, p.b, p.life);
         float left = float(x) + p.position[0] - float(w / 2);
         float top = float(y) + p.position[1] - float(h);
         // Wholly above-left or wholly below-right of the window: born again at the next sub-step.
@@ -77,6 +82,8 @@ void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y, float) {
         }
         grid->draw(wh, left, top, p.position[2]);
     }
+    QuadBatch::flush();
+    QuadBatch::clearColour();
     if (lighting) glEnable(GL_LIGHTING);
     if (alphaTest) glEnable(GL_ALPHA_TEST);
     if (!blend) glDisable(GL_BLEND);

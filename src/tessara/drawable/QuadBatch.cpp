@@ -7,13 +7,16 @@
 namespace quorvel::tessara::drawable {
 
 namespace {
-// x, y, z, s, t
-constexpr int kFloatsPerVertex = 5;
+// x, y, z, s, t, r, g, b, a (the colour is sent only for runs drawn with setColour)
+constexpr int kFloatsPerVertex = 9;
 
 struct State {
     int scopes = 0;
     int pauses = 0;
     uint32_t texture = 0;
+    bool colouredRun = false;
+    bool coloured = false;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<float> vertices;
     int64_t drawCalls = 0;
 };
@@ -23,7 +26,9 @@ State& state() {
     return s;
 }
 
-void vertex(std::vector<float>& v, float x, float y, float z, float s, float t) { v.insert(v.end(), {x, y, z, s, t}); }
+void vertex(State& st, float x, float y, float z, float s, float t) {
+    st.vertices.insert(st.vertices.end(), {x, y, z, s, t, st.colour[0], st.colour[1], st.colour[2], st.colour[3]});
+}
 }  // namespace
 
 QuadBatch::Scope::Scope() { ++state().scopes; }
@@ -47,16 +52,16 @@ bool QuadBatch::isCollecting() {
 
 void QuadBatch::add(uint32_t texture, float x0, float y0, float x1, float y1, float z, const Texture::TexCoords& c) {
     State& s = state();
-    if (!s.vertices.empty() && texture != s.texture) flush();
+    if (!s.vertices.empty() && (texture != s.texture || s.coloured != s.colouredRun)) flush();
     s.texture = texture;
+    s.colouredRun = s.coloured;
     // The two triangles of the strip a single picture is drawn with, in its order.
-    std::vector<float>& v = s.vertices;
-    vertex(v, x1, y1, z, c.s1, c.t1);
-    vertex(v, x0, y1, z, c.s0, c.t1);
-    vertex(v, x1, y0, z, c.s1, c.t0);
-    vertex(v, x1, y0, z, c.s1, c.t0);
-    vertex(v, x0, y1, z, c.s0, c.t1);
-    vertex(v, x0, y0, z, c.s0, c.t0);
+    vertex(s, x1, y1, z, c.s1, c.t1);
+    vertex(s, x0, y1, z, c.s0, c.t1);
+    vertex(s, x1, y0, z, c.s1, c.t0);
+    vertex(s, x1, y0, z, c.s1, c.t0);
+    vertex(s, x0, y1, z, c.s0, c.t1);
+    vertex(s, x0, y0, z, c.s0, c.t0);
 }
 
 void QuadBatch::flush() {
@@ -66,15 +71,35 @@ void QuadBatch::flush() {
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glVertexPointer(3, GL_FLOAT, stride, s.vertices.data());
     glTexCoordPointer(2, GL_FLOAT, stride, s.vertices.data() + 3);
+    if (s.colouredRun) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, stride, s.vertices.data() + 5);
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.vertices.size() / kFloatsPerVertex));
     glPopClientAttrib();
     ++s.drawCalls;
     s.vertices.clear();
+}
+
+void QuadBatch::setColour(float r, float g, float b, float a) {
+    State& s = state();
+    s.coloured = true;
+    s.colour[0] = r;
+    s.colour[1] = g;
+    s.colour[2] = b;
+    s.colour[3] = a;
+}
+
+void QuadBatch::clearColour() {
+    State& s = state();
+    s.coloured = false;
+    s.colour[0] = s.colour[1] = s.colour[2] = s.colour[3] = 1.0f;
 }
 
 int64_t QuadBatch::drawCalls() { return state().drawCalls; }

@@ -37,6 +37,10 @@ public:
     // The rectangle from GL window coordinates (x0, y0) to (x1, y1) at depth z, textured with the
     // given part of GL texture `texture`.
     static void add(uint32_t texture, float x0, float y0, float x1, float y1, float z, const Texture::TexCoords& c);
+    // Rectangles added from now on carry this colour (as glColor would give them) until
+    // clearColour(); the others take the GL's current colour when drawn.
+    static void setColour(float r, float g, float b, float a);
+    static void clearColour();
     // Draws what was collected; nothing when nothing was.
     static void flush();
     // Number of GL draw calls made by flush so far (for tests and benchmarks).

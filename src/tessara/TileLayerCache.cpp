@@ -1,0 +1,214 @@
+#include "tessara/TileLayerCache.h"
+
+#include <GL/gl.h>
+
+#include <functional>
+
+#include "platform/GlFramebuffer.h"
+#include "tessara/drawable/QuadBatch.h"
+#include "tessara/util/FloatToInt.h"
+
+namespace quorvel::tessara {
+
+namespace {
+constexpr int kMaxSide = 4096;
+
+int powerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL; }
+
+// What the cell's tiles are: a change to any of them (added, removed, another alternative or
+// name) changes the print.
+uint64_t printOf(const TileMap::TileList& tiles) {
+    uint64_t h = 0xcbf29ce484222325ULL ^ tiles.size();
+    for (const auto& t : tiles) {
+        h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(t.get())));
+        h = mix(h, uint64_t(uint32_t(t->getIndex())));
+        h = mix(h, std::hash<std::string>()(t->getName()));
+    }
+    return h;
+}
+
+// The size TileSet::drawTile draws a picture of w x h at.
+int drawnSide(int side, float scale) { return scale == 1.0f ? side : util::truncateToInt(scale * float(side)); }
+}  // namespace
+
+TileLayerCache::TileLayerCache() = default;
+
+TileLayerCache::~TileLayerCache() { release(); }
+
+void TileLayerCache::release() {
+    mFramebuffer.reset();
+    if (mTexture != 0) {
+        GLuint name = mTexture;
+        glDeleteTextures(1, &name);
+        mTexture = 0;
+    }
+    mTextureWidth = mTextureHeight = 0;
+    invalidate();
+}
+
+void TileLayerCache::invalidate() {
+    mMap = nullptr;
+    mPrints.clear();
+    mAnimated.clear();
+}
+
+bool TileLayerCache::allocate(int width, int height) {
+    const int tw = powerOfTwo(width), th = powerOfTwo(height);
+    if (mTexture != 0 && tw <= mTextureWidth && th <= mTextureHeight) return true;
+    release();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    mTexture = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    try {
+        mFramebuffer = std::make_unique<platform::GlFramebuffer>(mTexture);
+    } catch (const std::exception&) {
+        release();
+        return false;
+    }
+    mTextureWidth = tw;
+    mTextureHeight = th;
+    return true;
+}
+
+bool TileLayerCache::cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, bool& animated) const {
+    const TileSet& set = *map.getTileSet();
+    animated = false;
+    for (const auto& t : map.getTiles(x, y)) {
+        auto tile = set.getPrimary(t->getName());
+        if (t->getAnimationInstance()) animated = true;
+        if (!tile) continue;  // drawn as nothing
+        auto d = tile->getDrawable(t->getIndex());
+        if (!d) return false;  // drawing fails with a clear error: let it
+        if (drawnSide(d->getWidth(), scale) != tw || drawnSide(d->getHeight(), scale) != th) return false;
+    }
+    return true;
+}
+
+bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
+    mLastRedrawn = 0;
+    if (map.getTransitionsEnabled() || tw <= 0 || th <= 0) return false;
+    if (glIsEnabled(GL_BLEND) || !glIsEnabled(GL_ALPHA_TEST)) return false;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    if (colour[0] != 1.0f || colour[1] != 1.0f || colour[2] != 1.0f || colour[3] != 1.0f) return false;
+    if (!platform::GlFramebuffer::available()) return false;
+    const int columns = map.getWidth(), rows = map.getHeight();
+    const int64_t width = int64_t(columns) * tw, height = int64_t(rows) * th;
+    if (width > kMaxSide || height > kMaxSide || width == 0 || height == 0) return false;
+
+    const bool fresh = mMap != &map || mTileSet != map.getTileSet().get() || mColumns != columns || mRows != rows ||
+                       mTileWidth != tw || mTileHeight != th || mScale != scale || mTexture == 0;
+    if (fresh) {
+        invalidate();
+        if (!allocate(int(width), int(height))) return false;
+        mMap = &map;
+        mTileSet = map.getTileSet().get();
+        mColumns = columns;
+        mRows = rows;
+        mTileWidth = tw;
+        mTileHeight = th;
+        mScale = scale;
+        mPrints.assign(size_t(columns) * size_t(rows), 0);
+        mAnimated.assign(mPrints.size(), 0);
+    }
+    mDirty.clear();
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y) {
+            const size_t i = size_t(x) * size_t(rows) + size_t(y);
+            const uint64_t print = printOf(map.getTiles(x, y));
+            if (!fresh && print == mPrints[i] && !mAnimated[i]) continue;
+            bool animated = false;
+            if (!cellFits(map, x, y, tw, th, scale, animated)) {
+                invalidate();
+                return false;
+            }
+            mPrints[i] = print;
+            mAnimated[i] = animated ? 1 : 0;
+            mDirty.push_back(int(i));
+        }
+    if (mDirty.empty()) return true;
+
+    // Draw the changed cells into the texture: rows of the picture from the bottom of the
+    // texture up, cell (x, y) with its top-left corner at picture pixel (x tw, y th).
+    drawable::QuadBatch::flush();
+    const int pictureHeight = int(height);
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
+    mFramebuffer->bind();
+    glViewport(0, 0, mTextureWidth, mTextureHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, double(mTextureWidth), 0.0, double(mTextureHeight), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    if (fresh) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        for (int i : mDirty) {
+            const int x = i / rows, y = i % rows;
+            glScissor(x * tw, pictureHeight - (y + 1) * th, tw, th);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    {
+        drawable::QuadBatch::Scope batch;
+        for (int i : mDirty) {
+            const int x = i / rows, y = i % rows;
+            map.drawTiles(mTextureWidth, pictureHeight, x, y, x * tw, y * th, scale);
+        }
+        // Into the texture now: a scope around this one would hand them to the window later.
+        drawable::QuadBatch::flush();
+    }
+    platform::GlFramebuffer::unbind();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    mLastRedrawn = int(mDirty.size());
+    return true;
+}
+
+void TileLayerCache::draw(int windowHeight, int x, int y) const {
+    if (mTexture == 0 || !mMap) return;
+    const float sw = 1.0f / float(mTextureWidth), sh = 1.0f / float(mTextureHeight);
+    const int pictureHeight = mRows * mTileHeight;
+    // The window's rows grow upward; the picture's bottom row is texture row 0.
+    const float bottom = float(windowHeight - y - pictureHeight);
+    const bool lit = glIsEnabled(GL_LIGHTING);
+    drawable::QuadBatch::Scope batch;
+    if (!lit) {
+        drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) * sw, float(pictureHeight) * sh};
+        drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),
+                                 bottom + float(pictureHeight), 0.0f, c);
+        return;
+    }
+    for (int cx = 0; cx < mColumns; ++cx)
+        for (int cy = 0; cy < mRows; ++cy) {
+            const int left = cx * mTileWidth, low = pictureHeight - (cy + 1) * mTileHeight;
+            drawable::TextureCoords c{float(left) * sw, float(low) * sh, float(left + mTileWidth) * sw,
+                                      float(low + mTileHeight) * sh};
+            drawable::QuadBatch::add(mTexture, float(x + left), bottom + float(low), float(x + left + mTileWidth),
+                                     bottom + float(low + mTileHeight), 0.0f, c);
+        }
+}
+
+}  // namespace quorvel::tessara

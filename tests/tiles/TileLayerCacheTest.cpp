@@ -1,0 +1,183 @@
+// The map's tiles drawn from the cached picture must look exactly as drawn one by one: after
+// changes, with animated tiles, with holes that show what lies under the map, and scaled; where
+// the picture cannot stand in for the tiles, they are drawn one by one.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TilesSupport.h"
+#include "support/GlFixture.h"
+#include "tessara/BasicTileRenderer.h"
+#include "tessara/TileSet.h"
+#include "tessara/drawable/DefaultAnimation.h"
+#include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/TextureRef.h"
+
+namespace quorvel::test {
+namespace {
+
+using namespace tessara;
+using namespace tessara::drawable;
+
+std::shared_ptr<TextureRef> pictureRef(const std::string& n) { return std::make_shared<TextureRef>(n); }
+
+// Texels that differ from their neighbours, so that any shift or filtering difference shows.
+std::shared_ptr<TextureWrapper> noisyGrid(int side, uint32_t seed, bool holes) {
+    return std::make_shared<TextureWrapper>(makeTexture(side, side, side, side, [=](int x, int y) {
+        uint32_t v = ((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ seed) * 2654435761u;
+        const bool hole = holes && (x + y) % 3 == 0;
+        return rgba(uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), hole ? 40 : 220);
+    }));
+}
+
+class TileLayerCacheTest : public ClockTest {
+protected:
+    static void SetUpTestSuite() { sWindow = new GlWindow(800, 600); }
+    static void TearDownTestSuite() {
+        delete sWindow;
+        sWindow = nullptr;
+    }
+    void SetUp() override {
+        ClockTest::SetUp();
+        TextureManager::addTexture("cache_other", noisyGrid(32, 4, false));
+        TextureManager::addTexture("cache_floor", noisyGrid(32, 1, false));
+        TextureManager::addTexture("cache_wall", noisyGrid(32, 2, true));
+        TextureManager::addTexture("cache_tall", noisyGrid(32, 3, false));
+        TextureManager::addTexture("cache_blink0", solidGrid(32, 32, rgba(250, 250, 0)));
+        TextureManager::addTexture("cache_blink1", solidGrid(32, 32, rgba(0, 250, 250)));
+        TextureManager::addTexture("cache_under", solidGrid(512, 512, rgba(200, 0, 0)));
+        TextureManager::buildTextures();
+        // The tall picture is 32 x 48: it reaches into the cell above its own.
+        TextureManager::setTextureSize("cache_tall", 32, 48);
+
+        mSet = std::make_shared<TileSet>(32, 32);
+        int priority = 0;
+        for (const char* name : {"floor", "wall", "tall"}) {
+            auto t = std::make_shared<Tile>(name);
+            t->setPriority(priority++);
+            t->addDrawable(pictureRef(std::string("cache_") + name));
+            if (t->getName() == "floor") t->addDrawable(pictureRef("cache_other"));
+            mSet->addPrimary(t);
+        }
+        auto blink = std::make_shared<Tile>("blink");
+        blink->setPriority(priority);
+        auto frames = std::make_shared<DefaultAnimation>(
+            std::vector<std::shared_ptr<Drawable>>{pictureRef("cache_blink0"), pictureRef("cache_blink1")});
+        frames->setFPS(10);
+        blink->addDrawable(frames);
+        mSet->addPrimary(blink);
+        makeMap();
+    }
+    void makeMap() {
+        mMap = std::make_shared<TileMap>(mSet, std::make_shared<SpriteSet>(), 5, 4);
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 4; ++y)
+                if (!(x == 3 && y == 2)) mMap->addTile(x, y, std::make_shared<TileInstance>("floor", 0));
+        mMap->addTile(1, 1, std::make_shared<TileInstance>("wall", 0));
+        mMap->addTile(3, 2, std::make_shared<TileInstance>("wall", 0));  // over nothing: holes show through
+    }
+    void TearDown() override {
+        for (const auto& n : TextureManager::getNames())
+            if (n.rfind("cache_", 0) == 0) TextureManager::removeTexture(n);
+        ClockTest::TearDown();
+    }
+
+    // What lies under the map, then the map; the region the map covers, read back.
+    std::vector<uint32_t> frame(BasicTileRenderer& r) {
+        GlWindow& win = *sWindow;
+        win.clear();
+        TextureManager::getTexture("cache_under")->draw(win.getHeight(), 0, 0, 300, 300);
+        r.drawMap(win);
+        std::vector<uint32_t> px(300 * 260);
+        glReadPixels(0, win.getHeight() - 260, 300, 260, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+
+    // The same frame drawn tile by tile, by a renderer without the cache.
+    std::vector<uint32_t> expected(float scale) {
+        BasicTileRenderer plain(300, 260, mMap);
+        plain.setScale(scale);
+        plain.center();
+        plain.updateMap();
+        return frame(plain);
+    }
+
+    static GlWindow* sWindow;
+    std::shared_ptr<TileSet> mSet;
+    std::shared_ptr<TileMap> mMap;
+};
+GlWindow* TileLayerCacheTest::sWindow = nullptr;
+
+TEST_F(TileLayerCacheTest, ThePictureLooksLikeTheTilesAndFollowsTheirChanges) {
+    for (float scale : {1.0f, 1.5f}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        makeMap();
+        BasicTileRenderer cached(300, 260, mMap);
+        cached.setTileCacheEnabled(true);
+        cached.setScale(scale);
+        cached.center();
+        cached.updateMap();
+        at(1000);
+
+        EXPECT_EQ(frame(cached), expected(scale));
+        ASSERT_TRUE(cached.drewFromTileCache());
+        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 20);
+
+        frame(cached);  // nothing changed: nothing drawn again
+        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 0);
+
+        // A wall added, a floor taken away, an alternative changed in place.
+        mMap->addTile(4, 0, std::make_shared<TileInstance>("wall", 0));
+        mMap->removeAllTiles(0, 3, "floor");
+        mMap->getTiles(2, 2).begin()->get()->setIndex(1);
+        EXPECT_EQ(frame(cached), expected(scale));
+        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 3);
+
+        // An animated tile is drawn again every frame and shows its current frame.
+        auto blink = std::make_shared<TileInstance>("blink", 0);
+        mMap->addTile(2, 1, blink);
+        EXPECT_EQ(frame(cached), expected(scale));
+        at(1150);
+        mMap->animateTiles();
+        const auto later = frame(cached);
+        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 1);
+        EXPECT_EQ(later, expected(scale));
+    }
+}
+
+TEST_F(TileLayerCacheTest, TilesThePictureCannotHoldAreDrawnOneByOne) {
+    BasicTileRenderer cached(300, 260, mMap);
+    cached.setTileCacheEnabled(true);
+    cached.center();
+    cached.updateMap();
+    frame(cached);
+    ASSERT_TRUE(cached.drewFromTileCache());
+
+    // Blending on: the tiles would mix with what lies under them one by one.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const auto blended = frame(cached);
+    EXPECT_FALSE(cached.drewFromTileCache());
+    EXPECT_EQ(blended, expected(1.0f));
+    glDisable(GL_BLEND);
+
+    // A tile taller than its cell reaches into the next row.
+    mMap->addTile(2, 2, std::make_shared<TileInstance>("tall", 0));
+    EXPECT_EQ(frame(cached), expected(1.0f));
+    EXPECT_FALSE(cached.drewFromTileCache());
+    mMap->removeAllTiles(2, 2, "tall");
+    EXPECT_EQ(frame(cached), expected(1.0f));
+    EXPECT_TRUE(cached.drewFromTileCache());
+
+    // A view that shows only part of the map draws the tiles it shows.
+    BasicTileRenderer partial(100, 100, mMap);
+    partial.setTileCacheEnabled(true);
+    partial.setLocation(0, 0);
+    partial.updateMap();
+    frame(partial);
+    EXPECT_FALSE(partial.drewFromTileCache());
+}
+
+}  // namespace
+}  // namespace quorvel::test
