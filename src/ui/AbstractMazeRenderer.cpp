@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -209,34 +210,57 @@ int AbstractMazeRenderer::getLightNumber(int i) { return (i >= 0 && i < kMaxLigh
 
 double AbstractMazeRenderer::degreesToRadians(double d) { return d / 180.0 * std::numbers::pi; }
 
+Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
+    // A turned maze leaves the background visible in places that change every frame.
+    if (!mMaze || mRotation != 0.0f) return Rectangle();
+    // Under spotlights with a stencil buffer the black rectangle behind the lit discs covers
+    // the maze's place; otherwise the maze's own floor does.
+    if (!mSpotlights.empty() && Quorvel::isStencilSupported())
+        return Rectangle(getMazeX(), getMazeY(), getMazeWidth(), getMazeHeight());
+    // The cells' floor tiles fill the drawing from the first cell's corner to the far corner of
+    // the last, as far as the drawing reaches: at a scale that leaves whole pixels over, the tiles
+    // fall short of the drawing's rectangle.
+    Point first, last;
+    getPixelLocation(0, 0, first);
+    getPixelLocation(getMazeColumns() * 16, getMazeRows() * 16, last);
+    const int32_t x0 = std::max(first.x, 0), y0 = std::max(first.y, 0);
+    const int32_t x1 = std::min(last.x, getMazeWidth()), y1 = std::min(last.y, getMazeHeight());
+    if (x1 <= x0 || y1 <= y0) return Rectangle();
+    return Rectangle(left + x0, top + y0, x1 - x0, y1 - y0);
+}
+
 void AbstractMazeRenderer::render(Window &window) {
-    Screen::render(window);
-    if (!mPopupDisplaying) {
-        mOffset.setLocation(0, 0);
-        mRotation = 0.0f;
-        mScaleFactor = 1.0f;
-        for (const auto &c : mVisualChallenges) c->apply(*this);
-        applySpotlights(window);
-        applyTransformations();
-        glPushMatrix();
-        const int32_t tx = (getAreaWidth() - getMazeWidth()) / 2 + mOffset.x;
-        // GL rows grow upward; the offset moves the drawing down as it moves
-        // getMazeY.
-        const int32_t ty = -((getAreaHeight() - getMazeHeight()) / 2 + mOffset.y);
-        glTranslatef(float(tx), float(ty), 0.0f);
-        paintMaze(window);
-        glPopMatrix();
-        removeTransformations();
-        removeSpotlights();
-        for (const auto &c : mVisualChallenges)
-            if (c->needsPostApply()) c->postApply(*this);
-        countFrame();
-        if (mFont && UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) {
-            mFPSText = "FPS: ";
-            mFPSText += std::to_string(mFPS);
-            mFont->setScale(1.0f);
-            mFont->drawText(window, mFPSText, 4, 20, kFPSColor);
-        }
+    if (mPopupDisplaying) {
+        Screen::render(window);
+        mGameStatePanel.render(window);
+        return;
+    }
+    // The challenges only set this frame's view (offset, turn, scale, spotlights): applied
+    // first, they tell which part of the background the maze hides.
+    mOffset.setLocation(0, 0);
+    mRotation = 0.0f;
+    mScaleFactor = 1.0f;
+    for (const auto &c : mVisualChallenges) c->apply(*this);
+    const int32_t left = (getAreaWidth() - getMazeWidth()) / 2 + mOffset.x;
+    const int32_t top = (getAreaHeight() - getMazeHeight()) / 2 + mOffset.y;
+    renderPage(window, getMazeCover(left, top));
+    applySpotlights(window);
+    applyTransformations();
+    glPushMatrix();
+    // GL rows grow upward; the offset moves the drawing down as it moves getMazeY.
+    glTranslatef(float(left), float(-top), 0.0f);
+    paintMaze(window);
+    glPopMatrix();
+    removeTransformations();
+    removeSpotlights();
+    for (const auto &c : mVisualChallenges)
+        if (c->needsPostApply()) c->postApply(*this);
+    countFrame();
+    if (mFont && UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) {
+        mFPSText = "FPS: ";
+        mFPSText += std::to_string(mFPS);
+        mFont->setScale(1.0f);
+        mFont->drawText(window, mFPSText, 4, 20, kFPSColor);
     }
     mGameStatePanel.render(window);
 }

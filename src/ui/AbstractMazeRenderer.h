@@ -59,7 +59,10 @@ public:
     void setAvatarDirection(int32_t direction) override = 0;
     virtual void resetAvatar() = 0;
     virtual void refresh() = 0;
-    // Draws the maze in the model-view frame the view has set up, top left at the origin.
+    // Draws the maze in the model-view frame the view has set up, top left at the origin. The
+    // drawing must fill the cells' rectangle (getPixelLocation of the maze's corners) with opaque
+    // pixels as far as it lies within getMazeWidth() x getMazeHeight(): the page's background is
+    // left out there.
     virtual void paintMaze(Window& window) = 0;
     virtual float getScale() const = 0;
     // A maze position (maze units) in pixels of the maze drawing, top left (0, 0).
@@ -188,6 +191,9 @@ protected:
     bool mFloodStarted = false;
 
 private:
+    // The window rectangle this frame's maze drawing fills with opaque pixels, the maze's top
+    // left corner drawn at (left, top); empty where it fills none for sure (turned, no maze).
+    Rectangle getMazeCover(int32_t left, int32_t top) const;
     // The window position of a maze position: the subclass's pixels plus the maze's place.
     void updateAvatarPixels();
     // GL lights switched on by the last applySpotlights without a stencil buffer.

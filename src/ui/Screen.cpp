@@ -1,5 +1,8 @@
 #include "ui/Screen.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
 #include <iostream>
 
 #include "tessara/drawable/TextureManager.h"
@@ -16,11 +19,36 @@ Screen::Screen(Window* window, Font* font, const std::string& backgroundName)
 
 Screen::Screen(Window* window, Font* font) : Screen(window, font, "generic_bg") {}
 
-void Screen::render(Window& window) {
-    if (auto bg = TextureManager::getTexture(mBGTexture))
-        bg->draw(window.getHeight(), 0.0f, 0.0f, 0.0f);
-    else
+void Screen::render(Window& window) { renderPage(window, Rectangle()); }
+
+void Screen::drawBackground(Window& window, const Rectangle& covered) {
+    auto bg = TextureManager::getTexture(mBGTexture);
+    if (!bg) {
         std::cout << "Null background: " << mBGTexture << std::endl;
+        return;
+    }
+    const int ww = window.getWidth(), wh = window.getHeight();
+    auto clampTo = [](int64_t v, int32_t hi) { return int32_t(std::clamp<int64_t>(v, 0, std::max(hi, 0))); };
+    const int32_t x0 = clampTo(covered.x, ww), y0 = clampTo(covered.y, wh);
+    const int32_t x1 = clampTo(int64_t(covered.x) + covered.w, ww), y1 = clampTo(int64_t(covered.y) + covered.h, wh);
+    if (x0 >= x1 || y0 >= y1) {
+        bg->draw(wh, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    // The picture is drawn whole under a scissor for each strip around the covered rectangle,
+    // so that every pixel drawn is the one a whole drawing gives.
+    const Rectangle strips[] = {{0, 0, ww, y0}, {0, y1, ww, wh - y1}, {0, y0, x0, y1 - y0}, {x1, y0, ww - x1, y1 - y0}};
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rectangle& s : strips) {
+        if (s.w <= 0 || s.h <= 0) continue;
+        glScissor(s.x, wh - s.y - s.h, s.w, s.h);
+        bg->drawMeeting(wh, 0.0f, 0.0f, 0.0f, s.x, s.y, s.w, s.h);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Screen::renderPage(Window& window, const Rectangle& covered) {
+    drawBackground(window, covered);
     if (mHasLogo) {
         if (auto logo = TextureManager::getTexture("logo_small"))
             logo->draw(window.getHeight(), float(600 + (200 - logo->getWidth()) / 2), float(kLogoY), 0.0f);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/AbstractScreen.h"
+#include "ui/Rectangle.h"
 #include "ui/WidgetSlot.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/ButtonListener.h"
@@ -74,6 +75,10 @@ public:
 
 protected:
     void render(Window& window) override;
+    // The page as render(Window&) draws it, with the background left out inside `covered`
+    // (window pixels, origin top left), which the caller fills with opaque pixels afterwards:
+    // on a software renderer every pixel drawn twice costs.
+    void renderPage(Window& window, const Rectangle& covered);
     // Escape quits; any other key continues when the screen continues on any key.
     bool unhandledKeyPress(int key, char c) override;
     bool unhandledMouseRelease() override;
@@ -89,6 +94,9 @@ protected:
     int32_t mScore = 0;
     bool mContinueOnControllerPress = true;
     bool mHasLogo = false;
+
+private:
+    void drawBackground(Window& window, const Rectangle& covered);
 };
 
 }  // namespace quorvel::ui

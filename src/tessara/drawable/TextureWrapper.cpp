@@ -149,6 +149,24 @@ void TextureWrapper::draw(int windowHeight, float x, float y, float z) const {
     }
 }
 
+void TextureWrapper::drawMeeting(int windowHeight, float x, float y, float z, int clipX, int clipY, int clipW,
+                                 int clipH) const {
+    const float left = float(clipX), top = float(clipY);
+    const float right = float(int64_t(clipX) + clipW), bottom = float(int64_t(clipY) + clipH);
+    for (size_t c = 0; c < mTextures.size(); ++c) {
+        const Column& col = mTextures[c];
+        if (col.empty()) outside(int(c), 0);
+        const float w = float(col[0].getWidth());
+        float yc = y;
+        for (const Texture& t : col) {
+            const float h = float(t.getHeight());
+            if (x < right && x + w > left && yc < bottom && yc + h > top) t.draw(windowHeight, x, yc, z);
+            yc = yc + h;
+        }
+        x = x + w;
+    }
+}
+
 void TextureWrapper::draw(int windowHeight, int x, int y, int w, int h) const {
     float fx = float(w) / float(getWidth());
     float fy = float(h) / float(getHeight());

@@ -48,6 +48,9 @@ public:
     void draw(int windowHeight, float x, float y, float z) const;
     // The whole picture stretched to w x h, top-left corner at (x, y), depth 0.
     void draw(int windowHeight, int x, int y, int w, int h) const;
+    // As draw(windowHeight, x, y, z), leaving out the textures that lie wholly outside the
+    // rectangle (window pixels, top left (clipX, clipY)): for drawing under a scissor.
+    void drawMeeting(int windowHeight, float x, float y, float z, int clipX, int clipY, int clipW, int clipH) const;
 
 private:
     std::vector<Column> mTextures;

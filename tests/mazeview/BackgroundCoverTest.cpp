@@ -1,0 +1,103 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MazeViewSupport.h"
+#include "ui/vc/VisualChallenge.h"
+
+namespace quorvel::test {
+namespace {
+
+// Shifts, shrinks or turns the maze every frame, as the quake and the rotation do.
+class ViewChallenge : public ui::vc::VisualChallenge {
+public:
+    ViewChallenge(int dx, int dy, float factor, float rotation)
+        : mDx(dx), mDy(dy), mFactor(factor), mRotation(rotation) {}
+    void remove(ui::AbstractMazeRenderer&) override {}
+    int32_t getSortOrder() const override { return 1; }
+    int64_t getApplyRate() const override { return 0; }
+    void doApply(ui::AbstractMazeRenderer& view) override {
+        view.setOffset(mDx, mDy);
+        if (mFactor != 1.0f) view.setScaleFactor(mFactor);
+        view.setRotation(mRotation);
+    }
+
+private:
+    int mDx, mDy;
+    float mFactor, mRotation;
+};
+
+struct CoverCase {
+    const char* name;
+    int columns, rows;
+    int dx, dy;
+    float factor;
+    float rotation;
+    bool torch;
+    bool stencil;
+    int locale;
+};
+
+// Square mazes that fill the area's width or leave a border, mazes lower or narrower than the
+// area, shifted mazes (one partly off the window), a shrunk one, a turned one, and the torch with
+// and without a stencil buffer; the locales' floor tiles in turn.
+const CoverCase kCases[] = {
+    {"fills", 10, 10, 0, 0, 1.0f, 0.0f, false, true, 0},
+    {"border7", 7, 7, 0, 0, 1.0f, 0.0f, false, true, 1},
+    {"border38", 38, 38, 0, 0, 1.0f, 0.0f, false, true, 2},
+    {"large40", 40, 40, 0, 0, 1.0f, 0.0f, false, true, 3},
+    {"odd13x9", 13, 9, 0, 0, 1.0f, 0.0f, false, true, 4},
+    {"low12x5", 12, 5, 0, 0, 1.0f, 0.0f, false, true, 0},
+    {"narrow5x12", 5, 12, 0, 0, 1.0f, 0.0f, false, true, 1},
+    {"shifted", 26, 26, -7, 9, 1.0f, 0.0f, false, true, 2},
+    {"shifted_off", 10, 10, 230, -40, 1.0f, 0.0f, false, true, 3},
+    {"shrunk", 20, 20, 3, -2, 0.85f, 0.0f, false, true, 4},
+    {"turned", 20, 20, 0, 0, 0.85f, 30.0f, false, true, 0},
+    {"torch_stencil", 38, 38, 4, -3, 1.0f, 0.0f, true, true, 1},
+    {"torch_lights", 38, 38, 4, -3, 1.0f, 0.0f, true, false, 2},
+};
+
+class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {
+protected:
+    std::vector<uint8_t> frameOver(float r, float g, float b) {
+        glClearColor(r, g, b, 1.0f);
+        draw();
+        glClearColor(0, 0, 0, 0);
+        glFinish();
+        std::vector<uint8_t> out(size_t(window->getWidth()) * size_t(window->getHeight()) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, window->getWidth(), window->getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    }
+};
+
+// The background is left out where the maze lies. Drawn over two clear colours, a frame is the
+// same picture only if every pixel was drawn: the maze fills all it hides, and the background
+// all the rest.
+TEST_P(BackgroundCoverTest, EveryPixelOfThePlayFrameIsDrawn) {
+    const CoverCase& c = GetParam();
+    Quorvel::mStencilBits = c.stencil ? 1 : 0;
+    useMaze(c.columns, c.rows, c.locale);
+    view->addVisualChallenge(std::make_shared<ViewChallenge>(c.dx, c.dy, c.factor, c.rotation));
+    if (c.torch) view->setSpotlight("torch", 300, 280, 120);
+    const auto magenta = frameOver(1, 0, 1);
+    window->savePng(screenshotPath(std::string("cover_") + c.name + ".png"));
+    const auto green = frameOver(0, 1, 0);
+    ASSERT_EQ(magenta.size(), green.size());
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < green.size(); i += 4)
+        if (magenta[i] != green[i] || magenta[i + 1] != green[i + 1] || magenta[i + 2] != green[i + 2])
+            if (differing++ == 0) first = i / 4;
+    const int w = window->getWidth(), h = window->getHeight();
+    EXPECT_EQ(differing, 0u) << "first undrawn pixel at (" << first % size_t(w) << ", "
+                             << h - 1 - int(first / size_t(w)) << ")";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackgroundCoverTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quorvel::test
