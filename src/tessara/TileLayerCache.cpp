@@ -77,6 +77,10 @@ bool TileLayerCache::allocate(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Nothing reads past the picture's edge; repeating a side that is not a power of two costs
+    // a software renderer a division per texel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     try {
         mFramebuffer = std::make_unique<platform::GlFramebuffer>(mTexture);
     } catch (const std::exception&) {
@@ -209,14 +213,33 @@ void TileLayerCache::draw(int windowHeight, int x, int y) const {
                                  bottom + float(pictureHeight), 0.0f, c);
         return;
     }
-    for (int cx = 0; cx < mColumns; ++cx)
-        for (int cy = 0; cy < mRows; ++cy) {
-            const int left = cx * mTileWidth, low = pictureHeight - (cy + 1) * mTileHeight;
-            drawable::TextureCoords c{float(left) / sw, float(low) / sh, float(left + mTileWidth) / sw,
-                                      float(low + mTileHeight) / sh};
-            drawable::QuadBatch::add(mTexture, float(x + left), bottom + float(low), float(x + left + mTileWidth),
-                                     bottom + float(low + mTileHeight), 0.0f, c);
+    // One vertex per cell corner, shared by the cells that meet there: the GL lights each corner
+    // once instead of six times, and every cell is split along the diagonal a tile is.
+    drawable::QuadBatch::flush();
+    const int across = mColumns + 1, down = mRows + 1;
+    mGrid.clear();
+    for (int row = 0; row < down; ++row)  // from the picture's top
+        for (int column = 0; column < across; ++column) {
+            const int px = column * mTileWidth, low = pictureHeight - row * mTileHeight;
+            mGrid.insert(mGrid.end(), {float(x + px), bottom + float(low), 0.0f, float(px) / sw, float(low) / sh});
         }
+    mIndices.clear();
+    for (int row = 0; row < mRows; ++row)
+        for (int column = 0; column < mColumns; ++column) {
+            const GLuint topLeft = GLuint(row * across + column), topRight = topLeft + 1;
+            const GLuint bottomLeft = topLeft + GLuint(across), bottomRight = bottomLeft + 1;
+            mIndices.insert(mIndices.end(), {topRight, topLeft, bottomRight, bottomRight, topLeft, bottomLeft});
+        }
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 5 * sizeof(float), mGrid.data());
+    glTexCoordPointer(2, GL_FLOAT, 5 * sizeof(float), mGrid.data() + 3);
+    glDrawElements(GL_TRIANGLES, GLsizei(mIndices.size()), GL_UNSIGNED_INT, mIndices.data());
+    glPopClientAttrib();
 }
 
 }  // namespace quorvel::tessara

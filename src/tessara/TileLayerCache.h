@@ -63,6 +63,9 @@ private:
     std::vector<uint64_t> mPrints;
     std::vector<uint8_t> mAnimated;
     std::vector<int> mDirty;
+    // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
+    mutable std::vector<float> mGrid;
+    mutable std::vector<uint32_t> mIndices;
     int mLastRedrawn = 0;
 };
 
