@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -77,6 +78,7 @@ bool TileLayerCache::allocate(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    mFilter = GL_LINEAR;
     // Nothing reads past the picture's edge; repeating a side that is not a power of two costs
     // a software renderer a division per texel.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -207,6 +209,21 @@ void TileLayerCache::draw(int windowHeight, int x, int y) const {
     const float bottom = float(windowHeight - y - pictureHeight);
     const bool lit = glIsEnabled(GL_LIGHTING);
     drawable::QuadBatch::Scope batch;
+    // Drawn texel for pixel (no turn, no scale, whole-pixel shifts), filtering only costs time:
+    // the nearest texel is the one linear filtering gives there.
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    bool oneToOne = m[0] == 1.0f && m[5] == 1.0f && m[10] == 1.0f && m[15] == 1.0f;
+    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 11}) oneToOne = oneToOne && m[i] == 0.0f;
+    for (int i : {12, 13}) oneToOne = oneToOne && m[i] == std::floor(m[i]);
+    const GLint filter = oneToOne ? GL_NEAREST : GL_LINEAR;
+    if (filter != mFilter) {
+        drawable::QuadBatch::flush();
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        mFilter = filter;
+    }
     if (!lit) {
         drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) / sw, float(pictureHeight) / sh};
         drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),

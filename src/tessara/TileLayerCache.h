@@ -66,6 +66,8 @@ private:
     // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
+    // The texture's filter (GL_NEAREST or GL_LINEAR), set as the drawing needs.
+    mutable int mFilter = 0;
     int mLastRedrawn = 0;
 };
 
