@@ -168,6 +168,7 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     glLoadIdentity();
     glDisable(GL_LIGHTING);
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

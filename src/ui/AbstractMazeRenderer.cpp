@@ -314,14 +314,28 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
         glStencilFunc(GL_ALWAYS, 1, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        // Only the discs' squares can pass the stencil test: the maze is drawn under a scissor
+        // around them, so that the renderer does not shade the dark rest of it.
+        const int wh = window.getHeight();
+        int64_t left = std::numeric_limits<int64_t>::max(), top = left;
+        int64_t right = std::numeric_limits<int64_t>::min(), bottom = right;
         if (mask) {
-            const int wh = window.getHeight();
             for (const auto &[key, s] : mSpotlights) {
                 const int r = s->getRadius();
                 mask->draw(wh, s->getX() - r, s->getY() - r, 2 * r, 2 * r);
+                left = std::min(left, int64_t(s->getX()) - r);
+                top = std::min(top, int64_t(s->getY()) - r);
+                right = std::max(right, int64_t(s->getX()) + r);
+                bottom = std::max(bottom, int64_t(s->getY()) + r);
             }
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        left = std::clamp<int64_t>(left, 0, window.getWidth());
+        right = std::clamp<int64_t>(right, left, window.getWidth());
+        top = std::clamp<int64_t>(top, 0, wh);
+        bottom = std::clamp<int64_t>(bottom, top, wh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(left), GLint(wh - bottom), GLsizei(right - left), GLsizei(bottom - top));
         glStencilFunc(GL_EQUAL, 1, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     } else {
@@ -343,6 +357,7 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
 void AbstractMazeRenderer::removeSpotlights() {
     if (mStencilOn) {
         glDisable(GL_STENCIL_TEST);
+        glDisable(GL_SCISSOR_TEST);
         mStencilOn = false;
         return;
     }
