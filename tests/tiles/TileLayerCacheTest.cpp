@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TilesSupport.h"
+#include "platform/GlFramebuffer.h"
 #include "support/GlFixture.h"
 #include "tessara/BasicTileRenderer.h"
 #include "tessara/TileSet.h"
@@ -177,6 +178,17 @@ TEST_F(TileLayerCacheTest, TilesThePictureCannotHoldAreDrawnOneByOne) {
     partial.updateMap();
     frame(partial);
     EXPECT_FALSE(partial.drewFromTileCache());
+}
+
+// Run by its own test entry with Mesa's framebuffer objects switched off.
+TEST_F(TileLayerCacheTest, WithoutFramebufferObjectsTheTilesAreDrawnOneByOne) {
+    if (platform::GlFramebuffer::available()) GTEST_SKIP() << "this GL draws into textures";
+    BasicTileRenderer cached(300, 260, mMap);
+    cached.setTileCacheEnabled(true);
+    cached.center();
+    cached.updateMap();
+    EXPECT_EQ(frame(cached), expected(1.0f));
+    EXPECT_FALSE(cached.drewFromTileCache());
 }
 
 }  // namespace
