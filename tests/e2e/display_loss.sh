@@ -17,15 +17,15 @@ cp "$src/content/config/settings.cfg" "$work/"
 cd "$work"
 export QUORVEL_ALERT_LOG="$work/alerts.txt"
 
-# Starts an X server on a free display and the game on it; waits for the game's window.
+# shellcheck source=../../scripts/own-xvfb.sh
+source "$src/scripts/own-xvfb.sh"
+
+# Starts an X server on a free display and, once it takes clients, the game on it (on that
+# server, never another video driver); waits for the game's window.
 start() {
   rm -f vrelk.log display.txt
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>/dev/null &
-  xpid=$!
-  for _ in $(seq 1 50); do [ -s display.txt ] && break; sleep 0.1; done
-  [ -s display.txt ] || { echo "the X server did not start"; exit 1; }
-  export DISPLAY=":$(head -n 1 display.txt)"
-  "$bin" 2>game.err &
+  start_own_xvfb "$work" || exit 1
+  SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
   gpid=$!
   for _ in $(seq 1 100); do
     xdotool search --name '^Quorvel$' >/dev/null 2>&1 && return 0
