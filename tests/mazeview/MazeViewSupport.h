@@ -19,6 +19,7 @@
 #include "maze/MazeCell.h"
 #include "platform/Timer.h"
 #include "support/GlFixture.h"
+#include "support/ManualClock.h"
 #include "tessara/TessaraConstants.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
@@ -27,23 +28,6 @@
 #include "ui/TileMazeRenderer.h"
 
 namespace quorvel::test {
-
-// A game clock the test moves by hand, in milliseconds; it never starts at 0.
-class ManualClock {
-public:
-    explicit ManualClock(int64_t startMillis = 7'000'000) : mNow(startMillis) {
-        platform::Timer::setSource([this] { return mNow; }, 1000);
-    }
-    ~ManualClock() { platform::Timer::resetSource(); }
-    ManualClock(const ManualClock&) = delete;
-    ManualClock& operator=(const ManualClock&) = delete;
-    int64_t now() const { return mNow; }
-    void advance(int64_t millis) { mNow += millis; }
-    void set(int64_t millis) { mNow = millis; }
-
-private:
-    int64_t mNow;
-};
 
 // The engine's sounds go nowhere: these tests look at pictures.
 class SilentSounds : public game::EngineSounds {
@@ -195,7 +179,7 @@ protected:
         view->render();
     }
 
-    ManualClock clock;
+    ManualClock clock{7'000'000};
     std::unique_ptr<GlWindow> window;
     std::unique_ptr<ui::TextureSet> generic;
     std::unique_ptr<ui::TextureSet> game;

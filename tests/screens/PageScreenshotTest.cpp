@@ -14,6 +14,7 @@
 #include "game/highscore/HighScoreManager.h"
 #include "platform/Timer.h"
 #include "support/GlFixture.h"
+#include "support/ManualClock.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
@@ -33,23 +34,11 @@ using namespace quorvel::ui::screens;
 using quorvel::game::highscore::HighScore;
 using quorvel::game::highscore::HighScoreManager;
 using quorvel::tessara::drawable::TextureManager;
+using quorvel::test::ManualClock;
 using quorvel::ui::Rectangle;
 using quorvel::ui::Screen;
 
 namespace {
-
-// A game clock the test moves by hand, in milliseconds.
-class ManualClock {
-public:
-    ManualClock() {
-        platform::Timer::setSource([this] { return mNow; }, 1000);
-    }
-    ~ManualClock() { platform::Timer::resetSource(); }
-    void advance(int64_t millis) { mNow += millis; }
-
-private:
-    int64_t mNow = 1'000'000;
-};
 
 // The pixels of a window region, row by row.
 struct Shot {
@@ -250,7 +239,7 @@ TEST_F(PageShots, ResultsPageMidTallyEndsThePointsAt780AndPulsesTheNewLife) {
     gs.addLives(1);
     page.updateGameState(gs);
     ASSERT_TRUE(page.getThrobLastLife());
-    ManualClock clock;
+    ManualClock clock{1'000'000};
     ui::Throbber::reset();
     ui::Throbber::processThrob();
     draw(page);
@@ -312,7 +301,7 @@ TEST_F(PageShots, FullHighScoreTableStopsAbove590AndColoursTheLatestEntry) {
         if (markLatest) latest.setLatest();
         HighScoreManager::addScore(latest);
     };
-    ManualClock clock;
+    ManualClock clock{1'000'000};
     auto make = [&](ui::Font* f) {
         auto page = std::make_unique<HighScoresScreen>(window(), f);
         page->render();
@@ -338,7 +327,7 @@ TEST_F(PageShots, FullHighScoreTableStopsAbove590AndColoursTheLatestEntry) {
 
 TEST_F(PageShots, CreditsScrollInsideTheirRectangleAndEndWhenAllHaveLeft) {
     phase(Quorvel::kMiscHighscores);
-    ManualClock clock;
+    ManualClock clock{1'000'000};
     Screen plain(window(), font(), "generic_bg");
     draw(plain);
     Shot top = grab({20, 0, 560, 20}), inside = grab({20, 20, 560, 60});

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 
 namespace quorvel::test {
@@ -83,6 +84,23 @@ void GlWindow::savePng(const std::string& path) const {
     chunk(out, "IHDR", ihdr);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
+}
+
+GlWindow* SharedGlWindowTest::sWindow = nullptr;
+
+void SharedGlWindowTest::SetUpTestSuite() { sWindow = new GlWindow(); }
+
+void SharedGlWindowTest::TearDownTestSuite() {
+    delete sWindow;
+    sWindow = nullptr;
+}
+
+void SharedGlWindowTest::SetUp() { sWindow->clear(); }
+
+void SharedGlWindowTest::TearDown() {
+    using tessara::drawable::TextureManager;
+    for (const std::string& n : TextureManager::getNames())
+        if (n.rfind(mPrefix, 0) == 0) TextureManager::removeTexture(n);
 }
 
 }  // namespace quorvel::test

@@ -1,6 +1,9 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/PictureTestSupport.h"
@@ -27,6 +30,22 @@ public:
 private:
     int mWidth;
     int mHeight;
+};
+
+// A suite whose tests share one hidden 800 x 600 window: each test starts on a cleared window,
+// and the pictures it registered under the suite's name prefix are removed after it.
+class SharedGlWindowTest : public ::testing::Test {
+protected:
+    explicit SharedGlWindowTest(std::string prefix) : mPrefix(std::move(prefix)) {}
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+    GlWindow& win() { return *sWindow; }
+
+private:
+    static GlWindow* sWindow;
+    std::string mPrefix;
 };
 
 }  // namespace quorvel::test

@@ -23,22 +23,10 @@ using tessara::drawable::TextureAtlas;
 using tessara::drawable::TextureManager;
 using tessara::drawable::TextureWrapper;
 
-class AtlasTest : public ::testing::Test {
+class AtlasTest : public SharedGlWindowTest {
 protected:
-    static void SetUpTestSuite() { sWindow = new GlWindow(); }
-    static void TearDownTestSuite() {
-        delete sWindow;
-        sWindow = nullptr;
-    }
-    void SetUp() override { sWindow->clear(); }
-    void TearDown() override {
-        for (const std::string& n : TextureManager::getNames())
-            if (n.rfind("atlas_", 0) == 0) TextureManager::removeTexture(n);
-    }
-    GlWindow& win() { return *sWindow; }
-    static GlWindow* sWindow;
+    AtlasTest() : SharedGlWindowTest("atlas_") {}
 };
-GlWindow* AtlasTest::sWindow = nullptr;
 
 // A picture whose every texel differs from its neighbours, with opposite edges unlike each other,
 // so that any texel read from the wrong place (a neighbour in the page, the wrong edge) shows.

@@ -23,22 +23,10 @@ using tessara::drawable::TextureManager;
 using tessara::drawable::TextureWrapper;
 using tessara::util::DataOutputStream;
 
-class Gl : public ::testing::Test {
+class Gl : public SharedGlWindowTest {
 protected:
-    static void SetUpTestSuite() { sWindow = new GlWindow(); }
-    static void TearDownTestSuite() {
-        delete sWindow;
-        sWindow = nullptr;
-    }
-    void SetUp() override { sWindow->clear(); }
-    void TearDown() override {
-        for (const std::string& n : TextureManager::getNames())
-            if (n.rfind("gl_", 0) == 0) TextureManager::removeTexture(n);
-    }
-    GlWindow& win() { return *sWindow; }
-    static GlWindow* sWindow;
+    Gl() : SharedGlWindowTest("gl_") {}
 };
-GlWindow* Gl::sWindow = nullptr;
 
 const uint32_t kRed = rgba(255, 0, 0);
 const uint32_t kGreen = rgba(0, 255, 0);
