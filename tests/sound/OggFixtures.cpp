@@ -17,43 +17,69 @@ void append(std::string& out, const ogg_page& page) {
     out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
 }
 
+// A Vorbis encoder for the given channels and rate whose three header packets are already on a
+// new Ogg stream and written out, each on pages of its own.
+struct HeadedEncoder {
+    vorbis_info vi;
+    vorbis_comment vc;
+    vorbis_dsp_state vd;
+    ogg_stream_state os;
+    ogg_page page;
+    std::string out;
+
+    HeadedEncoder(int channels, long rate, int serial) {
+        vorbis_info_init(&vi);
+        if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) {
+            vorbis_info_clear(&vi);
+            throw std::runtime_error("encoder set-up failed");
+        }
+        vorbis_comment_init(&vc);
+        vorbis_analysis_init(&vd, &vi);
+        ogg_stream_init(&os, serial);
+        ogg_packet header, comment, code;
+        vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
+        for (ogg_packet* p : {&header, &comment, &code}) {
+            ogg_stream_packetin(&os, p);
+            flush();
+        }
+    }
+    ~HeadedEncoder() {
+        ogg_stream_clear(&os);
+        vorbis_dsp_clear(&vd);
+        vorbis_comment_clear(&vc);
+        vorbis_info_clear(&vi);
+    }
+    HeadedEncoder(const HeadedEncoder&) = delete;
+    HeadedEncoder& operator=(const HeadedEncoder&) = delete;
+
+    // Puts a packet on the stream and writes out the pages that are full.
+    void add(ogg_packet& packet) {
+        ogg_stream_packetin(&os, &packet);
+        while (ogg_stream_pageout(&os, &page) != 0) append(out, page);
+    }
+    // Writes out every page the stream holds, full or not.
+    void flush() {
+        while (ogg_stream_flush(&os, &page) != 0) append(out, page);
+    }
+};
+
 }  // namespace
 
 std::string encodeVorbis(const VorbisFixture& fixture) {
     auto signal = fixture.signal ? fixture.signal : [](int, int frame) {
         return 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 440.0 * frame / 22050.0));
     };
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, fixture.channels, fixture.rate, 0.4f) != 0) {
-        vorbis_info_clear(&vi);
-        throw std::runtime_error("encoder set-up failed");
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
+    HeadedEncoder enc(fixture.channels, fixture.rate, fixture.serial);
+    vorbis_dsp_state& vd = enc.vd;
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, fixture.serial);
-
-    std::string out;
-    ogg_packet header, comment, code;
-    ogg_page page;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
-    for (ogg_packet* p : {&header, &comment, &code}) {
-        ogg_stream_packetin(&os, p);
-        while (ogg_stream_flush(&os, &page) != 0) append(out, page);
-    }
     auto drain = [&] {
         ogg_packet packet;
         while (vorbis_analysis_blockout(&vd, &vb) == 1) {
             vorbis_analysis(&vb, nullptr);
             vorbis_bitrate_addblock(&vb);
             while (vorbis_bitrate_flushpacket(&vd, &packet)) {
-                ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page) != 0) append(out, page);
+                enc.add(packet);
             }
         }
     };
@@ -68,14 +94,9 @@ std::string encodeVorbis(const VorbisFixture& fixture) {
     }
     vorbis_analysis_wrote(&vd, 0);
     drain();
-    while (ogg_stream_flush(&os, &page) != 0) append(out, page);
-
-    ogg_stream_clear(&os);
+    enc.flush();
     vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    return enc.out;
 }
 
 std::string toneFile(int channels, long rate, int frames, int serial) {
@@ -124,26 +145,7 @@ std::string oggStream(const std::vector<std::string>& packets, int serial, long 
 }
 
 std::string silentPacketsFile(int channels, long rate, size_t packets) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) {
-        vorbis_info_clear(&vi);
-        throw std::runtime_error("encoder set-up failed");
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 5);
-    std::string out;
-    ogg_page page;
-    ogg_packet header, comment, code;
-    vorbis_analysis_headerout(&vd, &vc, &header, &comment, &code);
-    for (ogg_packet* p : {&header, &comment, &code}) {
-        ogg_stream_packetin(&os, p);
-        while (ogg_stream_flush(&os, &page) != 0) append(out, page);
-    }
+    HeadedEncoder enc(channels, rate, 5);
     // Packet type 0 (audio), mode 1 (the long block), then nothing: every floor reads as unused.
     unsigned char silent = 0x02;
     for (size_t i = 0; i < packets; ++i) {
@@ -153,15 +155,10 @@ std::string silentPacketsFile(int channels, long rate, size_t packets) {
         p.e_o_s = i + 1 == packets;
         p.granulepos = static_cast<ogg_int64_t>(i) * 1024;
         p.packetno = static_cast<ogg_int64_t>(i + 3);
-        ogg_stream_packetin(&os, &p);
-        while (ogg_stream_pageout(&os, &page) != 0) append(out, page);
+        enc.add(p);
     }
-    while (ogg_stream_flush(&os, &page) != 0) append(out, page);
-    ogg_stream_clear(&os);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    enc.flush();
+    return enc.out;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
