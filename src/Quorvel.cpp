@@ -266,6 +266,7 @@ bool Quorvel::frame() {
     mRetiredPage.reset();
     mWindow->update();
     if (mWindow->isMinimized() && !mPopups->isOpen() && phase() == K::PHASE_PLAY_LEVEL) showPopup(POPUP_PAUSE);
+    if (mActiveScreen) mActiveScreen->prepareFrame();
     mWindow->clear();
     if (mActiveScreen) mActiveScreen->render();
     if (ui::Popup* popup = mPopups->get()) popup->render();

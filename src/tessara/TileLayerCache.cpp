@@ -2,11 +2,13 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "platform/GlFramebuffer.h"
+#include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/FloatToInt.h"
 
@@ -30,16 +32,34 @@ int textureSide(int v) {
 
 uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL; }
 
-// What the cell's tiles are: a change to any of them (added, removed, another alternative or
-// name) changes the print.
-uint64_t printOf(const TileMap::TileList& tiles) {
-    uint64_t h = 0xcbf29ce484222325ULL ^ tiles.size();
+uint64_t mixTile(uint64_t h, const TileInstance& t) {
+    h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(&t)));
+    h = mix(h, uint64_t(uint32_t(t.getIndex())));
+    return mix(h, std::hash<std::string>()(t.getName()));
+}
+
+// What the cell's tiles are, in two prints: of the tiles under the first animated one (kept in
+// the picture) and of the others (drawn every frame). A change to any of the tiles (added,
+// removed, another alternative or name) changes its print.
+struct CellPrints {
+    uint64_t still = 0xcbf29ce484222325ULL;
+    uint64_t moving = 0x84222325cbf29ce4ULL;
+};
+CellPrints printsOf(const TileMap::TileList& tiles) {
+    CellPrints p;
+    size_t still = 0;
+    bool moving = false;
     for (const auto& t : tiles) {
-        h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(t.get())));
-        h = mix(h, uint64_t(uint32_t(t->getIndex())));
-        h = mix(h, std::hash<std::string>()(t->getName()));
+        moving = moving || t->getAnimationInstance() != nullptr;
+        if (moving) {
+            p.moving = mixTile(p.moving, *t);
+        } else {
+            p.still = mixTile(p.still, *t);
+            ++still;
+        }
     }
-    return h;
+    p.still = mix(p.still, still);
+    return p;
 }
 
 // The size TileSet::drawTile draws a picture of w x h at.
@@ -52,10 +72,11 @@ TileLayerCache::~TileLayerCache() { release(); }
 
 void TileLayerCache::release() {
     mFramebuffer.reset();
-    if (mTexture != 0) {
-        GLuint name = mTexture;
+    for (uint32_t* texture : {&mTexture, &mCanvas}) {
+        if (*texture == 0) continue;
+        GLuint name = *texture;
         glDeleteTextures(1, &name);
-        mTexture = 0;
+        *texture = 0;
     }
     mTextureWidth = mTextureHeight = 0;
     invalidate();
@@ -64,27 +85,36 @@ void TileLayerCache::release() {
 void TileLayerCache::invalidate() {
     mMap = nullptr;
     mPrints.clear();
-    mAnimated.clear();
+    mLivePrints.clear();
+    mLiveFrom.clear();
+    mLive.clear();
 }
+
+namespace {
+GLuint newTexture(int width, int height, GLint filter) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Nothing reads past the picture's edge; repeating a side that is not a power of two costs
+    // a software renderer a division per texel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return name;
+}
+}  // namespace
 
 bool TileLayerCache::allocate(int width, int height) {
     const int tw = textureSide(width), th = textureSide(height);
     if (mTexture != 0 && tw <= mTextureWidth && th <= mTextureHeight) return true;
     release();
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    mTexture = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    mTexture = newTexture(tw, th, GL_LINEAR);
     mFilter = GL_LINEAR;
-    // Nothing reads past the picture's edge; repeating a side that is not a power of two costs
-    // a software renderer a division per texel.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    mCanvas = newTexture(tw, th, GL_NEAREST);
     try {
-        mFramebuffer = std::make_unique<platform::GlFramebuffer>(mTexture);
+        mFramebuffer = std::make_unique<platform::GlFramebuffer>(mCanvas);
     } catch (const std::exception&) {
         release();
         return false;
@@ -94,12 +124,25 @@ bool TileLayerCache::allocate(int width, int height) {
     return true;
 }
 
-bool TileLayerCache::cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, bool& animated) const {
+bool TileLayerCache::cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const {
     const TileSet& set = *map.getTileSet();
-    animated = false;
+    live = kNoneLive;
+    size_t position = 0;
     for (const auto& t : map.getTiles(x, y)) {
+        const size_t at = position++;
         auto tile = set.getPrimary(t->getName());
-        if (t->getAnimationInstance()) animated = true;
+        if (t->getAnimationInstance()) {
+            if (live == kNoneLive) live = at;
+            // Its instance draws the current frame at the cell's corner: every frame must fit.
+            auto d = tile ? tile->getDrawable(t->getIndex()) : nullptr;
+            const auto* animation = dynamic_cast<const drawable::DefaultAnimation*>(d.get());
+            if (!animation) return false;
+            for (const auto& f : animation->getFrames()) {
+                if (!f || dynamic_cast<const drawable::Animation*>(f.get())) return false;
+                if (drawnSide(f->getWidth(), scale) != tw || drawnSide(f->getHeight(), scale) != th) return false;
+            }
+            continue;
+        }
         if (!tile) continue;  // drawn as nothing
         auto d = tile->getDrawable(t->getIndex());
         if (!d) return false;  // drawing fails with a clear error: let it
@@ -133,23 +176,33 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
         mTileHeight = th;
         mScale = scale;
         mPrints.assign(size_t(columns) * size_t(rows), 0);
-        mAnimated.assign(mPrints.size(), 0);
+        mLivePrints.assign(mPrints.size(), 0);
+        mLiveFrom.assign(mPrints.size(), kNoneLive);
     }
     mDirty.clear();
+    bool liveChanged = fresh;
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y) {
             const size_t i = size_t(x) * size_t(rows) + size_t(y);
-            const uint64_t print = printOf(map.getTiles(x, y));
-            if (!fresh && print == mPrints[i] && !mAnimated[i]) continue;
-            bool animated = false;
-            if (!cellFits(map, x, y, tw, th, scale, animated)) {
+            const CellPrints prints = printsOf(map.getTiles(x, y));
+            const bool stillChanged = fresh || prints.still != mPrints[i];
+            if (!stillChanged && prints.moving == mLivePrints[i]) continue;
+            size_t live = kNoneLive;
+            if (!cellFits(map, x, y, tw, th, scale, live)) {
                 invalidate();
                 return false;
             }
-            mPrints[i] = print;
-            mAnimated[i] = animated ? 1 : 0;
-            mDirty.push_back(int(i));
+            mPrints[i] = prints.still;
+            mLivePrints[i] = prints.moving;
+            liveChanged = liveChanged || live != mLiveFrom[i];
+            mLiveFrom[i] = live;
+            if (stillChanged) mDirty.push_back(int(i));
         }
+    if (liveChanged) {
+        mLive.clear();
+        for (size_t i = 0; i < mLiveFrom.size(); ++i)
+            if (mLiveFrom[i] != kNoneLive) mLive.push_back(int(i));
+    }
     if (mDirty.empty()) return true;
 
     // Draw the changed cells into the texture: rows of the picture from the bottom of the
@@ -187,11 +240,24 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
         drawable::QuadBatch::Scope batch;
         for (int i : mDirty) {
             const int x = i / rows, y = i % rows;
-            map.drawTiles(mTextureWidth, pictureHeight, x, y, x * tw, y * th, scale);
+            map.drawTiles(mTextureWidth, pictureHeight, x, y, x * tw, y * th, scale, 0, mLiveFrom[size_t(i)]);
         }
         // Into the texture now: a scope around this one would hand them to the window later.
         drawable::QuadBatch::flush();
     }
+    // The frame reads a copy: a software renderer keeps a texture it drew into among its pending
+    // work long after, and then finishes all work at every read of it.
+    int left = columns, right = 0, top = rows, low = 0;
+    for (int i : mDirty) {
+        const int x = i / rows, y = i % rows;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        low = std::max(low, y + 1);
+    }
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left * tw, pictureHeight - low * th, left * tw, pictureHeight - low * th,
+                        (right - left) * tw, (low - top) * th);
     platform::GlFramebuffer::unbind();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -202,8 +268,8 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     return true;
 }
 
-void TileLayerCache::draw(int windowHeight, int x, int y) const {
-    if (mTexture == 0 || !mMap) return;
+void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x, int y) const {
+    if (mTexture == 0 || mMap != &map) return;
     const float sw = float(mTextureWidth), sh = float(mTextureHeight);
     const int pictureHeight = mRows * mTileHeight;
     // The window's rows grow upward; the picture's bottom row is texture row 0.
@@ -229,8 +295,19 @@ void TileLayerCache::draw(int windowHeight, int x, int y) const {
         drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) / sw, float(pictureHeight) / sh};
         drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),
                                  bottom + float(pictureHeight), 0.0f, c);
-        return;
+    } else {
+        drawLit(x, bottom);
     }
+    for (int i : mLive) {
+        const int column = i / mRows, row = i % mRows;
+        map.drawTiles(windowWidth, windowHeight, column, row, x + column * mTileWidth, y + row * mTileHeight, mScale,
+                      mLiveFrom[size_t(i)], kNoneLive);
+    }
+}
+
+void TileLayerCache::drawLit(int x, float bottom) const {
+    const float sw = float(mTextureWidth), sh = float(mTextureHeight);
+    const int pictureHeight = mRows * mTileHeight;
     // One vertex per cell corner, shared by the cells that meet there: the GL lights each corner
     // once instead of six times, and every cell is split along the diagonal a tile is.
     drawable::QuadBatch::flush();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,15 +14,22 @@ namespace quorvel::tessara {
 
 // The picture of a map's tiles (not its sprites), kept in a texture and drawn as one rectangle.
 // On a software renderer every triangle costs far more than its pixels: a 40 x 40 maze is some
-// 3,400 tile rectangles a frame, its picture one. Each frame the cells whose tiles changed (or
-// animate) are drawn again into the texture, on a cleared (transparent) cell, so the picture is
-// what drawing the tiles one by one gives: the alpha test passes where a tile drew.
+// 3,400 tile rectangles a frame, its picture one. The cells whose tiles changed are drawn again
+// into the texture, on a cleared (transparent) cell, so the picture is what drawing the tiles one
+// by one gives: the alpha test passes where a tile drew.
+//
+// A cell with an animated tile keeps in the picture only the tiles under its first animated one;
+// that tile and the ones over it are drawn over the picture every frame. So an animation costs no
+// drawing into the texture (which a software renderer must finish before the frame can use it),
+// and the picture's cells still meet without gaps where it is filtered (turned or scaled).
 //
 // It can only stand in for the tiles where that holds exactly; update() says no (and the renderer
 // draws the tiles) when a tile is not drawn exactly over its cell, when overlays between cells
 // are on, when the drawing would blend or tint, or when the GL cannot draw into textures.
 class TileLayerCache {
 public:
+    static constexpr size_t kNoneLive = SIZE_MAX;
+
     TileLayerCache();
     // Releases the texture and framebuffer (the GL context that made them must be current or gone).
     ~TileLayerCache();
@@ -32,10 +40,11 @@ public:
     // `scale`; false when the tiles must be drawn one by one this frame. Call within a
     // QuadBatch scope or none; it draws what the batch holds first.
     bool update(TileMap& map, int tw, int th, float scale);
-    // Draws the picture with the top-left corner of cell (0, 0) at window pixel (x, y), through
-    // the current QuadBatch scope when there is one. Under GL lighting each cell is its own
-    // rectangle, so that lighting, worked out at the corners, falls as on the tiles.
-    void draw(int windowHeight, int x, int y) const;
+    // Draws the picture of `map` (the one last updated) with the top-left corner of cell (0, 0)
+    // at window pixel (x, y), then the animated tiles over it, through the current QuadBatch
+    // scope when there is one. Under GL lighting each cell is its own rectangle, so that lighting,
+    // worked out at the corners, falls as on the tiles.
+    void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y) const;
     // Forgets the picture (drawn anew at the next update).
     void invalidate();
 
@@ -43,11 +52,16 @@ public:
     int lastRedrawnCells() const { return mLastRedrawn; }
 
 private:
-    bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, bool& animated) const;
+    // Whether every tile of the cell is drawn exactly over it; `live` becomes the position of
+    // its first animated tile (the number of tiles when none animates).
+    bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const;
+    // The picture as one rectangle per cell, corners shared, its bottom edge at window row `bottom`.
+    void drawLit(int x, float bottom) const;
     bool allocate(int width, int height);
     void release();
 
-    uint32_t mTexture = 0;
+    uint32_t mTexture = 0;  // the picture drawn
+    uint32_t mCanvas = 0;   // drawn into, then copied to mTexture
     std::unique_ptr<platform::GlFramebuffer> mFramebuffer;
     int mTextureWidth = 0;
     int mTextureHeight = 0;
@@ -59,10 +73,15 @@ private:
     int mTileWidth = 0;
     int mTileHeight = 0;
     float mScale = 0.0f;
-    // Per cell (x * rows + y): what its tiles were when drawn, and whether they animate.
+    // Per cell (x * rows + y): what its tiles under the first animated one were when drawn, what
+    // the others were, and the position of its first animated tile (the tiles from there on are
+    // drawn every frame).
     std::vector<uint64_t> mPrints;
-    std::vector<uint8_t> mAnimated;
+    std::vector<uint64_t> mLivePrints;
+    std::vector<size_t> mLiveFrom;
     std::vector<int> mDirty;
+    // The cells with animated tiles.
+    std::vector<int> mLive;
     // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;

@@ -1,6 +1,7 @@
 #include "tessara/TileMap.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "tessara/TessaraConstants.h"
@@ -147,7 +148,14 @@ void TileMap::computeTransition(Point& out, int x, int y, int p, bool corners) c
 }
 
 void TileMap::drawTiles(int ww, int wh, int x, int y, int px, int py, float scale) {
+    drawTiles(ww, wh, x, y, px, py, scale, 0, SIZE_MAX);
+}
+
+void TileMap::drawTiles(int ww, int wh, int x, int y, int px, int py, float scale, size_t first, size_t last) {
+    size_t i = 0;
     for (const auto& t : section(x, y).getTiles()) {
+        if (i >= last) break;
+        if (i++ < first) continue;
         if (auto* a = t->getAnimationInstance()) {
             if (scale == 1.0f)
                 a->draw(ww, wh, px, py);

@@ -94,6 +94,9 @@ public:
     void computeTransition(Point& out, int x, int y, int priority, bool corners) const;
 
     void drawTiles(int windowWidth, int windowHeight, int x, int y, int px, int py, float scale = 1.0f);
+    // Only the cell's tiles from the first-th (in drawing order) up to, not including, the last-th.
+    void drawTiles(int windowWidth, int windowHeight, int x, int y, int px, int py, float scale, size_t first,
+                   size_t last);
     void drawTransitions(int windowWidth, int windowHeight, const TileInstance& base, int x, int y, int px, int py,
                          float scale);
     void drawSprite(int windowWidth, int windowHeight, int px, int py, SpriteInstance& s, float scale = 1.0f);

@@ -75,6 +75,10 @@ public:
 
     // Draws the page (render(Window&)), then the visible widgets by ascending z-order.
     void render();
+    // Called once a frame before the window is cleared for render(). Drawing into textures
+    // belongs here: done while nothing else is being drawn, it holds up no drawing of the frame
+    // (a software renderer would wait for it at every later use of those textures).
+    virtual void prepareFrame() {}
 
     virtual void setPopupDisplaying(bool displaying) { mPopupDisplaying = displaying; }
     bool getPopupDisplaying() const { return mPopupDisplaying; }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "game/GameState.h"
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
@@ -71,6 +72,8 @@ void GameStatePanel::drawLives(tessara::drawable::Window &window) {
     auto icon = TextureManager::getTexture("life_icon");
     if (!icon) return;
     const int wh = window.getHeight();
+    // One picture many times over: one GL draw.
+    tessara::drawable::QuadBatch::Scope batch;
     forEachLifeIcon(mNumLives, [&](int32_t x, int32_t y, int32_t s) { icon->draw(wh, mX + x, mY + y, s, s); });
 }
 

@@ -348,11 +348,17 @@ void TileMazeRenderer::setPopupDisplaying(bool shown) {
         if (auto *a = mAvatar->getAnimationInstance()) a->reset();
 }
 
-void TileMazeRenderer::render(Window &window) {
+void TileMazeRenderer::prepareFrame() {
     mRenderer->animateSprites();
     if (mMap) mMap->animateTiles();
     mRenderer->updateMap();
     if (!getPopupDisplaying()) mRenderer->prepareTileCache();
+    mPrepared = true;
+}
+
+void TileMazeRenderer::render(Window &window) {
+    if (!mPrepared) prepareFrame();
+    mPrepared = false;
     AbstractMazeRenderer::render(window);
 }
 

@@ -107,6 +107,10 @@ public:
     // Fails unless the set holds the hero with its four animations.
     static void checkSpriteSet(const tessara::SpriteSet& set);
 
+    // Moves the animations on and brings the maze's cached picture up to date (render() does it
+    // when the frame did not).
+    void prepareFrame() override;
+
 protected:
     void render(Window& window) override;
 
@@ -115,6 +119,7 @@ private:
     void updateHero();
 
     bool mAvatarMoving = false;
+    bool mPrepared = false;  // prepareFrame ran since the last render
     std::unique_ptr<tessara::BasicTileRenderer> mRenderer;
     int64_t mLastIdle = 0;
     std::shared_ptr<tessara::TileMap> mMap;

@@ -24,10 +24,11 @@ using namespace tessara::drawable;
 std::shared_ptr<TextureRef> pictureRef(const std::string& n) { return std::make_shared<TextureRef>(n); }
 
 // Texels that differ from their neighbours, so that any shift or filtering difference shows.
-std::shared_ptr<TextureWrapper> noisyGrid(int side, uint32_t seed, bool holes) {
+// With `holes`, every third diagonal (from `phase`) is transparent.
+std::shared_ptr<TextureWrapper> noisyGrid(int side, uint32_t seed, bool holes, int phase = 0) {
     return std::make_shared<TextureWrapper>(makeTexture(side, side, side, side, [=](int x, int y) {
         uint32_t v = ((uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ seed) * 2654435761u;
-        const bool hole = holes && (x + y) % 3 == 0;
+        const bool hole = holes && (x + y) % 3 == phase;
         return rgba(uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), hole ? 40 : 220);
     }));
 }
@@ -45,24 +46,25 @@ protected:
         TextureManager::addTexture("cache_floor", noisyGrid(32, 1, false));
         TextureManager::addTexture("cache_wall", noisyGrid(32, 2, true));
         TextureManager::addTexture("cache_tall", noisyGrid(32, 3, false));
-        TextureManager::addTexture("cache_blink0", solidGrid(32, 32, rgba(250, 250, 0)));
-        TextureManager::addTexture("cache_blink1", solidGrid(32, 32, rgba(0, 250, 250)));
+        TextureManager::addTexture("cache_blink0", noisyGrid(32, 5, true));
+        TextureManager::addTexture("cache_blink1", noisyGrid(32, 6, true, 1));
         TextureManager::addTexture("cache_under", solidGrid(512, 512, rgba(200, 0, 0)));
         TextureManager::buildTextures();
         // The tall picture is 32 x 48: it reaches into the cell above its own.
         TextureManager::setTextureSize("cache_tall", 32, 48);
 
         mSet = std::make_shared<TileSet>(32, 32);
-        int priority = 0;
-        for (const char* name : {"floor", "wall", "tall"}) {
+        // Drawn in this order in a cell: floor, blink, wall, tall.
+        const std::pair<const char*, int> kinds[] = {{"floor", 0}, {"wall", 2}, {"tall", 3}};
+        for (const auto& [name, priority] : kinds) {
             auto t = std::make_shared<Tile>(name);
-            t->setPriority(priority++);
+            t->setPriority(priority);
             t->addDrawable(pictureRef(std::string("cache_") + name));
             if (t->getName() == "floor") t->addDrawable(pictureRef("cache_other"));
             mSet->addPrimary(t);
         }
         auto blink = std::make_shared<Tile>("blink");
-        blink->setPriority(priority);
+        blink->setPriority(1);
         auto frames = std::make_shared<DefaultAnimation>(
             std::vector<std::shared_ptr<Drawable>>{pictureRef("cache_blink0"), pictureRef("cache_blink1")});
         frames->setFPS(10);
@@ -135,15 +137,27 @@ TEST_F(TileLayerCacheTest, ThePictureLooksLikeTheTilesAndFollowsTheirChanges) {
         EXPECT_EQ(frame(cached), expected(scale));
         EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 3);
 
-        // An animated tile is drawn again every frame and shows its current frame.
-        auto blink = std::make_shared<TileInstance>("blink", 0);
-        mMap->addTile(2, 1, blink);
+        // An animated tile is drawn over the picture every frame and shows its current frame
+        // (through its holes the floor, not its last frame); a wall over one is drawn over it as
+        // well. The picture keeps the tiles under them and is not drawn again for them.
+        mMap->addTile(2, 1, std::make_shared<TileInstance>("blink", 0));
+        mMap->addTile(4, 1, std::make_shared<TileInstance>("blink", 0));
+        mMap->addTile(4, 1, std::make_shared<TileInstance>("wall", 0));
         EXPECT_EQ(frame(cached), expected(scale));
+        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 0);
         at(1150);
         mMap->animateTiles();
         const auto later = frame(cached);
-        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 1);
+        EXPECT_TRUE(cached.drewFromTileCache());
+        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 0);
         EXPECT_EQ(later, expected(scale));
+
+        // A floor put under an animated tile goes into the picture.
+        mMap->removeAllTiles(2, 1, "floor");
+        frame(cached);
+        mMap->addTile(2, 1, std::make_shared<TileInstance>("floor", 1));
+        EXPECT_EQ(frame(cached), expected(scale));
+        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 1);
     }
 }
 
