@@ -10,7 +10,12 @@
 namespace quorvel::tessara {
 
 TileInstance::TileInstance(std::string name, int index, int type)
-    : mName(std::move(name)), mType(type), mIndex(index) {}
+    : mName(std::move(name)), mNameHash(std::hash<std::string>()(mName)), mType(type), mIndex(index) {}
+
+void TileInstance::setName(std::string name) {
+    mName = std::move(name);
+    mNameHash = std::hash<std::string>()(mName);
+}
 
 TileInstance::AnimationPtr TileInstance::createAnimationInstanceForTile(const Tile* tile, int index) {
     if (!tile) return nullptr;
@@ -21,25 +26,23 @@ TileInstance::AnimationPtr TileInstance::createAnimationInstanceForTile(const Ti
 
 void TileInstance::createAnimationInstance(const TileSet& set) {
     mAnimationInstance = createAnimationInstanceForTile(set.getPrimary(mName).get(), mIndex);
+    mTransitionAnimations = 0;
     for (int s = 0; s < NUM_TRANSITIONS; ++s) {
         auto tile = set.getTransition(mName, s / 15, s % 15 + 1);
         mTransitionAnimationInstance[size_t(s)] =
             createAnimationInstanceForTile(tile.get(), mTransitionIndices[size_t(s)]);
+        if (mTransitionAnimationInstance[size_t(s)]) ++mTransitionAnimations;
     }
 }
 
 void TileInstance::animate() {
     if (mAnimationInstance) mAnimationInstance->animate();
+    if (mTransitionAnimations == 0) return;
     for (auto& a : mTransitionAnimationInstance)
         if (a) a->animate();
 }
 
-bool TileInstance::hasAnimation() const {
-    if (mAnimationInstance) return true;
-    for (const auto& a : mTransitionAnimationInstance)
-        if (a) return true;
-    return false;
-}
+bool TileInstance::hasAnimation() const { return mAnimationInstance || mTransitionAnimations > 0; }
 
 void TileInstance::checkSlot(int slot) {
     if (slot < 0 || slot >= NUM_TRANSITIONS)
@@ -63,15 +66,18 @@ drawable::AnimationInstance* TileInstance::getTransitionAnimationInstance(int sl
 
 void TileInstance::setTransitionAnimationInstance(int slot, AnimationPtr a) {
     checkSlot(slot);
-    mTransitionAnimationInstance[size_t(slot)] = std::move(a);
+    auto& held = mTransitionAnimationInstance[size_t(slot)];
+    mTransitionAnimations += (a ? 1 : 0) - (held ? 1 : 0);
+    held = std::move(a);
 }
 
 void TileInstance::clearAllTransitionAnimationInstances() {
     for (auto& a : mTransitionAnimationInstance) a.reset();
+    mTransitionAnimations = 0;
 }
 
 int32_t TileInstance::hashCode() const {
-    uint32_t name = uint32_t(std::hash<std::string>()(mName));
+    uint32_t name = uint32_t(mNameHash);
     return int32_t(37u * (37u * uint32_t(mIndex) + name) + uint32_t(mType));
 }
 

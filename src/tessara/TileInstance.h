@@ -33,7 +33,9 @@ public:
     bool hasAnimation() const;
 
     const std::string& getName() const { return mName; }
-    void setName(std::string name) { mName = std::move(name); }
+    void setName(std::string name);
+    // std::hash of the name, kept with it (maps hash their cells' names every frame).
+    size_t getNameHash() const { return mNameHash; }
     int getIndex() const { return mIndex; }
     void setIndex(int i) { mIndex = i; }
     int getType() const { return mType; }
@@ -58,11 +60,13 @@ private:
     static void checkSlot(int slot);
 
     std::string mName;
+    size_t mNameHash;
     AnimationPtr mAnimationInstance;
     int32_t mType;
     int32_t mIndex;
     std::array<int32_t, NUM_TRANSITIONS> mTransitionIndices{};
     std::array<AnimationPtr, NUM_TRANSITIONS> mTransitionAnimationInstance;
+    int mTransitionAnimations = 0;  // slots above that hold an instance
 };
 
 }  // namespace quorvel::tessara

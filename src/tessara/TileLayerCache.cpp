@@ -35,7 +35,7 @@ uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ULL + 0x9e3
 uint64_t mixTile(uint64_t h, const TileInstance& t) {
     h = mix(h, uint64_t(reinterpret_cast<uintptr_t>(&t)));
     h = mix(h, uint64_t(uint32_t(t.getIndex())));
-    return mix(h, std::hash<std::string>()(t.getName()));
+    return mix(h, t.getNameHash());
 }
 
 // What the cell's tiles are, in two prints: of the tiles under the first animated one (kept in
@@ -88,6 +88,11 @@ void TileLayerCache::invalidate() {
     mLivePrints.clear();
     mLiveFrom.clear();
     mLive.clear();
+    mPending.clear();
+    mPendingCells.clear();
+    mPendingFrames = 0;
+    mPendingUncleared = false;
+    mClear.clear();
 }
 
 namespace {
@@ -178,9 +183,15 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
         mPrints.assign(size_t(columns) * size_t(rows), 0);
         mLivePrints.assign(mPrints.size(), 0);
         mLiveFrom.assign(mPrints.size(), kNoneLive);
+        mPending.assign(mPrints.size(), 0);
     }
     mDirty.clear();
     bool liveChanged = fresh;
+    // Changed cells wait, drawn over the picture, and go into it together. Drawn texel for pixel
+    // the picture shows them cleared, so that it is exact; filtered (turned or scaled) a cleared
+    // cell would darken its neighbours' edges, so it shows what it showed before, hidden under
+    // the cell's tiles wherever they are opaque (a floor is).
+    const bool exact = mFilter == GL_NEAREST;
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y) {
             const size_t i = size_t(x) * size_t(rows) + size_t(y);
@@ -196,12 +207,29 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
             mLivePrints[i] = prints.moving;
             liveChanged = liveChanged || live != mLiveFrom[i];
             mLiveFrom[i] = live;
-            if (stillChanged) mDirty.push_back(int(i));
+            if (!stillChanged || mPending[i]) continue;
+            if (fresh) {
+                mDirty.push_back(int(i));
+            } else {
+                defer(int(i), int(height), exact);
+                liveChanged = true;
+            }
         }
+    if (!mPendingCells.empty() && (!mDirty.empty() || (exact && mPendingUncleared) ||
+                                   mPendingCells.size() >= kMaxPendingCells || mPendingFrames >= kMaxPendingFrames)) {
+        for (int i : mPendingCells) {
+            mPending[size_t(i)] = 0;
+            mDirty.push_back(i);
+        }
+        mPendingCells.clear();
+        mPendingFrames = 0;
+        mPendingUncleared = false;
+        liveChanged = true;
+    }
     if (liveChanged) {
         mLive.clear();
         for (size_t i = 0; i < mLiveFrom.size(); ++i)
-            if (mLiveFrom[i] != kNoneLive) mLive.push_back(int(i));
+            if (mLiveFrom[i] != kNoneLive || mPending[i]) mLive.push_back(int(i));
     }
     if (mDirty.empty()) return true;
 
@@ -268,7 +296,25 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     return true;
 }
 
-void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x, int y) const {
+void TileLayerCache::defer(int cell, int pictureHeight, bool clear) {
+    mPending[size_t(cell)] = 1;
+    mPendingCells.push_back(cell);
+    if (clear)
+        clearCell(cell, pictureHeight);
+    else
+        mPendingUncleared = true;
+}
+
+void TileLayerCache::clearCell(int cell, int pictureHeight) {
+    if (mClear.empty()) mClear.assign(size_t(mTileWidth) * size_t(mTileHeight) * 4, 0);
+    drawable::QuadBatch::flush();
+    const int x = cell / mRows, y = cell % mRows;
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x * mTileWidth, pictureHeight - (y + 1) * mTileHeight, mTileWidth, mTileHeight,
+                    GL_RGBA, GL_UNSIGNED_BYTE, mClear.data());
+}
+
+void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x, int y) {
     if (mTexture == 0 || mMap != &map) return;
     const float sw = float(mTextureWidth), sh = float(mTextureHeight);
     const int pictureHeight = mRows * mTileHeight;
@@ -291,6 +337,11 @@ void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         mFilter = filter;
     }
+    if (filter == GL_NEAREST && mPendingUncleared) {
+        // Turned until now: the waiting cells are cleared for the exact picture.
+        for (int i : mPendingCells) clearCell(i, pictureHeight);
+        mPendingUncleared = false;
+    }
     if (!lit) {
         drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) / sw, float(pictureHeight) / sh};
         drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),
@@ -301,8 +352,9 @@ void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x
     for (int i : mLive) {
         const int column = i / mRows, row = i % mRows;
         map.drawTiles(windowWidth, windowHeight, column, row, x + column * mTileWidth, y + row * mTileHeight, mScale,
-                      mLiveFrom[size_t(i)], kNoneLive);
+                      mPending[size_t(i)] ? 0 : mLiveFrom[size_t(i)], kNoneLive);
     }
+    if (!mPendingCells.empty()) ++mPendingFrames;
 }
 
 void TileLayerCache::drawLit(int x, float bottom) const {

@@ -18,6 +18,13 @@ namespace quorvel::tessara {
 // into the texture, on a cleared (transparent) cell, so the picture is what drawing the tiles one
 // by one gives: the alpha test passes where a tile drew.
 //
+// A cell whose tiles changed is drawn over the picture each frame until a few such cells, or a
+// few frames, have gathered; then they are drawn into it together. A flood that changes a cell or
+// two every frame thus costs a drawing into the texture every so often instead of every frame.
+// Where the picture is drawn texel for pixel, the waiting cells are cleared in it, so that what
+// shows is exact; where it is filtered, they keep what they showed, hidden wherever the cell's
+// tiles are opaque.
+//
 // A cell with an animated tile keeps in the picture only the tiles under its first animated one;
 // that tile and the ones over it are drawn over the picture every frame. So an animation costs no
 // drawing into the texture (which a software renderer must finish before the frame can use it),
@@ -29,6 +36,9 @@ namespace quorvel::tessara {
 class TileLayerCache {
 public:
     static constexpr size_t kNoneLive = SIZE_MAX;
+    // Changed cells drawn over the picture at most: this many cells, for this many frames.
+    static constexpr size_t kMaxPendingCells = 48;
+    static constexpr int kMaxPendingFrames = 20;
 
     TileLayerCache();
     // Releases the texture and framebuffer (the GL context that made them must be current or gone).
@@ -44,12 +54,14 @@ public:
     // at window pixel (x, y), then the animated tiles over it, through the current QuadBatch
     // scope when there is one. Under GL lighting each cell is its own rectangle, so that lighting,
     // worked out at the corners, falls as on the tiles.
-    void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y) const;
+    void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y);
     // Forgets the picture (drawn anew at the next update).
     void invalidate();
 
-    // Cells drawn into the picture by the last update (for tests and benchmarks).
+    // Cells drawn into the picture by the last update, and changed cells waiting to be (for tests
+    // and benchmarks).
     int lastRedrawnCells() const { return mLastRedrawn; }
+    int pendingCells() const { return int(mPendingCells.size()); }
 
 private:
     // Whether every tile of the cell is drawn exactly over it; `live` becomes the position of
@@ -58,6 +70,9 @@ private:
     // The picture as one rectangle per cell, corners shared, its bottom edge at window row `bottom`.
     void drawLit(int x, float bottom) const;
     bool allocate(int width, int height);
+    // Draws the cell over the picture until it goes in; `clear` clears it in the picture.
+    void defer(int cell, int pictureHeight, bool clear);
+    void clearCell(int cell, int pictureHeight);
     void release();
 
     uint32_t mTexture = 0;  // the picture drawn
@@ -80,8 +95,15 @@ private:
     std::vector<uint64_t> mLivePrints;
     std::vector<size_t> mLiveFrom;
     std::vector<int> mDirty;
-    // The cells with animated tiles.
+    // The cells with animated tiles or waiting to go into the picture.
     std::vector<int> mLive;
+    // Per cell: cleared in the picture and drawn over it until it goes in; those cells, and the
+    // frames they have waited.
+    std::vector<uint8_t> mPending;
+    std::vector<int> mPendingCells;
+    int mPendingFrames = 0;
+    bool mPendingUncleared = false;  // a waiting cell still shows what it showed
+    std::vector<uint8_t> mClear;     // a transparent cell's texels
     // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;

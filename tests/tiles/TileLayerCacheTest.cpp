@@ -87,9 +87,11 @@ protected:
     }
 
     // What lies under the map, then the map; the region the map covers, read back.
-    std::vector<uint32_t> frame(BasicTileRenderer& r) {
+    // Turned by `degrees` about the window's corner when asked.
+    std::vector<uint32_t> frame(BasicTileRenderer& r, float degrees = 0.0f) {
         GlWindow& win = *sWindow;
         win.clear();
+        glRotatef(degrees, 0.0f, 0.0f, 1.0f);
         TextureManager::getTexture("cache_under")->draw(win.getHeight(), 0, 0, 300, 300);
         r.drawMap(win);
         std::vector<uint32_t> px(300 * 260);
@@ -135,7 +137,14 @@ TEST_F(TileLayerCacheTest, ThePictureLooksLikeTheTilesAndFollowsTheirChanges) {
         mMap->removeAllTiles(0, 3, "floor");
         mMap->getTiles(2, 2).begin()->get()->setIndex(1);
         EXPECT_EQ(frame(cached), expected(scale));
-        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 3);
+        // Drawn texel for pixel, they wait cleared in the picture, drawn over it, and go into it
+        // together a few frames later.
+        const TileLayerCache& picture = *cached.getTileCache();
+        EXPECT_EQ(picture.pendingCells(), 3);
+        for (int i = 0; i <= TileLayerCache::kMaxPendingFrames && picture.pendingCells() > 0; ++i) frame(cached);
+        EXPECT_EQ(picture.pendingCells(), 0);
+        EXPECT_EQ(picture.lastRedrawnCells(), 3);
+        EXPECT_EQ(frame(cached), expected(scale));
 
         // An animated tile is drawn over the picture every frame and shows its current frame
         // (through its holes the floor, not its last frame); a wall over one is drawn over it as
@@ -157,7 +166,16 @@ TEST_F(TileLayerCacheTest, ThePictureLooksLikeTheTilesAndFollowsTheirChanges) {
         frame(cached);
         mMap->addTile(2, 1, std::make_shared<TileInstance>("floor", 1));
         EXPECT_EQ(frame(cached), expected(scale));
-        EXPECT_EQ(cached.getTileCache()->lastRedrawnCells(), 1);
+        EXPECT_EQ(picture.lastRedrawnCells() + picture.pendingCells(), 1);
+
+        // Turned, the picture is filtered, and a waiting cell is not cleared in it (that would
+        // darken its neighbours' edges). Drawn texel for pixel again, it goes in at once.
+        // The wall over nothing taken away would show in the exact picture if it were not.
+        frame(cached, 10.0f);
+        mMap->removeAllTiles(3, 2, "wall");
+        frame(cached, 10.0f);
+        EXPECT_GE(picture.pendingCells(), 1);
+        EXPECT_EQ(frame(cached), expected(scale));
     }
 }
 
