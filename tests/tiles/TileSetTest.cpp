@@ -105,6 +105,20 @@ TEST_F(TileSetTest, InstancesEqualityAndAnimationSlots) {
     EXPECT_NE(still.getTransitionAnimationInstance(29), nullptr);
     for (int s = 0; s < 29; ++s) EXPECT_EQ(still.getTransitionAnimationInstance(s), nullptr);
     EXPECT_TRUE(still.hasAnimation());
+    // Instances set, replaced and taken slot by slot are followed.
+    still.setTransitionAnimationInstance(3, animated()->createAnimationInstance());
+    still.setTransitionAnimationInstance(29, nullptr);
+    EXPECT_TRUE(still.hasAnimation());
+    still.setTransitionAnimationInstance(3, animated()->createAnimationInstance());
+    still.setTransitionAnimationInstance(3, nullptr);
+    EXPECT_FALSE(still.hasAnimation());
+    still.createAnimationInstance(set);
+    still.clearAllTransitionAnimationInstances();
+    EXPECT_FALSE(still.hasAnimation());
+    // A new name brings its hash along.
+    still.setName("floor");
+    EXPECT_EQ(still.hashCode(), TileInstance("floor", 0).hashCode());
+    EXPECT_EQ(still.getNameHash(), TileInstance("floor", 0).getNameHash());
 
     TileSet edges(32, 32);
     edges.addPrimary(tileOf("flooded", 0, {fake("f")}));
