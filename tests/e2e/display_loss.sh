@@ -21,19 +21,36 @@ export QUORVEL_ALERT_LOG="$work/alerts.txt"
 source "$src/scripts/own-xvfb.sh"
 
 # Starts an X server on a free display and, once it takes clients, the game on it (on that
-# server, never another video driver); waits for the game's window.
+# server, never another video driver); waits for the game's window. A game that could not reach
+# a freshly started server (seen under heavy load) is tried again on a new one.
 start() {
-  rm -f vrelk.log display.txt
-  start_own_xvfb "$work" || exit 1
-  SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
-  gpid=$!
-  for _ in $(seq 1 100); do
-    xdotool search --name '^Quorvel$' >/dev/null 2>&1 && return 0
-    kill -0 "$gpid" 2>/dev/null || { echo "the game ended early"; cat vrelk.log game.err 2>/dev/null; exit 1; }
-    sleep 0.2
+  for attempt in 1 2 3; do
+    rm -f vrelk.log display.txt game.err
+    start_own_xvfb "$work" || exit 1
+    SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
+    gpid=$!
+    for _ in $(seq 1 100); do
+      xdotool search --name '^Quorvel$' >/dev/null 2>&1 && return 0
+      kill -0 "$gpid" 2>/dev/null || break
+      sleep 0.2
+    done
+    if kill -0 "$gpid" 2>/dev/null; then
+      echo "no window"
+      exit 1
+    fi
+    wait "$gpid" 2>/dev/null || true
+    gpid=""
+    if [ "$attempt" -lt 3 ] && grep -q "SDL video: x11 not available" vrelk.log game.err 2>/dev/null; then
+      echo "the game could not reach its X server; again on a new one"
+      kill -KILL "$xpid" 2>/dev/null || true
+      wait "$xpid" 2>/dev/null || true
+      xpid=""
+      continue
+    fi
+    echo "the game ended early"
+    cat vrelk.log game.err 2>/dev/null
+    exit 1
   done
-  echo "no window"
-  exit 1
 }
 
 # Waits a few seconds for the game to end; leaves its status in $status.
