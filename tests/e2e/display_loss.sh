@@ -34,10 +34,7 @@ start() {
       kill -0 "$gpid" 2>/dev/null || break
       sleep 0.2
     done
-    if kill -0 "$gpid" 2>/dev/null; then
-      echo "no window"
-      exit 1
-    fi
+    kill -0 "$gpid" 2>/dev/null && { echo "no window"; exit 1; }
     wait "$gpid" 2>/dev/null || true
     gpid=""
     if [ "$attempt" -lt 3 ] && grep -q "SDL video: x11 not available" vrelk.log game.err 2>/dev/null; then
