@@ -13,6 +13,7 @@
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
 #include "tessara/TessaraConstants.h"
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
@@ -320,6 +321,8 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
         int64_t left = std::numeric_limits<int64_t>::max(), top = left;
         int64_t right = std::numeric_limits<int64_t>::min(), bottom = right;
         if (mask) {
+            // The discs in one draw.
+            tessara::drawable::QuadBatch::Scope batch;
             for (const auto &[key, s] : mSpotlights) {
                 const int r = s->getRadius();
                 mask->draw(wh, s->getX() - r, s->getY() - r, 2 * r, 2 * r);
@@ -328,6 +331,7 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
                 right = std::max(right, int64_t(s->getX()) + r);
                 bottom = std::max(bottom, int64_t(s->getY()) + r);
             }
+            tessara::drawable::QuadBatch::flush();  // into the stencil, before the colour mask opens
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         left = std::clamp<int64_t>(left, 0, window.getWidth());

@@ -75,6 +75,7 @@ void GameStatePanel::drawLives(tessara::drawable::Window &window) {
     // One picture many times over: one GL draw.
     tessara::drawable::QuadBatch::Scope batch;
     forEachLifeIcon(mNumLives, [&](int32_t x, int32_t y, int32_t s) { icon->draw(wh, mX + x, mY + y, s, s); });
+    tessara::drawable::QuadBatch::flush();  // before the panel's next pictures, even inside a wider batch
 }
 
 void GameStatePanel::drawClock(tessara::drawable::Window &window) {
