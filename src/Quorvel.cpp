@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <vector>
 
@@ -167,11 +168,15 @@ void Quorvel::startup() {
     FlavorText::load(getResourceURL(kFlavorTextFile));
     loadConfigFile(kFullConfigFile);
 
+    // The generic pictures are unpacked while the window opens: unpacking needs no GL, and
+    // nothing else touches the texture registry until the window is there.
+    auto generic = std::async(std::launch::async, [] { return ui::TextureSet::load("generic", kMiscGeneric, false); });
     bool fullscreen = UserSettings::getSettingAsBoolean(UserSettings::FULLSCREEN);
     checkDisplay(fullscreen);
     createWindow(fullscreen);
 
-    mGenericTextures = ui::TextureSet::load("generic", kMiscGeneric, true);
+    mGenericTextures = generic.get();
+    mGenericTextures->buildTextures();
     ensureTextureSet(kMiscIntro);
 
     mFont = ui::Font::load(kDefaultFont);
