@@ -12,14 +12,16 @@ mkdir -p "$shots"
 cd "$work"
 export QUORVEL_ALERT_LOG="$work/alerts.txt"
 "$bin" & pid=$!
+# Other tests on this display open windows of that name too: only this game's counts.
+window() { xdotool search --all --pid "$pid" --name '^Quorvel$' 2>/dev/null; }
 for _ in $(seq 1 100); do
-  if xdotool search --name '^Quorvel$' >/dev/null 2>&1; then break; fi
+  if window >/dev/null; then break; fi
   kill -0 "$pid" 2>/dev/null || { echo "the game ended early"; cat vrelk.log alerts.txt 2>/dev/null; exit 1; }
   sleep 0.2
 done
-xdotool search --name '^Quorvel$' >/dev/null || { echo "no window"; kill "$pid"; exit 1; }
+window >/dev/null || { echo "no window"; kill "$pid"; exit 1; }
 sleep 2
-wid=$(xdotool search --name '^Quorvel$' | head -n 1)
+wid=$(window | head -n 1)
 geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
 import -window "$wid" "$shots/start.png"
 kill -TERM "$pid"
