@@ -12,16 +12,19 @@ mkdir -p "$shots"
 cd "$work"
 export QUORVEL_ALERT_LOG="$work/alerts.txt"
 "$bin" & pid=$!
-# Other tests on this display open windows of that name too: only this game's counts.
-window() { xdotool search --all --pid "$pid" --name '^Quorvel$' 2>/dev/null; }
+# Other tests on this display open windows of that name too: only this game's counts. Its window
+# may be made again while the GL starts, so the one shot is looked up once more later.
+window() { xdotool search --all --pid "$pid" --name '^Quorvel$' 2>/dev/null | head -n 1; }
+found=""
 for _ in $(seq 1 100); do
-  if window >/dev/null; then break; fi
+  found=$(window) && [ -n "$found" ] && break
   kill -0 "$pid" 2>/dev/null || { echo "the game ended early"; cat vrelk.log alerts.txt 2>/dev/null; exit 1; }
   sleep 0.2
 done
-window >/dev/null || { echo "no window"; kill "$pid"; exit 1; }
+[ -n "$found" ] || { echo "no window"; kill "$pid"; exit 1; }
 sleep 2
-wid=$(window | head -n 1)
+wid=$(window) || true
+[ -n "$wid" ] || wid=$found
 geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
 import -window "$wid" "$shots/start.png"
 kill -TERM "$pid"
