@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <vector>
 
@@ -168,15 +167,11 @@ void Quorvel::startup() {
     FlavorText::load(getResourceURL(kFlavorTextFile));
     loadConfigFile(kFullConfigFile);
 
-    // The generic pictures are unpacked while the window opens: unpacking needs no GL, and
-    // nothing else touches the texture registry until the window is there.
-    auto generic = std::async(std::launch::async, [] { return ui::TextureSet::load("generic", kMiscGeneric, false); });
     bool fullscreen = UserSettings::getSettingAsBoolean(UserSettings::FULLSCREEN);
     checkDisplay(fullscreen);
     createWindow(fullscreen);
 
-    mGenericTextures = generic.get();
-    mGenericTextures->buildTextures();
+    mGenericTextures = ui::TextureSet::load("generic", kMiscGeneric, true);
     ensureTextureSet(kMiscIntro);
 
     mFont = ui::Font::load(kDefaultFont);
