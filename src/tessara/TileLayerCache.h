@@ -65,7 +65,7 @@ public:
 
 private:
     // Whether every tile of the cell is drawn exactly over it; `live` becomes the position of
-    // its first animated tile (the number of tiles when none animates).
+    // its first animated tile (kNoneLive when none animates).
     bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const;
     // The picture as one rectangle per cell, corners shared, its bottom edge at window row `bottom`.
     void drawLit(int x, float bottom) const;
@@ -108,7 +108,7 @@ private:
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
     // The texture's filter (GL_NEAREST or GL_LINEAR), set as the drawing needs.
-    mutable int mFilter = 0;
+    int mFilter = 0;
     int mLastRedrawn = 0;
 };
 
