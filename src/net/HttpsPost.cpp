@@ -1,22 +1,18 @@
 #include "net/HttpsPost.h"
 
-#include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <mutex>
 
 #include "logging/AppLog.h"
 #include "net/CertificateError.h"
 #include "net/ScoreServerSettings.h"
+#include "net/TlsLibraries.h"
 #include "util/Errors.h"
 
 namespace quorvel::net {
@@ -25,27 +21,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct X509Free {
-    void operator()(X509* x) const { X509_free(x); }
-};
-struct BioFree {
-    void operator()(BIO* b) const { BIO_free(b); }
-};
-struct CurlEasyFree {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct CurlMultiFree {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
-};
-struct SlistFree {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+// Frees through the loaded library's function, e.g. FreeWith<&TlsLibraries::X509_free>{&tls}.
+// The tables are never unloaded, so keeping a pointer to one is safe.
+template <auto Free>
+struct FreeWith {
+    const TlsLibraries* tls = nullptr;
+    template <typename T>
+    void operator()(T* p) const {
+        (tls->*Free)(p);
+    }
 };
 
 // The certificate the server must present, parsed once.
 struct Pin {
     std::string pem = HttpsPost::kPEMCert;
     bool parsed = false;
-    std::unique_ptr<X509, X509Free> cert;
+    std::unique_ptr<X509, FreeWith<&TlsLibraries::X509_free>> cert;
     std::string der;
     std::string error;
 };
@@ -60,26 +51,27 @@ std::function<bool()>& connectionCheck() {
     return check;
 }
 
-std::string derOf(const X509* cert) {
+std::string derOf(const TlsLibraries& tls, const X509* cert) {
     unsigned char* buf = nullptr;
-    const int len = i2d_X509(cert, &buf);
+    const int len = tls.i2d_X509(cert, &buf);
     if (len <= 0) return {};
     std::string der(reinterpret_cast<const char*>(buf), static_cast<size_t>(len));
-    OPENSSL_free(buf);
+    tls.CRYPTO_free(buf, OPENSSL_FILE, OPENSSL_LINE);
     return der;
 }
 
-std::string openSslError() {
-    const unsigned long code = ERR_get_error();
-    ERR_clear_error();
+std::string openSslError(const TlsLibraries& tls) {
+    const unsigned long code = tls.ERR_get_error();
+    tls.ERR_clear_error();
     if (code == 0) return "no certificate found";
     char buf[256];
-    ERR_error_string_n(code, buf, sizeof buf);
+    tls.ERR_error_string_n(code, buf, sizeof buf);
     return buf;
 }
 
 // What one request shares with libcurl's callbacks.
 struct Transfer {
+    const TlsLibraries* tls = nullptr;
     std::string body;
     Clock::time_point lastActivity = Clock::now();
     curl_off_t lastUp = 0;
@@ -133,25 +125,30 @@ int onProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
 // with the pinned certificate. Returning 0 aborts the handshake before any request.
 int verifyChain(X509_STORE_CTX* ctx, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    const TlsLibraries& tls = *t->tls;
     std::vector<const X509*> chain;
-    if (STACK_OF(X509)* sent = X509_STORE_CTX_get0_untrusted(ctx)) {
-        for (int i = 0; i < sk_X509_num(sent); ++i) chain.push_back(sk_X509_value(sent, i));
+    if (STACK_OF(X509)* sent = tls.X509_STORE_CTX_get0_untrusted(ctx)) {
+        const auto* stack = reinterpret_cast<const OPENSSL_STACK*>(sent);
+        for (int i = 0; i < tls.OPENSSL_sk_num(stack); ++i) {
+            chain.push_back(static_cast<const X509*>(tls.OPENSSL_sk_value(stack, i)));
+        }
     }
-    if (const X509* leaf = X509_STORE_CTX_get0_cert(ctx)) chain.push_back(leaf);
+    if (const X509* leaf = tls.X509_STORE_CTX_get0_cert(ctx)) chain.push_back(leaf);
     try {
         HttpsPost::checkServerTrusted(chain);
         return 1;
     } catch (const std::exception& e) {
         t->pinError = e.what();
     }
-    X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+    tls.X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
     return 0;
 }
 
 CURLcode onSslContext(CURL*, void* sslContext, void* user) {
     auto* ctx = static_cast<SSL_CTX*>(sslContext);
-    SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
-    SSL_CTX_set_cert_verify_callback(ctx, &verifyChain, user);
+    const TlsLibraries& tls = *static_cast<Transfer*>(user)->tls;
+    tls.SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+    tls.SSL_CTX_set_cert_verify_callback(ctx, &verifyChain, user);
     return CURLE_OK;
 }
 
@@ -171,8 +168,8 @@ std::string replyLines(const std::string& body, bool complete) {
 }
 
 template <typename T>
-void setOption(CURL* curl, CURLoption option, T value, const char* name) {
-    if (curl_easy_setopt(curl, option, value) != CURLE_OK) {
+void setOption(const TlsLibraries& tls, CURL* curl, CURLoption option, T value, const char* name) {
+    if (tls.curl_easy_setopt(curl, option, value) != CURLE_OK) {
         throw IOError(std::string("The HTTPS client does not support ") + name);
     }
 }
@@ -248,14 +245,16 @@ bool HttpsPost::hasConnection() {
 const X509* HttpsPost::getCert() {
     Pin& p = pin();
     if (!p.parsed) {
+        const TlsLibraries& tls = TlsLibraries::get();
         p.parsed = true;
-        ERR_clear_error();
-        std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(p.pem.data(), static_cast<int>(p.pem.size())));
-        if (bio) p.cert.reset(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+        tls.ERR_clear_error();
+        const std::unique_ptr<BIO, FreeWith<&TlsLibraries::BIO_free>> bio(
+            tls.BIO_new_mem_buf(p.pem.data(), static_cast<int>(p.pem.size())), {&tls});
+        if (bio) p.cert = {tls.PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr), {&tls}};
         if (p.cert) {
-            p.der = derOf(p.cert.get());
+            p.der = derOf(tls, p.cert.get());
         } else {
-            p.error = "Error converting certificate: " + openSslError();
+            p.error = "Error converting certificate: " + openSslError(tls);
         }
     }
     if (!p.cert || p.der.empty()) throw IllegalStateError(p.error);
@@ -264,11 +263,12 @@ const X509* HttpsPost::getCert() {
 
 void HttpsPost::checkServerTrusted(const std::vector<const X509*>& chain) {
     const X509* pinned = getCert();
+    const TlsLibraries& tls = TlsLibraries::get();
     const std::string& pinnedDer = pin().der;
     if (chain.empty()) throw CertificateError("Certificate does not match.");
     for (const X509* cert : chain) {
         if (cert == pinned) continue;
-        if (!cert || derOf(cert) != pinnedDer) throw CertificateError("Certificate does not match.");
+        if (!cert || derOf(tls, cert) != pinnedDer) throw CertificateError("Certificate does not match.");
     }
 }
 
@@ -285,54 +285,56 @@ std::string HttpsPost::performPost() {
     if (!hasConnection()) return "";
     Transfer t;
     try {
-        static std::once_flag curlReady;
-        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        // The TLS libraries are loaded here, on the first upload; a missing one is an error
+        // like any other.
+        const TlsLibraries& tls = TlsLibraries::get();
+        t.tls = &tls;
         getCert();
 
-        std::unique_ptr<CURL, CurlEasyFree> curl(curl_easy_init());
-        std::unique_ptr<CURLM, CurlMultiFree> multi(curl_multi_init());
+        std::unique_ptr<CURL, FreeWith<&TlsLibraries::curl_easy_cleanup>> curl(tls.curl_easy_init(), {&tls});
+        std::unique_ptr<CURLM, FreeWith<&TlsLibraries::curl_multi_cleanup>> multi(tls.curl_multi_init(), {&tls});
         if (!curl || !multi) throw IOError("Could not start the HTTPS client");
-        std::unique_ptr<curl_slist, SlistFree> headers(
-            curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+        std::unique_ptr<curl_slist, FreeWith<&TlsLibraries::curl_slist_free_all>> headers(
+            tls.curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"), {&tls});
         // No "Expect: 100-continue" round trip: the body goes with the request.
-        if (!headers || !curl_slist_append(headers.get(), "Expect:")) {
+        if (!headers || !tls.curl_slist_append(headers.get(), "Expect:")) {
             throw IOError("Could not start the HTTPS client");
         }
 
         const std::string body = buildPost(mFields);
         char errorText[CURL_ERROR_SIZE] = "";
         CURL* c = curl.get();
-        setOption(c, CURLOPT_ERRORBUFFER, errorText, "error texts");
-        setOption(c, CURLOPT_URL, mURL.c_str(), "the address");
-        setOption(c, CURLOPT_PROTOCOLS_STR, "https", "HTTPS");
-        setOption(c, CURLOPT_PROXY, "", "direct connections");
-        setOption(c, CURLOPT_NOSIGNAL, 1L, "signal-free operation");
-        setOption(c, CURLOPT_POST, 1L, "POST");
-        setOption(c, CURLOPT_POSTFIELDS, body.data(), "a request body");
-        setOption(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()), "a request body");
-        setOption(c, CURLOPT_HTTPHEADER, headers.get(), "request headers");
-        setOption(c, CURLOPT_WRITEFUNCTION, &onBody, "reading replies");
-        setOption(c, CURLOPT_WRITEDATA, &t, "reading replies");
-        setOption(c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket, "socket tracking");
-        setOption(c, CURLOPT_OPENSOCKETDATA, &t, "socket tracking");
-        setOption(c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket, "socket tracking");
-        setOption(c, CURLOPT_CLOSESOCKETDATA, &t, "socket tracking");
-        setOption(c, CURLOPT_FORBID_REUSE, 1L, "one connection per request");
-        setOption(c, CURLOPT_XFERINFOFUNCTION, &onProgress, "progress reports");
-        setOption(c, CURLOPT_XFERINFODATA, &t, "progress reports");
-        setOption(c, CURLOPT_NOPROGRESS, 0L, "progress reports");
-        setOption(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mConnectTimeout), "connect time-outs");
+        setOption(tls, c, CURLOPT_ERRORBUFFER, errorText, "error texts");
+        setOption(tls, c, CURLOPT_URL, mURL.c_str(), "the address");
+        setOption(tls, c, CURLOPT_PROTOCOLS_STR, "https", "HTTPS");
+        setOption(tls, c, CURLOPT_PROXY, "", "direct connections");
+        setOption(tls, c, CURLOPT_NOSIGNAL, 1L, "signal-free operation");
+        setOption(tls, c, CURLOPT_POST, 1L, "POST");
+        setOption(tls, c, CURLOPT_POSTFIELDS, body.data(), "a request body");
+        setOption(tls, c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()), "a request body");
+        setOption(tls, c, CURLOPT_HTTPHEADER, headers.get(), "request headers");
+        setOption(tls, c, CURLOPT_WRITEFUNCTION, &onBody, "reading replies");
+        setOption(tls, c, CURLOPT_WRITEDATA, &t, "reading replies");
+        setOption(tls, c, CURLOPT_OPENSOCKETFUNCTION, &onOpenSocket, "socket tracking");
+        setOption(tls, c, CURLOPT_OPENSOCKETDATA, &t, "socket tracking");
+        setOption(tls, c, CURLOPT_CLOSESOCKETFUNCTION, &onCloseSocket, "socket tracking");
+        setOption(tls, c, CURLOPT_CLOSESOCKETDATA, &t, "socket tracking");
+        setOption(tls, c, CURLOPT_FORBID_REUSE, 1L, "one connection per request");
+        setOption(tls, c, CURLOPT_XFERINFOFUNCTION, &onProgress, "progress reports");
+        setOption(tls, c, CURLOPT_XFERINFODATA, &t, "progress reports");
+        setOption(tls, c, CURLOPT_NOPROGRESS, 0L, "progress reports");
+        setOption(tls, c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(mConnectTimeout), "connect time-outs");
         // The pin alone decides: no certificate authorities, no host-name check, no
         // resumed sessions that would skip the check.
-        setOption(c, CURLOPT_SSL_VERIFYPEER, 1L, "certificate checks");
-        setOption(c, CURLOPT_SSL_VERIFYHOST, 0L, "certificate checks");
-        setOption(c, CURLOPT_CAINFO, static_cast<const char*>(nullptr), "certificate checks");
-        setOption(c, CURLOPT_CAPATH, static_cast<const char*>(nullptr), "certificate checks");
-        setOption(c, CURLOPT_SSL_SESSIONID_CACHE, 0L, "certificate checks");
-        setOption(c, CURLOPT_SSL_CTX_FUNCTION, &onSslContext, "certificate pinning");
-        setOption(c, CURLOPT_SSL_CTX_DATA, &t, "certificate pinning");
+        setOption(tls, c, CURLOPT_SSL_VERIFYPEER, 1L, "certificate checks");
+        setOption(tls, c, CURLOPT_SSL_VERIFYHOST, 0L, "certificate checks");
+        setOption(tls, c, CURLOPT_CAINFO, static_cast<const char*>(nullptr), "certificate checks");
+        setOption(tls, c, CURLOPT_CAPATH, static_cast<const char*>(nullptr), "certificate checks");
+        setOption(tls, c, CURLOPT_SSL_SESSIONID_CACHE, 0L, "certificate checks");
+        setOption(tls, c, CURLOPT_SSL_CTX_FUNCTION, &onSslContext, "certificate pinning");
+        setOption(tls, c, CURLOPT_SSL_CTX_DATA, &t, "certificate pinning");
 
-        if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) throw IOError("Could not start the HTTPS client");
+        if (tls.curl_multi_add_handle(multi.get(), c) != CURLM_OK) throw IOError("Could not start the HTTPS client");
         // Runs the transfer. The read time-out guards every wait for the server once the
         // TCP connection stands, the TLS handshake included: it counts from the connect,
         // from the end of the handshake and from every byte sent or received since.
@@ -342,13 +344,13 @@ std::string HttpsPost::performPost() {
         const auto readTimeout = std::chrono::milliseconds(mReadTimeout);
         for (;;) {
             int running = 0;
-            const CURLMcode mc = curl_multi_perform(multi.get(), &running);
-            if (mc != CURLM_OK) throw IOError(curl_multi_strerror(mc));
+            const CURLMcode mc = tls.curl_multi_perform(multi.get(), &running);
+            if (mc != CURLM_OK) throw IOError(tls.curl_multi_strerror(mc));
             if (!running) break;
             const Clock::time_point now = Clock::now();
             if (!handshakeDone) {
                 curl_off_t at = 0;
-                curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &at);
+                tls.curl_easy_getinfo(c, CURLINFO_APPCONNECT_TIME_T, &at);
                 if (at > 0) {
                     handshakeDone = connected = true;
                     t.lastActivity = now;
@@ -367,23 +369,23 @@ std::string HttpsPost::performPost() {
                 }
                 waitMs = static_cast<int>(std::min<int64_t>(left.count(), 100));
             }
-            if (curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr) != CURLM_OK) {
+            if (tls.curl_multi_poll(multi.get(), nullptr, 0, waitMs, nullptr) != CURLM_OK) {
                 throw IOError("Could not wait for the score server");
             }
         }
         CURLcode result = CURLE_OK;
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg* msg = tls.curl_multi_info_read(multi.get(), &queued)) {
             if (msg->msg == CURLMSG_DONE) result = msg->data.result;
         }
-        curl_multi_remove_handle(multi.get(), c);
+        tls.curl_multi_remove_handle(multi.get(), c);
         if (readTimedOut) throw IOError("Read timed out");
         if (result != CURLE_OK) {
             if (!t.pinError.empty()) throw CertificateError(t.pinError);
-            throw IOError(errorText[0] ? errorText : curl_easy_strerror(result));
+            throw IOError(errorText[0] ? errorText : tls.curl_easy_strerror(result));
         }
         long status = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        tls.curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
         if (status >= 400) {
             t.body.clear();
             throw IOError("Server returned HTTP response code: " + std::to_string(status) + " for URL: " + mURL);

@@ -11,12 +11,14 @@
 #include "game/highscore/HighScoreManager.h"
 #include "net/CertificateError.h"
 #include "net/HttpsPost.h"
+#include "net/TlsLibraries.h"
 #include "support/TempDir.h"
 #include "util/Errors.h"
 
 using namespace quorvel;
 using namespace quorvel::game::highscore;
 using net::HttpsPost;
+using net::TlsLibraries;
 using test::TestCertificate;
 using test::TlsTestServer;
 namespace fs = std::filesystem;
@@ -204,6 +206,56 @@ TEST_F(Upload, BrokenPinnedCertificateOnlyLogs) {
         mLog.lines()[1].rfind("WARNING Error performing post: IllegalStateError: Error converting certificate: ", 0),
         0u);
     EXPECT_EQ(mLog.lines()[2], "WARNING Highscore upload failure, result = ");
+}
+
+TEST_F(Upload, MissingTlsLibraryIsAnUploadError) {
+    // The libraries are opened on first use; one that cannot be opened fails the upload
+    // like a network error, and the certificate check names it.
+    struct RealLibrariesAgain {
+        ~RealLibrariesAgain() { TlsLibraries::useSonames(TlsLibraries::defaultSonames()); }
+    } restore;
+    TlsTestServer server(mPinned);
+    TlsLibraries::Sonames missing = TlsLibraries::defaultSonames();
+    missing.curl = "libquorvel-absent.so.0";
+    TlsLibraries::useSonames(missing);
+    HttpsPost post(server.url());
+    EXPECT_EQ(post.performPost(), "");
+    ASSERT_EQ(mLog.lines().size(), 1u);
+    EXPECT_EQ(
+        mLog.lines()[0].rfind("WARNING Error performing post: IOError: Could not load libquorvel-absent.so.0: ", 0), 0u)
+        << mLog.lines()[0];
+    EXPECT_THROW(HttpsPost::getCert(), IOError);
+    EXPECT_EQ(server.connections(), 0);
+
+    TlsLibraries::useSonames(TlsLibraries::defaultSonames());
+    EXPECT_EQ(post.performPost(), "success\n");
+}
+
+TEST(TlsLibraries, WhatIsMissingIsNamed) {
+    const TlsLibraries::Sonames real = TlsLibraries::defaultSonames();
+    struct Case {
+        TlsLibraries::Sonames sonames;
+        std::string error;  // the start of the message
+    };
+    const Case cases[] = {
+        {{"libquorvel-absent.so.0", real.ssl, real.crypto}, "Could not load libquorvel-absent.so.0: "},
+        // A library that is there but is not libcurl.
+        {{real.crypto, real.ssl, real.crypto}, real.crypto + " has no function curl_global_init"},
+        // libssl must be the one libcurl brought in, never a second one.
+        {{real.curl, "libquorvel-absent.so.0", real.crypto}, real.curl + " is not built on libquorvel-absent.so.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        try {
+            TlsLibraries libraries(c.sonames);
+            ADD_FAILURE() << "loaded";
+        } catch (const IOError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+        }
+    }
+    // Names only: a path could point anywhere.
+    EXPECT_THROW(TlsLibraries({"/tmp/" + real.curl, real.ssl, real.crypto}), IllegalArgumentError);
+    EXPECT_THROW(TlsLibraries({real.curl, real.ssl, "./" + real.crypto}), IllegalArgumentError);
 }
 
 TEST(HttpsPost, BuiltInCertificateAndAddress) {
