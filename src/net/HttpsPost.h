@@ -53,7 +53,9 @@ public:
     // and every certificate in it is the pinned one.
     static void checkServerTrusted(const std::vector<const X509*>& chain);
 
-    // The pinned certificate, parsed on first use; IllegalStateError when the PEM is bad.
+    // The pinned certificate, parsed on first use; IllegalStateError when the PEM is bad,
+    // IOError naming what is missing when the TLS libraries cannot be loaded (they are opened
+    // on first use, see TlsLibraries).
     static const X509* getCert();
 
     // Test seams: pin another certificate (PEM text), back to the built-in one; replace the
