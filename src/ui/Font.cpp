@@ -3,11 +3,14 @@
 #include <GL/gl.h>
 
 #include "tessara/drawable/DrawableInputStream.h"
+#include "tessara/drawable/QuadBatch.h"
 #include "util/Errors.h"
 #include "util/ResourceArchive.h"
 
 namespace quorvel::ui {
 
+using tessara::drawable::QuadBatch;
+using tessara::drawable::TextureCoords;
 using tessara::drawable::TextureManager;
 using tessara::drawable::TextureWrapper;
 
@@ -86,14 +89,33 @@ void Font::drawText(int windowHeight, const std::string& text, int x, int y) con
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    mTexture->getTexture(0, 0).bind();
-    glPushMatrix();
-    glTranslated(double(x), double(windowHeight - y), 0.0);
-    for (unsigned char c : text) drawChar(c);
+    {
+        // One draw for the whole text: on a software renderer each glyph drawn on its own costs
+        // far more than its pixels. The pause draws what an enclosing batch collected first.
+        QuadBatch::Pause pause;
+        const uint32_t texture = mTexture->getTexture(0, 0).getID();
+        const float width = float(mTexture->getWidth());
+        const float hT = float(mCharHeight) / width;
+        const float sh = float(mCharHeight) * mScale;
+        const float bottom = float(windowHeight - y);
+        float left = float(x);
+        for (unsigned char c : text) {
+            const int i = c - kFirstChar;
+            if (i < 0 || i >= kCharCount) continue;
+            const float sw = float(mCharWidths[size_t(i)]) * mScale;
+            if (mPlaced[size_t(i)]) {
+                const CharLocation& loc = mChars[size_t(i)];
+                const float wT = float(mCharWidths[size_t(i)]) / width;
+                QuadBatch::add(texture, left, bottom, left + sw, bottom + sh, 0.0f,
+                               TextureCoords{loc.x, loc.y - hT, loc.x + wT, loc.y});
+            }
+            left = left + sw;
+        }
+        QuadBatch::flush();
+    }
     if (lighting) glEnable(GL_LIGHTING);
     if (alphaTest) glEnable(GL_ALPHA_TEST);
     if (!blend) glDisable(GL_BLEND);
-    glPopMatrix();
 }
 
 void Font::drawChar(int code) const {

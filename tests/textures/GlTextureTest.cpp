@@ -8,6 +8,7 @@
 #include "support/GlFixture.h"
 #include "support/PictureTestSupport.h"
 #include "support/TempDir.h"
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "ui/TextureSet.h"
@@ -78,6 +79,40 @@ TEST_F(Gl, GridDrawsCellsInPlaceWithAlphaTest) {
 
     std::filesystem::create_directories(QUORVEL_TEST_BINARY_DIR "/screenshots");
     win().savePng(QUORVEL_TEST_BINARY_DIR "/screenshots/texture_grid.png");
+}
+
+TEST_F(Gl, GridPiecesShareOneTextureAndOneDrawWhereTheyMakeAGrid) {
+    auto grid = fourCells();
+    // Rows that differ in height between the columns make no grid: each piece keeps its own.
+    std::vector<TextureWrapper::Column> cols(2);
+    cols[0].push_back(solid(16, 16, kRed));
+    cols[0].push_back(solid(16, 8, kGreen));
+    cols[1].push_back(solid(16, 8, kBlue));
+    cols[1].push_back(solid(16, 16, kWhite));
+    auto uneven = std::make_shared<TextureWrapper>(std::move(cols));
+    TextureManager::addTexture("gl_shared", grid);
+    TextureManager::addTexture("gl_uneven", uneven);
+    TextureManager::buildTextures({"gl_shared", "gl_uneven"});
+
+    std::set<uint32_t> gridIds, unevenIds;
+    for (Texture* t : grid->getAllTextures()) gridIds.insert(t->getID());
+    for (Texture* t : uneven->getAllTextures()) unevenIds.insert(t->getID());
+    EXPECT_EQ(gridIds.size(), 1u);
+    EXPECT_EQ(unevenIds.size(), 4u);
+
+    const int64_t before = tessara::drawable::QuadBatch::drawCalls();
+    grid->draw(win(), 100, 50);
+    EXPECT_EQ(tessara::drawable::QuadBatch::drawCalls() - before, 1);
+    uneven->draw(win(), 300, 50);
+    EXPECT_EQ(win().pixel(300 + 8, 50 + 8), kRed);
+    EXPECT_EQ(win().pixel(300 + 8, 50 + 20), kGreen);
+    EXPECT_EQ(win().pixel(300 + 24, 50 + 4), kBlue);
+    EXPECT_EQ(win().pixel(300 + 24, 50 + 16), kWhite);
+
+    // The shared texture goes with the last of its pieces.
+    const uint32_t id = *gridIds.begin();
+    grid->destroy();
+    EXPECT_FALSE(glIsTexture(id));
 }
 
 TEST_F(Gl, TexelRowZeroIsTheBottomOfThePicture) {
@@ -161,7 +196,8 @@ TEST_F(Gl, TextureSetUploadsEachOfItsPiecesOnce) {
         EXPECT_TRUE(glIsTexture(t->getID()));
         ids.insert(t->getID());
     }
-    EXPECT_EQ(ids.size(), pieces.size());
+    // Mesa takes any texture size, so the grid's pieces share one texture.
+    EXPECT_EQ(ids.size(), 2u);
     EXPECT_FALSE(outside->getTexture(0, 0).isInit());  // not one of the set's pictures
 
     // Again: the same GL names kept, and the pictures still draw (a second upload would have no

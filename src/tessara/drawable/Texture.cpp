@@ -181,6 +181,8 @@ void Texture::buildList() {
     glBindTexture(GL_TEXTURE_2D, mID);
     buildPlane(mWidth, mHeight, mTexCoords);
     glEndList();
+    mListWidth = mWidth;
+    mListHeight = mHeight;
     std::vector<uint8_t>().swap(mData);
     mHasData = false;
     mIsInit = true;
@@ -220,9 +222,10 @@ void Texture::buildPlane(int w, int h, const TexCoords& c) {
 
 void Texture::draw(int windowHeight, float x, float y, float z) const {
     if (mIsDeleted) return;
+    // At the size of the upload, as the display list draws it; placed by the size of now.
     if (QuadBatch::isCollecting()) {
         const float left = x, bottom = float(windowHeight) - (y + float(mHeight));
-        QuadBatch::add(mID, left, bottom, left + float(mWidth), bottom + float(mHeight), z, mTexCoords);
+        QuadBatch::add(mID, left, bottom, left + float(mListWidth), bottom + float(mListHeight), z, mTexCoords);
         return;
     }
     glPushMatrix();

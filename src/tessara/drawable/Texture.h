@@ -108,6 +108,9 @@ private:
     std::vector<uint8_t> mData;
     bool mHasData = false;
     uint32_t mDisplayList = 0;
+    // The drawn size the display list was built with.
+    int32_t mListWidth = 0;
+    int32_t mListHeight = 0;
     bool mIsInit = false;
     bool mIsDeleted = false;
     TexCoords mTexCoords;

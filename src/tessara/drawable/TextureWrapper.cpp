@@ -1,9 +1,15 @@
 #include "tessara/drawable/TextureWrapper.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
 
@@ -17,6 +23,15 @@ int clampedSum(int64_t v) {
 
 [[noreturn]] void outside(int c, int r) {
     throw IndexError("Texture grid index [" + std::to_string(c) + "][" + std::to_string(r) + "] out of range");
+}
+
+// Whether the GL takes textures whose sides are not powers of two (GL 2.0, or the extension
+// before it).
+bool takesAnySize() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version && std::atoi(version) >= 2) return true;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && std::strstr(extensions, "GL_ARB_texture_non_power_of_two");
 }
 }  // namespace
 
@@ -127,8 +142,60 @@ void TextureWrapper::setSize(int w, int h) {
 }
 
 void TextureWrapper::init() {
+    if (initAsOneTexture()) return;
     for (Column& col : mTextures)
         for (Texture& t : col) t.init();
+}
+
+bool TextureWrapper::initAsOneTexture() {
+    if (mTextures.empty() || mTextures[0].empty() || (mTextures.size() == 1 && mTextures[0].size() == 1)) return false;
+    // The pieces must make a grid: one texel width for a column, one texel height for a row.
+    const size_t rows = mTextures[0].size();
+    int64_t width = 0, height = 0;
+    for (const Column& col : mTextures) {
+        if (col.size() != rows) return false;
+        for (size_t r = 0; r < rows; ++r) {
+            const Texture& t = col[r];
+            if (t.isInit() || !t.hasData() || t.getDimensionX() != col[0].getDimensionX() ||
+                t.getDimensionY() != mTextures[0][r].getDimensionY())
+                return false;
+        }
+        width += col[0].getDimensionX();
+    }
+    for (const Texture& t : mTextures[0]) height += t.getDimensionY();
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (width > maxSide || height > maxSide || !takesAnySize()) return false;
+
+    auto page = std::make_shared<SharedTextureName>();
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    page->id = id;
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(width), GLsizei(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Texel rows run from the bottom up, so row 0 (the top) lies at the texture's top.
+    int64_t x = 0;
+    for (Column& col : mTextures) {
+        int64_t y = height;
+        for (Texture& t : col) {
+            y -= t.getDimensionY();
+            glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), t.getDimensionX(), t.getDimensionY(), GL_RGBA,
+                            GL_UNSIGNED_BYTE, t.getData().data());
+            const Texture::TexCoords& own = t.getTexCoords();
+            const double sx = double(t.getDimensionX()), sy = double(t.getDimensionY());
+            Texture::TexCoords c;
+            c.s0 = float((double(x) + double(own.s0) * sx) / double(width));
+            c.s1 = float((double(x) + double(own.s1) * sx) / double(width));
+            c.t0 = float((double(y) + double(own.t0) * sy) / double(height));
+            c.t1 = float((double(y) + double(own.t1) * sy) / double(height));
+            t.initInPage(page, c);
+        }
+        x += col[0].getDimensionX();
+    }
+    return true;
 }
 
 void TextureWrapper::destroy() {
@@ -137,6 +204,8 @@ void TextureWrapper::destroy() {
 }
 
 void TextureWrapper::draw(int windowHeight, float x, float y, float z) const {
+    // Pieces that share one texture go to the GL as one draw.
+    QuadBatch::Scope batch;
     for (size_t c = 0; c < mTextures.size(); ++c) {
         const Column& col = mTextures[c];
         float yc = y;
@@ -153,6 +222,7 @@ void TextureWrapper::drawMeeting(int windowHeight, float x, float y, float z, in
                                  int clipH) const {
     const float left = float(clipX), top = float(clipY);
     const float right = float(int64_t(clipX) + clipW), bottom = float(int64_t(clipY) + clipH);
+    QuadBatch::Scope batch;
     for (size_t c = 0; c < mTextures.size(); ++c) {
         const Column& col = mTextures[c];
         if (col.empty()) outside(int(c), 0);
@@ -172,6 +242,7 @@ void TextureWrapper::draw(int windowHeight, int x, int y, int w, int h) const {
     float fy = float(h) / float(getHeight());
     int cx = x;
     int cw = 0;
+    QuadBatch::Scope batch;
     for (const Column& col : mTextures) {
         int cy = y;
         for (const Texture& t : col) {

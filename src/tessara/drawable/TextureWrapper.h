@@ -41,6 +41,8 @@ public:
     void setHeight(int h);
     void setSize(int w, int h);
 
+    // Uploads every piece. Where the GL takes any texture size, the pieces of a grid share one
+    // texture, so that the whole picture is drawn in one call.
     void init();
     void destroy();
 
@@ -53,6 +55,9 @@ public:
     void drawMeeting(int windowHeight, float x, float y, float z, int clipX, int clipY, int clipW, int clipH) const;
 
 private:
+    // Uploads the pieces into one texture; false (nothing done) where they do not fit one.
+    bool initAsOneTexture();
+
     std::vector<Column> mTextures;
 };
 
