@@ -18,6 +18,7 @@ struct State {
     bool coloured = false;
     float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<float> vertices;
+    std::vector<GLuint> indices;  // 0 1 2 2 1 3 for each picture, kept from flush to flush
     int64_t drawCalls = 0;
 };
 
@@ -55,12 +56,11 @@ void QuadBatch::add(uint32_t texture, float x0, float y0, float x1, float y1, fl
     if (!s.vertices.empty() && (texture != s.texture || s.coloured != s.colouredRun)) flush();
     s.texture = texture;
     s.colouredRun = s.coloured;
-    // The two triangles of the strip a single picture is drawn with, in its order.
+    // The corners of the strip a single picture is drawn with, in its order; flush draws its two
+    // triangles.
     vertex(s, x1, y1, z, c.s1, c.t1);
     vertex(s, x0, y1, z, c.s0, c.t1);
     vertex(s, x1, y0, z, c.s1, c.t0);
-    vertex(s, x1, y0, z, c.s1, c.t0);
-    vertex(s, x0, y1, z, c.s0, c.t1);
     vertex(s, x0, y0, z, c.s0, c.t0);
 }
 
@@ -81,7 +81,13 @@ void QuadBatch::flush() {
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
     }
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(s.vertices.size() / kFloatsPerVertex));
+    // Each picture's four corners are shaded once and shared by its two triangles.
+    const size_t quads = s.vertices.size() / (4 * kFloatsPerVertex);
+    while (s.indices.size() < quads * 6) {
+        const GLuint first = GLuint(s.indices.size() / 6 * 4);
+        s.indices.insert(s.indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, s.indices.data());
     glPopClientAttrib();
     ++s.drawCalls;
     s.vertices.clear();
