@@ -3,12 +3,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "platform/GlFramebuffer.h"
 #include "tessara/drawable/DefaultAnimation.h"
+#include "tessara/drawable/PixelExact.h"
 #include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/FloatToInt.h"
 
@@ -324,12 +324,7 @@ void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x
     drawable::QuadBatch::Scope batch;
     // Drawn texel for pixel (no turn, no scale, whole-pixel shifts), filtering only costs time:
     // the nearest texel is the one linear filtering gives there.
-    GLfloat m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    bool oneToOne = m[0] == 1.0f && m[5] == 1.0f && m[10] == 1.0f && m[15] == 1.0f;
-    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 11}) oneToOne = oneToOne && m[i] == 0.0f;
-    for (int i : {12, 13}) oneToOne = oneToOne && m[i] == std::floor(m[i]);
-    const GLint filter = oneToOne ? GL_NEAREST : GL_LINEAR;
+    const GLint filter = drawable::isPixelExact() ? GL_NEAREST : GL_LINEAR;
     if (filter != mFilter) {
         drawable::QuadBatch::flush();
         glBindTexture(GL_TEXTURE_2D, mTexture);

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <iostream>
 
+#include "tessara/drawable/PixelExact.h"
+#include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 
 namespace quorvel::ui {
 
+using tessara::drawable::QuadBatch;
 using tessara::drawable::TextureManager;
+using tessara::drawable::TextureWrapper;
 using widgets::Button;
 using widgets::Label;
 
@@ -27,12 +31,34 @@ void Screen::drawBackground(Window& window, const Rectangle& covered) {
         std::cout << "Null background: " << mBGTexture << std::endl;
         return;
     }
+    // An opaque background drawn texel for pixel gives the same pixels without the alpha test and
+    // reading the nearest texel, and a software renderer fills those far faster.
+    bool plain = bg->isOpaque() && bg->isTexelSized() && !glIsEnabled(GL_LIGHTING) && tessara::drawable::isPixelExact();
+    if (plain) {
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        plain = colour[3] == 1.0f;
+    }
+    bg->setNearest(plain);
+    const bool alphaTest = plain && glIsEnabled(GL_ALPHA_TEST);
+    if (alphaTest) {
+        QuadBatch::flush();
+        glDisable(GL_ALPHA_TEST);
+    }
+    drawBackgroundPicture(window, *bg, covered);
+    if (alphaTest) {
+        QuadBatch::flush();
+        glEnable(GL_ALPHA_TEST);
+    }
+}
+
+void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, const Rectangle& covered) {
     const int ww = window.getWidth(), wh = window.getHeight();
     auto clampTo = [](int64_t v, int32_t hi) { return int32_t(std::clamp<int64_t>(v, 0, std::max(hi, 0))); };
     const int32_t x0 = clampTo(covered.x, ww), y0 = clampTo(covered.y, wh);
     const int32_t x1 = clampTo(int64_t(covered.x) + covered.w, ww), y1 = clampTo(int64_t(covered.y) + covered.h, wh);
     if (x0 >= x1 || y0 >= y1) {
-        bg->draw(wh, 0.0f, 0.0f, 0.0f);
+        bg.draw(wh, 0.0f, 0.0f, 0.0f);
         return;
     }
     // The picture is drawn whole under a scissor for each strip around the covered rectangle,
@@ -42,7 +68,7 @@ void Screen::drawBackground(Window& window, const Rectangle& covered) {
     for (const Rectangle& s : strips) {
         if (s.w <= 0 || s.h <= 0) continue;
         glScissor(s.x, wh - s.y - s.h, s.w, s.h);
-        bg->drawMeeting(wh, 0.0f, 0.0f, 0.0f, s.x, s.y, s.w, s.h);
+        bg.drawMeeting(wh, 0.0f, 0.0f, 0.0f, s.x, s.y, s.w, s.h);
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -97,6 +97,7 @@ protected:
 
 private:
     void drawBackground(Window& window, const Rectangle& covered);
+    void drawBackgroundPicture(Window& window, const tessara::drawable::TextureWrapper& bg, const Rectangle& covered);
 };
 
 }  // namespace quorvel::ui

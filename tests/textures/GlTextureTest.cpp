@@ -115,6 +115,41 @@ TEST_F(Gl, GridPiecesShareOneTextureAndOneDrawWhereTheyMakeAGrid) {
     EXPECT_FALSE(glIsTexture(id));
 }
 
+TEST_F(Gl, OpaquePictureReadsTheNearestTexelWithTheSamePixels) {
+    // A picture of texels that all differ from their neighbours, in two columns and two rows.
+    auto texel = [](int x, int y) { return rgba(uint8_t(x * 37), uint8_t(y * 53), uint8_t((x ^ y) * 29)); };
+    std::vector<TextureWrapper::Column> cols(2);
+    cols[0].push_back(makeTexture(32, 16, 32, 16, texel));
+    cols[0].push_back(makeTexture(32, 8, 32, 8, texel));
+    cols[1].push_back(makeTexture(16, 16, 16, 16, texel));
+    cols[1].push_back(makeTexture(16, 8, 16, 8, texel));
+    auto picture = std::make_shared<TextureWrapper>(std::move(cols));
+    auto seeThrough = fourCells();
+    TextureManager::addTexture("gl_opaque", picture);
+    TextureManager::addTexture("gl_see_through", seeThrough);
+    TextureManager::buildTextures({"gl_opaque", "gl_see_through"});
+    EXPECT_TRUE(picture->isOpaque());
+    EXPECT_FALSE(seeThrough->isOpaque());
+    EXPECT_TRUE(picture->isTexelSized());
+
+    picture->draw(win(), 100, 50);
+    ASSERT_TRUE(picture->setNearest(true));
+    picture->draw(win(), 200, 50);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 48; ++x)
+            ASSERT_EQ(win().pixel(200 + x, 50 + y), win().pixel(100 + x, 50 + y)) << x << "," << y;
+    EXPECT_TRUE(picture->setNearest(false));
+
+    picture->setSize(96, 48);
+    EXPECT_FALSE(picture->isTexelSized());
+    // Pictures that share an atlas page keep its filtering.
+    auto paged = std::make_shared<TextureWrapper>(solid(16, 16, kGreen));
+    TextureManager::addTexture("gl_paged", paged);
+    TextureManager::buildAtlas({"gl_paged"});
+    EXPECT_TRUE(paged->getTexture(0, 0).isInPage());
+    EXPECT_FALSE(paged->setNearest(true));
+}
+
 TEST_F(Gl, TexelRowZeroIsTheBottomOfThePicture) {
     auto g =
         std::make_shared<TextureWrapper>(makeTexture(16, 16, 16, 16, [](int, int y) { return y < 8 ? kRed : kBlue; }));

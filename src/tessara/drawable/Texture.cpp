@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -183,6 +184,9 @@ void Texture::buildList() {
     glEndList();
     mListWidth = mWidth;
     mListHeight = mHeight;
+    mOpaque = mHasData;
+    const size_t texels = std::min(mData.size(), size_t(4) * size_t(mDimensionX) * size_t(mDimensionY));
+    for (size_t i = 3; mOpaque && i < texels; i += 4) mOpaque = mData[i] == 255;
     std::vector<uint8_t>().swap(mData);
     mHasData = false;
     mIsInit = true;

@@ -83,6 +83,8 @@ public:
     uint32_t getDisplayList() const { return mDisplayList; }
     const TexCoords& getTexCoords() const { return mTexCoords; }
     bool isInPage() const { return mPage != nullptr; }
+    // True when every texel uploaded was fully opaque.
+    bool isOpaque() const { return mOpaque; }
     const std::vector<uint8_t>& getData() const { return mData; }
 
     void setWidth(int32_t w) { mWidth = w; }
@@ -113,6 +115,7 @@ private:
     int32_t mListHeight = 0;
     bool mIsInit = false;
     bool mIsDeleted = false;
+    bool mOpaque = false;
     TexCoords mTexCoords;
     std::shared_ptr<SharedTextureName> mPage;
 };

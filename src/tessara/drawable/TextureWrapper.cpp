@@ -195,6 +195,42 @@ bool TextureWrapper::initAsOneTexture() {
         }
         x += col[0].getDimensionX();
     }
+    mOneTexture = true;
+    return true;
+}
+
+bool TextureWrapper::isOpaque() const {
+    if (mTextures.empty()) return false;
+    for (const Column& col : mTextures) {
+        if (col.empty()) return false;
+        for (const Texture& t : col)
+            if (!t.isOpaque()) return false;
+    }
+    return true;
+}
+
+bool TextureWrapper::isTexelSized() const {
+    for (const Column& col : mTextures)
+        for (const Texture& t : col)
+            if (t.getWidth() != t.getDimensionX() || t.getHeight() != t.getDimensionY()) return false;
+    return true;
+}
+
+bool TextureWrapper::setNearest(bool nearest) {
+    for (const Column& col : mTextures)
+        for (const Texture& t : col)
+            if (!t.isInit() || t.isDeleted() || (t.isInPage() && !mOneTexture)) return false;
+    if (nearest == mNearest) return true;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    QuadBatch::flush();
+    for (const Column& col : mTextures)
+        for (const Texture& t : col) {
+            glBindTexture(GL_TEXTURE_2D, t.getID());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            if (mOneTexture) break;
+        }
+    mNearest = nearest;
     return true;
 }
 

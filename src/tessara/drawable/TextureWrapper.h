@@ -46,6 +46,14 @@ public:
     void init();
     void destroy();
 
+    // True when every piece was uploaded fully opaque.
+    bool isOpaque() const;
+    // True when every piece is drawn at its texture's size (one texel a pixel when unscaled).
+    bool isTexelSized() const;
+    // Reads the nearest texel instead of filtering, where the picture's textures are its own
+    // (not shared with other pictures); false where they are not.
+    bool setNearest(bool nearest);
+
     // The whole picture at its own size, top-left corner at window pixel (x, y), depth z.
     void draw(int windowHeight, float x, float y, float z) const;
     // The whole picture stretched to w x h, top-left corner at (x, y), depth 0.
@@ -59,6 +67,8 @@ private:
     bool initAsOneTexture();
 
     std::vector<Column> mTextures;
+    bool mOneTexture = false;  // the pieces share a texture of the picture's own
+    bool mNearest = false;
 };
 
 }  // namespace quorvel::tessara::drawable
