@@ -212,12 +212,14 @@ int AbstractMazeRenderer::getLightNumber(int i) { return (i >= 0 && i < kMaxLigh
 double AbstractMazeRenderer::degreesToRadians(double d) { return d / 180.0 * std::numbers::pi; }
 
 Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
-    // A turned maze leaves the background visible in places that change every frame.
-    if (!mMaze || mRotation != 0.0f) return Rectangle();
+    if (!mMaze) return Rectangle();
     // Under spotlights with a stencil buffer the black rectangle behind the lit discs covers
-    // the maze's place; otherwise the maze's own floor does.
+    // the maze's place, turned or not (it is drawn before the turn); otherwise the maze's own
+    // floor does.
     if (!mSpotlights.empty() && Quorvel::isStencilSupported())
         return Rectangle(getMazeX(), getMazeY(), getMazeWidth(), getMazeHeight());
+    // A turned maze leaves the background visible in places that change every frame.
+    if (mRotation != 0.0f) return Rectangle();
     // The cells' floor tiles fill the drawing from the first cell's corner to the far corner of
     // the last, as far as the drawing reaches: at a scale that leaves whole pixels over, the tiles
     // fall short of the drawing's rectangle.

@@ -42,7 +42,7 @@ struct CoverCase {
 
 // Square mazes that fill the area's width or leave a border, mazes lower or narrower than the
 // area, shifted mazes (one partly off the window), a shrunk one, a turned one, and the torch with
-// and without a stencil buffer; the locales' floor tiles in turn.
+// and without a stencil buffer (turned too); the locales' floor tiles in turn.
 const CoverCase kCases[] = {
     {"fills", 10, 10, 0, 0, 1.0f, 0.0f, false, true, 0},
     {"border7", 7, 7, 0, 0, 1.0f, 0.0f, false, true, 1},
@@ -57,6 +57,7 @@ const CoverCase kCases[] = {
     {"turned", 20, 20, 0, 0, 0.85f, 30.0f, false, true, 0},
     {"torch_stencil", 38, 38, 4, -3, 1.0f, 0.0f, true, true, 1},
     {"torch_lights", 38, 38, 4, -3, 1.0f, 0.0f, true, false, 2},
+    {"turned_torch_stencil", 38, 38, 4, -3, 1.0f, 30.0f, true, true, 3},
 };
 
 class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {
