@@ -156,8 +156,10 @@ bool TextureWrapper::initAsOneTexture() {
         if (col.size() != rows) return false;
         for (size_t r = 0; r < rows; ++r) {
             const Texture& t = col[r];
+            // A piece short of pixels is left to its own upload, which refuses it.
             if (t.isInit() || !t.hasData() || t.getDimensionX() != col[0].getDimensionX() ||
-                t.getDimensionY() != mTextures[0][r].getDimensionY())
+                t.getDimensionY() != mTextures[0][r].getDimensionY() ||
+                t.getData().size() < size_t(4) * size_t(t.getDimensionX()) * size_t(t.getDimensionY()))
                 return false;
         }
         width += col[0].getDimensionX();
@@ -223,12 +225,14 @@ bool TextureWrapper::setNearest(bool nearest) {
     if (nearest == mNearest) return true;
     const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
     QuadBatch::flush();
+    uint32_t last = 0;
     for (const Column& col : mTextures)
         for (const Texture& t : col) {
-            glBindTexture(GL_TEXTURE_2D, t.getID());
+            if (t.getID() == last) continue;  // the pieces of one texture
+            last = t.getID();
+            glBindTexture(GL_TEXTURE_2D, last);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            if (mOneTexture) break;
         }
     mNearest = nearest;
     return true;
