@@ -43,9 +43,11 @@ struct Loaded {
     std::exception_ptr failure;
 };
 
+// Never destroyed: the libraries stay loaded for the whole run, and objects that outlive this
+// file's statics (the pinned certificate, freed at exit) still free through a table.
 Loaded& loaded() {
-    static Loaded l;
-    return l;
+    static Loaded* l = new Loaded();
+    return *l;
 }
 
 }  // namespace
