@@ -71,6 +71,8 @@ void Font::build() {
 }
 
 void Font::drawText(int windowHeight, const std::string& text, int x, int y, float r, float g, float b, float a) const {
+    // What an enclosing batch collected is drawn in the colour it was collected under.
+    QuadBatch::flush();
     glColor4f(r, g, b, a);
     drawText(windowHeight, text, x, y);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -80,6 +82,8 @@ void Font::drawText(int windowHeight, const std::string& text, int x, int y) con
     if (!mTexture) throw IllegalStateError("Font drawn before build");
     // A texture the registry has deleted may have handed its GL name on: draw nothing with it.
     if (mTexture->getTexture(0, 0).isDeleted()) return;
+    // What an enclosing batch collected is drawn before the state changes below.
+    QuadBatch::Pause pause;
     const bool lighting = glIsEnabled(GL_LIGHTING);
     const bool blend = glIsEnabled(GL_BLEND);
     const bool alphaTest = glIsEnabled(GL_ALPHA_TEST);
@@ -89,59 +93,40 @@ void Font::drawText(int windowHeight, const std::string& text, int x, int y) con
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    {
-        // One draw for the whole text: on a software renderer each glyph drawn on its own costs
-        // far more than its pixels. The pause draws what an enclosing batch collected first.
-        QuadBatch::Pause pause;
-        const uint32_t texture = mTexture->getTexture(0, 0).getID();
-        const float width = float(mTexture->getWidth());
-        const float hT = float(mCharHeight) / width;
-        const float sh = float(mCharHeight) * mScale;
-        const float bottom = float(windowHeight - y);
-        float left = float(x);
-        for (unsigned char c : text) {
-            const int i = c - kFirstChar;
-            if (i < 0 || i >= kCharCount) continue;
-            const float sw = float(mCharWidths[size_t(i)]) * mScale;
-            if (mPlaced[size_t(i)]) {
-                const CharLocation& loc = mChars[size_t(i)];
-                const float wT = float(mCharWidths[size_t(i)]) / width;
-                QuadBatch::add(texture, left, bottom, left + sw, bottom + sh, 0.0f,
-                               TextureCoords{loc.x, loc.y - hT, loc.x + wT, loc.y});
-            }
-            left = left + sw;
-        }
-        QuadBatch::flush();
-    }
+    // One draw for the whole text: on a software renderer each glyph drawn on its own costs far
+    // more than its pixels.
+    float left = float(x);
+    for (unsigned char c : text) left += addGlyph(c, left, float(windowHeight - y));
+    QuadBatch::flush();
     if (lighting) glEnable(GL_LIGHTING);
     if (alphaTest) glEnable(GL_ALPHA_TEST);
     if (!blend) glDisable(GL_BLEND);
 }
 
 void Font::drawChar(int code) const {
+    if (!mTexture) return;
+    QuadBatch::Pause pause;
+    const float advance = addGlyph(code, 0.0f, 0.0f);
+    QuadBatch::flush();
+    glTranslatef(advance, 0.0f, 0.0f);
+}
+
+float Font::addGlyph(int code, float left, float bottom) const {
     const int i = code - kFirstChar;
-    if (i < 0 || i >= kCharCount || !mTexture) return;
-    const float width = float(mTexture->getWidth());
-    const float wT = float(mCharWidths[size_t(i)]) / width;
-    const float hT = float(mCharHeight) / width;
+    if (i < 0 || i >= kCharCount) return 0.0f;
     const float sw = float(mCharWidths[size_t(i)]) * mScale;
-    const float sh = float(mCharHeight) * mScale;
     // A glyph that did not fit into the texture draws nothing but still advances, so that text
     // keeps the width getWidth gives it.
     if (mPlaced[size_t(i)]) {
+        const float width = float(mTexture->getWidth());
+        const float wT = float(mCharWidths[size_t(i)]) / width;
+        const float hT = float(mCharHeight) / width;
+        const float sh = float(mCharHeight) * mScale;
         const CharLocation& loc = mChars[size_t(i)];
-        glBegin(GL_QUADS);
-        glTexCoord2f(loc.x, loc.y);
-        glVertex2f(0.0f, sh);
-        glTexCoord2f(loc.x, loc.y - hT);
-        glVertex2f(0.0f, 0.0f);
-        glTexCoord2f(loc.x + wT, loc.y - hT);
-        glVertex2f(sw, 0.0f);
-        glTexCoord2f(loc.x + wT, loc.y);
-        glVertex2f(sw, sh);
-        glEnd();
+        QuadBatch::add(mTexture->getTexture(0, 0).getID(), left, bottom, left + sw, bottom + sh, 0.0f,
+                       TextureCoords{loc.x, loc.y - hT, loc.x + wT, loc.y});
     }
-    glTranslatef(sw, 0.0f, 0.0f);
+    return sw;
 }
 
 int Font::getWidth(const std::string& text) const {

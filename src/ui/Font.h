@@ -70,7 +70,7 @@ public:
         drawText(window.getHeight(), text, x, y, float(color.r), float(color.g), float(color.b), float(color.a));
     }
     // Draws one glyph with its bottom-left corner at the current GL origin and moves the origin
-    // right by its scaled advance; drawText's inner step.
+    // right by its scaled advance.
     void drawChar(int code) const;
 
     // Pixel width of text at the current scale (the scaled advances summed, then truncated).
@@ -101,6 +101,9 @@ public:
 
 private:
     Font() = default;
+    // Hands glyph `code` to the quad batch with its bottom-left corner at (left, bottom); returns
+    // its scaled advance (0 for a code the font lacks).
+    float addGlyph(int code, float left, float bottom) const;
 
     tessara::drawable::TextureManager::Grid mTexture;
     std::array<CharLocation, kCharCount> mChars{};
