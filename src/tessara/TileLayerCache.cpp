@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 
 #include "platform/GlFramebuffer.h"
 #include "tessara/drawable/DefaultAnimation.h"
@@ -352,6 +354,52 @@ void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x
     if (!mPendingCells.empty()) ++mPendingFrames;
 }
 
+bool TileLayerCache::markReachedCorners(int x, float bottom) const {
+    std::vector<Cone>& cones = mCones;
+    cones.clear();
+    GLint maxLights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+    for (GLint i = 0; i < maxLights; ++i) {
+        const GLenum light = GLenum(GL_LIGHT0 + i);
+        if (!glIsEnabled(light)) continue;
+        GLfloat position[4], direction[3], cutoff = 180.0f;
+        glGetLightfv(light, GL_POSITION, position);
+        glGetLightfv(light, GL_SPOT_DIRECTION, direction);
+        glGetLightfv(light, GL_SPOT_CUTOFF, &cutoff);
+        // A light from afar or shining all round may reach everything.
+        if (position[3] == 0.0f || !(cutoff < 90.0f)) return false;
+        const double length = std::sqrt(double(direction[0]) * direction[0] + double(direction[1]) * direction[1] +
+                                        double(direction[2]) * direction[2]);
+        if (!(length > 0.0)) return false;
+        cones.push_back({position[0] / double(position[3]), position[1] / double(position[3]),
+                         position[2] / double(position[3]), direction[0] / length, direction[1] / length,
+                         direction[2] / length, std::cos(double(cutoff) * std::numbers::pi / 180.0)});
+    }
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const int across = mColumns + 1, down = mRows + 1;
+    const int pictureHeight = mRows * mTileHeight;
+    mReached.assign(size_t(across) * size_t(down), 0);
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column) {
+            // The corner where the GL lights it: in eye space.
+            const double vx = double(x + column * mTileWidth);
+            const double vy = double(bottom) + double(pictureHeight - row * mTileHeight);
+            const double ex = m[0] * vx + m[4] * vy + m[12], ey = m[1] * vx + m[5] * vy + m[13];
+            const double ez = m[2] * vx + m[6] * vy + m[14];
+            for (const Cone& c : cones) {
+                const double tx = ex - c.px, ty = ey - c.py, tz = ez - c.pz;
+                const double distance = std::sqrt(tx * tx + ty * ty + tz * tz);
+                // A margin for the GL's rounding: a corner just outside counts as reached.
+                if (distance < 1e-6 || (tx * c.dx + ty * c.dy + tz * c.dz) / distance >= c.cosCutoff - 1e-3) {
+                    mReached[size_t(row) * size_t(across) + size_t(column)] = 1;
+                    break;
+                }
+            }
+        }
+    return true;
+}
+
 void TileLayerCache::drawLit(int x, float bottom) const {
     const float sw = float(mTextureWidth), sh = float(mTextureHeight);
     const int pictureHeight = mRows * mTileHeight;
@@ -365,13 +413,48 @@ void TileLayerCache::drawLit(int x, float bottom) const {
             const int px = column * mTileWidth, low = pictureHeight - row * mTileHeight;
             mGrid.insert(mGrid.end(), {float(x + px), bottom + float(low), 0.0f, float(px) / sw, float(low) / sh});
         }
+    // Cells with a corner a spotlight may reach get a quad of their own. The GL gives every other
+    // corner the same colour (no light reaches it), so the cells in the dark go in rectangles
+    // as large as they make: the same pixels, without the cost of thousands of small triangles.
+    const bool dark = markReachedCorners(x, bottom);
+    auto reached = [&](int row, int column) {
+        if (!dark) return true;
+        auto at = [&](int r, int c) { return mReached[size_t(r) * size_t(across) + size_t(c)] != 0; };
+        return at(row, column) || at(row, column + 1) || at(row + 1, column) || at(row + 1, column + 1);
+    };
     mIndices.clear();
-    for (int row = 0; row < mRows; ++row)
-        for (int column = 0; column < mColumns; ++column) {
-            const GLuint topLeft = GLuint(row * across + column), topRight = topLeft + 1;
-            const GLuint bottomLeft = topLeft + GLuint(across), bottomRight = bottomLeft + 1;
-            mIndices.insert(mIndices.end(), {topRight, topLeft, bottomRight, bottomRight, topLeft, bottomLeft});
+    auto addQuad = [&](int row0, int column0, int row1, int column1) {
+        const GLuint topLeft = GLuint(row0 * across + column0), topRight = GLuint(row0 * across + column1);
+        const GLuint bottomLeft = GLuint(row1 * across + column0), bottomRight = GLuint(row1 * across + column1);
+        mIndices.insert(mIndices.end(), {topRight, topLeft, bottomRight, bottomRight, topLeft, bottomLeft});
+    };
+    // Dark runs of a row, grown downward while the next row has the same run.
+    struct Run {
+        int first, last, top;
+    };
+    std::vector<Run> open, next;
+    for (int row = 0; row <= mRows; ++row) {
+        next.clear();
+        for (int column = 0; row < mRows && column < mColumns;) {
+            if (reached(row, column)) {
+                addQuad(row, column, row + 1, column + 1);
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < mColumns && !reached(row, column)) ++column;
+            int top = row;
+            for (auto it = open.begin(); it != open.end(); ++it)
+                if (it->first == first && it->last == column) {
+                    top = it->top;
+                    open.erase(it);
+                    break;
+                }
+            next.push_back({first, column, top});
         }
+        for (const Run& r : open) addQuad(r.top, r.first, row, r.last);
+        open.swap(next);
+    }
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);

@@ -69,6 +69,9 @@ private:
     bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const;
     // The picture as one rectangle per cell, corners shared, its bottom edge at window row `bottom`.
     void drawLit(int x, float bottom) const;
+    // Marks in mReached the grid corners (x, bottom: the picture's bottom-left corner) that a
+    // spotlight of the GL's lights may reach; false when the lights are not all spotlights.
+    bool markReachedCorners(int x, float bottom) const;
     bool allocate(int width, int height);
     // Draws the cell over the picture until it goes in; `clear` clears it in the picture.
     void defer(int cell, int pictureHeight, bool clear);
@@ -107,6 +110,11 @@ private:
     // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
+    mutable std::vector<uint8_t> mReached;
+    struct Cone {  // a spotlight in eye space: where it stands, where it shines, how wide
+        double px, py, pz, dx, dy, dz, cosCutoff;
+    };
+    mutable std::vector<Cone> mCones;
     // The texture's filter (GL_NEAREST or GL_LINEAR), set as the drawing needs.
     int mFilter = 0;
     int mLastRedrawn = 0;

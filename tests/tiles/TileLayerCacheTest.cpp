@@ -87,11 +87,12 @@ protected:
     }
 
     // What lies under the map, then the map; the region the map covers, read back.
-    // Turned by `degrees` about the window's corner when asked.
-    std::vector<uint32_t> frame(BasicTileRenderer& r, float degrees = 0.0f) {
+    // Turned by `degrees` about the window's corner, or moved, when asked.
+    std::vector<uint32_t> frame(BasicTileRenderer& r, float degrees = 0.0f, float right = 0.0f, float up = 0.0f) {
         GlWindow& win = *sWindow;
         win.clear();
         glRotatef(degrees, 0.0f, 0.0f, 1.0f);
+        glTranslatef(right, up, 0.0f);
         TextureManager::getTexture("cache_under")->draw(win.getHeight(), 0, 0, 300, 300);
         r.drawMap(win);
         std::vector<uint32_t> px(300 * 260);
@@ -210,6 +211,56 @@ TEST_F(TileLayerCacheTest, TilesThePictureCannotHoldAreDrawnOneByOne) {
     partial.updateMap();
     frame(partial);
     EXPECT_FALSE(partial.drewFromTileCache());
+}
+
+// Under the GL's spotlights the picture is lit at the cells' corners as the tiles are, also
+// where it is drawn in large pieces away from the lights, moved or not, and with no light on it.
+TEST_F(TileLayerCacheTest, UnderSpotlightsThePictureIsLitAsTheTilesAre) {
+    mMap = std::make_shared<TileMap>(mSet, std::make_shared<SpriteSet>(), 9, 8);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 8; ++y) mMap->addTile(x, y, std::make_shared<TileInstance>("floor", (x + y) % 2));
+    mMap->addTile(2, 3, std::make_shared<TileInstance>("wall", 0));
+    mMap->addTile(7, 1, std::make_shared<TileInstance>("wall", 0));
+    BasicTileRenderer cached(300, 260, mMap);
+    cached.setTileCacheEnabled(true);
+    cached.center();
+    cached.updateMap();
+    frame(cached);
+    ASSERT_TRUE(cached.drewFromTileCache());
+
+    const int wh = sWindow->getHeight();
+    auto spot = [&](GLenum light, float x, float y, float height) {
+        const GLfloat position[] = {x, float(wh) - y, height, 1.0f}, direction[] = {0.0f, 0.0f, -1.0f};
+        const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glLoadIdentity();
+        glEnable(light);
+        glLightfv(light, GL_DIFFUSE, white);
+        glLightfv(light, GL_POSITION, position);
+        glLightfv(light, GL_SPOT_DIRECTION, direction);
+        glLightf(light, GL_SPOT_CUTOFF, 45.0f);
+    };
+    glEnable(GL_LIGHTING);
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1, right, up;
+    };
+    const Case cases[] = {{"two lights", 90, 70, 230, 180, 0, 0},
+                          {"two lights, the map moved", 90, 70, 230, 180, -37, 21},
+                          {"lights away from the map", 700, 500, 650, 550, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        spot(GL_LIGHT0, c.x0, c.y0, 40.0f);
+        spot(GL_LIGHT1, c.x1, c.y1, 30.0f);
+        const auto lit = frame(cached, 0.0f, c.right, c.up);
+        EXPECT_TRUE(cached.drewFromTileCache());
+        BasicTileRenderer plain(300, 260, mMap);
+        plain.center();
+        plain.updateMap();
+        EXPECT_EQ(lit, frame(plain, 0.0f, c.right, c.up));
+    }
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHT1);
+    glDisable(GL_LIGHTING);
 }
 
 // Run by its own test entry with Mesa's framebuffer objects switched off.
