@@ -218,8 +218,6 @@ Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
     // floor does.
     if (!mSpotlights.empty() && Quorvel::isStencilSupported())
         return Rectangle(getMazeX(), getMazeY(), getMazeWidth(), getMazeHeight());
-    // A turned maze leaves the background visible in places that change every frame.
-    if (mRotation != 0.0f) return Rectangle();
     // The cells' floor tiles fill the drawing from the first cell's corner to the far corner of
     // the last, as far as the drawing reaches: at a scale that leaves whole pixels over, the tiles
     // fall short of the drawing's rectangle.
@@ -229,7 +227,53 @@ Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
     const int32_t x0 = std::max(first.x, 0), y0 = std::max(first.y, 0);
     const int32_t x1 = std::min(last.x, getMazeWidth()), y1 = std::min(last.y, getMazeHeight());
     if (x1 <= x0 || y1 <= y0) return Rectangle();
-    return Rectangle(left + x0, top + y0, x1 - x0, y1 - y0);
+    if (mRotation == 0.0f) return Rectangle(left + x0, top + y0, x1 - x0, y1 - y0);
+    return getTurnedCover(Rectangle(left + x0, top + y0, x1 - x0, y1 - y0));
+}
+
+Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
+    // Where the floor's corners land on the screen, turned as the frame turns the maze.
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glPushMatrix();
+    turn();
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double windowHeight = double(viewport[3]);
+    double x[4], y[4];  // top left, top right, bottom right, bottom left
+    const double cornerX[4] = {double(floor.x), double(floor.x) + floor.w, double(floor.x) + floor.w, double(floor.x)};
+    const double cornerY[4] = {double(floor.y), double(floor.y), double(floor.y) + floor.h, double(floor.y) + floor.h};
+    for (int i = 0; i < 4; ++i) {
+        // The drawing's window rows grow downward, GL's upward.
+        const double v[4] = {cornerX[i], windowHeight - cornerY[i], 0.0, 1.0};
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = model[r] * v[0] + model[4 + r] * v[1] + model[8 + r] * v[2] + model[12 + r] * v[3];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
+                      projection[12 + r] * eye[3];
+        if (!(clip[3] > 1e-9)) return Rectangle();  // at or behind the eye
+        x[i] = viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * viewport[2];
+        y[i] = windowHeight - (viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * viewport[3]);
+    }
+    // Turned past the side, the floor shows mirrored.
+    if (x[0] > x[1]) {
+        std::swap(x[0], x[1]);
+        std::swap(y[0], y[1]);
+        std::swap(x[2], x[3]);
+        std::swap(y[2], y[3]);
+    }
+    // A turned rectangle shows as a convex four-sided shape: within its sides' inner ends it
+    // holds this rectangle. A pixel of margin all round keeps the filtered edges out.
+    const double left = std::max(x[0], x[3]), right = std::min(x[1], x[2]);
+    const double top = std::max(y[0], y[1]), bottom = std::min(y[2], y[3]);
+    if (!(right - left < 1e6 && bottom - top < 1e6)) return Rectangle();
+    const int32_t l = int32_t(std::ceil(left)) + 1, r = int32_t(std::floor(right)) - 1;
+    const int32_t t = int32_t(std::ceil(top)) + 1, b = int32_t(std::floor(bottom)) - 1;
+    if (r <= l || b <= t) return Rectangle();
+    return Rectangle(l, t, r - l, b - t);
 }
 
 void AbstractMazeRenderer::render(Window &window) {
@@ -284,12 +328,15 @@ void AbstractMazeRenderer::countFrame() {
 
 void AbstractMazeRenderer::applyTransformations() {
     glPushMatrix();
-    if (mRotation != 0.0f) {
-        const float cx = float(getAreaWidth() / 2), cy = float(getAreaHeight() / 2);
-        glTranslatef(cx, cy, 0.0f);
-        glRotatef(mRotation, 0.0f, 1.0f, 0.0f);
-        glTranslatef(-cx, -cy, 0.0f);
-    }
+    turn();
+}
+
+void AbstractMazeRenderer::turn() const {
+    if (mRotation == 0.0f) return;
+    const float cx = float(getAreaWidth() / 2), cy = float(getAreaHeight() / 2);
+    glTranslatef(cx, cy, 0.0f);
+    glRotatef(mRotation, 0.0f, 1.0f, 0.0f);
+    glTranslatef(-cx, -cy, 0.0f);
 }
 
 void AbstractMazeRenderer::removeTransformations() { glPopMatrix(); }

@@ -192,8 +192,13 @@ protected:
 
 private:
     // The window rectangle this frame's maze drawing fills with opaque pixels, the maze's top
-    // left corner drawn at (left, top); empty where it fills none for sure (turned, no maze).
+    // left corner drawn at (left, top); empty where it fills none for sure (no maze).
     Rectangle getMazeCover(int32_t left, int32_t top) const;
+    // The part of the window a turned maze's floor rectangle (window pixels, unturned) surely
+    // covers: a rectangle inside its outline on the screen.
+    Rectangle getTurnedCover(const Rectangle& floor) const;
+    // The frame's turn about the maze area's centre, applied to the current GL matrix.
+    void turn() const;
     // The window position of a maze position: the subclass's pixels plus the maze's place.
     void updateAvatarPixels();
     // GL lights switched on by the last applySpotlights without a stencil buffer.

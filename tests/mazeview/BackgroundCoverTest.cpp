@@ -41,8 +41,9 @@ struct CoverCase {
 };
 
 // Square mazes that fill the area's width or leave a border, mazes lower or narrower than the
-// area, shifted mazes (one partly off the window), a shrunk one, a turned one, and the torch with
-// and without a stencil buffer (turned too); the locales' floor tiles in turn.
+// area, shifted mazes (one partly off the window), a shrunk one, turned ones (steep, past the side
+// and back), and the torch with and without a stencil buffer (turned too); the locales' floor
+// tiles in turn.
 const CoverCase kCases[] = {
     {"fills", 10, 10, 0, 0, 1.0f, 0.0f, false, true, 0},
     {"border7", 7, 7, 0, 0, 1.0f, 0.0f, false, true, 1},
@@ -58,6 +59,10 @@ const CoverCase kCases[] = {
     {"torch_stencil", 38, 38, 4, -3, 1.0f, 0.0f, true, true, 1},
     {"torch_lights", 38, 38, 4, -3, 1.0f, 0.0f, true, false, 2},
     {"turned_torch_stencil", 38, 38, 4, -3, 1.0f, 30.0f, true, true, 3},
+    {"turned_torch_lights", 40, 40, 4, -3, 0.85f, 20.0f, true, false, 4},
+    {"turned_steep_shifted", 13, 9, -6, 11, 0.85f, 80.0f, false, true, 1},
+    {"turned_past_side", 26, 26, 0, 0, 0.85f, 95.0f, false, true, 2},
+    {"turned_back", 7, 7, 3, 5, 0.85f, 290.0f, false, false, 0},
 };
 
 class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {
