@@ -13,6 +13,7 @@
 #include "tessara/drawable/ParticleGenerator.h"
 #include "tessara/drawable/ParticleGeneratorInstance.h"
 #include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/TextureWrapper.h"
 #include "util/Errors.h"
 
 namespace quorvel::test {
@@ -25,6 +26,7 @@ using tessara::drawable::Particle;
 using tessara::drawable::ParticleGenerator;
 using tessara::drawable::ParticleGeneratorInstance;
 using tessara::drawable::TextureManager;
+using tessara::drawable::TextureWrapper;
 
 class ParticleTest : public ClockTest {
 protected:
@@ -354,6 +356,57 @@ TEST_F(ParticleDrawTest, BlendingAlreadyOnKeepsTheCallersMode) {
     EXPECT_EQ(mWindow->pixel(104, 96), rgba(0, 0, 102));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     glDisable(GL_BLEND);
+}
+
+// Particles on whole pixels inside the window are drawn as point sprites; what shows is what
+// their squares give: over each other, across the window's edges, at fractions of a pixel, in
+// colours and opacities of their own.
+TEST_F(ParticleDrawTest, ManyParticlesLookAsTheirSquaresDo) {
+    // A picture with a top and a bottom, so that a flipped one shows.
+    TextureManager::addTexture("gl_flake", std::make_shared<TextureWrapper>(makeTexture(8, 8, 8, 8, [](int x, int y) {
+                                   return rgba(uint8_t(30 * x), uint8_t(200 - 20 * y), uint8_t(40 + 25 * y),
+                                               uint8_t(x + y < 3 ? 0 : 60 + 20 * y));
+                               })));
+    TextureManager::buildTextures();
+    auto generator = std::make_shared<ParticleGenerator>("gl_flake", 400);
+    auto instance = generator->createAnimationInstance();
+    auto& ps = inst(instance).getParticles();
+    for (size_t i = 0; i < ps.size(); ++i) {
+        Particle& p = ps[i];
+        p.position[0] = float((i * 37) % 230) - 10.0f + (i % 50 == 7 ? 0.5f : 0.0f);
+        p.position[1] = float((i * 53) % 190) - 5.0f;
+        p.position[2] = 0.0f;
+        p.r = float(i % 3) / 2.0f;
+        p.g = 1.0f;
+        p.b = float(i % 5) / 4.0f;
+        p.life = float(30 + i % 70) / 100.0f;
+    }
+    const int wh = mWindow->getHeight();
+    auto region = [&] {
+        std::vector<uint32_t> px(260 * 220);
+        glReadPixels(0, wh - 220, 260, 220, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    mWindow->clear();
+    instance->draw(*mWindow, 0, 10);
+    const auto drawn = region();
+    EXPECT_GT(inst(instance).pointsDrawn(), 300u);
+
+    // Each particle's square, one by one.
+    mWindow->clear();
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    const auto flake = TextureManager::getTexture("gl_flake");
+    for (const Particle& p : ps) {
+        glColor4f(p.r, p.g, p.b, p.life);
+        flake->draw(wh, p.position[0] - 4.0f, 10.0f + p.position[1] - 8.0f, 0.0f);
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_ALPHA_TEST);
+    glColor4f(1, 1, 1, 1);
+    EXPECT_EQ(drawn, region());
+    TextureManager::removeTexture("gl_flake");
 }
 
 TEST_F(ParticleDrawTest, UnregisteredPictureDrawsNothingButParticlesStillMove) {

@@ -9,6 +9,7 @@
 namespace quorvel::tessara::drawable {
 
 class ParticleGenerator;
+class TextureWrapper;
 
 // One running particle system: owns the particles (made once, reset in place), moves them at the
 // generator's rate and draws them additively blended, each tinted by its colour, its life as
@@ -30,12 +31,18 @@ public:
     std::vector<Particle>& getParticles() { return mParticles; }
     int64_t getLastUpdate() const { return mLastUpdate; }
     const std::shared_ptr<ParticleGenerator>& getGenerator() const { return mGenerator; }
+    // How many particles the last draw drew as point sprites.
+    size_t pointsDrawn() const { return mPoints.size() / 7; }
 
 private:
+    // The gathered points (x, y, z, r, g, b, a each) as sprites of the picture.
+    void drawPoints(const TextureWrapper& grid);
+
     std::shared_ptr<ParticleGenerator> mGenerator;
     int64_t mLastUpdate = 0;
     std::vector<Particle> mParticles;
     bool mAnyActive = true;
+    std::vector<float> mPoints;
 };
 
 }  // namespace quorvel::tessara::drawable

@@ -1,0 +1,43 @@
+#include "platform/GlPointSprites.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+namespace quorvel::platform {
+
+namespace {
+PFNGLPOINTPARAMETERIPROC pointParameter() {
+    static const PFNGLPOINTPARAMETERIPROC f = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!version || std::atoi(version) < 2) return PFNGLPOINTPARAMETERIPROC(nullptr);
+        return reinterpret_cast<PFNGLPOINTPARAMETERIPROC>(SDL_GL_GetProcAddress("glPointParameteri"));
+    }();
+    return f;
+}
+}  // namespace
+
+bool GlPointSprites::available(int side) {
+    if (side <= 0 || !pointParameter()) return false;
+    GLfloat range[2] = {0.0f, 0.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    return float(side) >= range[0] && float(side) <= range[1];
+}
+
+void GlPointSprites::begin(int side) {
+    glEnable(GL_POINT_SPRITE);
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+    pointParameter()(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
+    glPointSize(float(side));
+}
+
+void GlPointSprites::end() {
+    glPointSize(1.0f);
+    pointParameter()(GL_POINT_SPRITE_COORD_ORIGIN, GL_UPPER_LEFT);
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
+    glDisable(GL_POINT_SPRITE);
+}
+
+}  // namespace quorvel::platform
