@@ -15,6 +15,7 @@ TileInstance::TileInstance(std::string name, int index, int type)
 void TileInstance::setName(std::string name) {
     mName = std::move(name);
     mNameHash = std::hash<std::string>()(mName);
+    noteChange();
 }
 
 TileInstance::AnimationPtr TileInstance::createAnimationInstanceForTile(const Tile* tile, int index) {
@@ -33,6 +34,7 @@ void TileInstance::createAnimationInstance(const TileSet& set) {
             createAnimationInstanceForTile(tile.get(), mTransitionIndices[size_t(s)]);
         if (mTransitionAnimationInstance[size_t(s)]) ++mTransitionAnimations;
     }
+    noteChange();
 }
 
 void TileInstance::animate() {
@@ -57,6 +59,7 @@ int TileInstance::getTransitionIndex(int slot) const {
 void TileInstance::setTransitionIndex(int slot, int index) {
     checkSlot(slot);
     mTransitionIndices[size_t(slot)] = index;
+    noteChange();
 }
 
 drawable::AnimationInstance* TileInstance::getTransitionAnimationInstance(int slot) const {
@@ -69,11 +72,13 @@ void TileInstance::setTransitionAnimationInstance(int slot, AnimationPtr a) {
     auto& held = mTransitionAnimationInstance[size_t(slot)];
     mTransitionAnimations += (a ? 1 : 0) - (held ? 1 : 0);
     held = std::move(a);
+    noteChange();
 }
 
 void TileInstance::clearAllTransitionAnimationInstances() {
     for (auto& a : mTransitionAnimationInstance) a.reset();
     mTransitionAnimations = 0;
+    noteChange();
 }
 
 int32_t TileInstance::hashCode() const {

@@ -24,6 +24,11 @@ public:
     TileInstance(const TileInstance&) = delete;
     TileInstance& operator=(const TileInstance&) = delete;
 
+    // Counts every change to any tile instance and to the tiles of any map cell: what keeps a
+    // picture of a map knows by it, without looking at every cell, that nothing has changed.
+    static uint64_t changes() { return sChanges; }
+    static void noteChange() { ++sChanges; }
+
     // A new instance of the tile's alternative at index when that is an animation, else nullptr.
     // IndexError when tile is present and index lies outside its alternatives.
     static AnimationPtr createAnimationInstanceForTile(const Tile* tile, int index);
@@ -37,18 +42,33 @@ public:
     // std::hash of the name, kept with it (maps hash their cells' names every frame).
     size_t getNameHash() const { return mNameHash; }
     int getIndex() const { return mIndex; }
-    void setIndex(int i) { mIndex = i; }
+    void setIndex(int i) {
+        mIndex = i;
+        noteChange();
+    }
     int getType() const { return mType; }
-    void setType(int t) { mType = t; }
+    void setType(int t) {
+        mType = t;
+        noteChange();
+    }
     drawable::AnimationInstance* getAnimationInstance() const { return mAnimationInstance.get(); }
-    void setAnimationInstance(AnimationPtr a) { mAnimationInstance = std::move(a); }
+    void setAnimationInstance(AnimationPtr a) {
+        mAnimationInstance = std::move(a);
+        noteChange();
+    }
 
     int getTransitionIndex(int slot) const;
     void setTransitionIndex(int slot, int index);
     drawable::AnimationInstance* getTransitionAnimationInstance(int slot) const;
     void setTransitionAnimationInstance(int slot, AnimationPtr a);
-    std::array<int32_t, NUM_TRANSITIONS>& getAllTransitionIndices() { return mTransitionIndices; }
-    void setAllTransitionIndices(int v) { mTransitionIndices.fill(v); }
+    std::array<int32_t, NUM_TRANSITIONS>& getAllTransitionIndices() {
+        noteChange();  // handed out for changing
+        return mTransitionIndices;
+    }
+    void setAllTransitionIndices(int v) {
+        mTransitionIndices.fill(v);
+        noteChange();
+    }
     // Clears all 30 slots (an animation instance has one owner, so it cannot go into several).
     void clearAllTransitionAnimationInstances();
 
@@ -58,6 +78,8 @@ public:
 
 private:
     static void checkSlot(int slot);
+
+    static inline uint64_t sChanges = 0;
 
     std::string mName;
     size_t mNameHash;

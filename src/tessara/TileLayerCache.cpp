@@ -189,12 +189,15 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     }
     mDirty.clear();
     bool liveChanged = fresh;
+    // No tile anywhere has changed since the last look: every cell's prints are what they were.
+    const bool unchanged = !fresh && TileInstance::changes() == mSeenChanges;
+    mSeenChanges = TileInstance::changes();
     // Changed cells wait, drawn over the picture, and go into it together. Drawn texel for pixel
     // the picture shows them cleared, so that it is exact; filtered (turned or scaled) a cleared
     // cell would darken its neighbours' edges, so it shows what it showed before, hidden under
     // the cell's tiles wherever they are opaque (a floor is).
     const bool exact = mFilter == GL_NEAREST;
-    for (int x = 0; x < columns; ++x)
+    for (int x = 0; x < (unchanged ? 0 : columns); ++x)
         for (int y = 0; y < rows; ++y) {
             const size_t i = size_t(x) * size_t(rows) + size_t(y);
             const CellPrints prints = printsOf(map.getTiles(x, y));

@@ -111,7 +111,8 @@ private:
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
     mutable std::vector<uint8_t> mReached;
-    struct Cone {  // a spotlight in eye space: where it stands, where it shines, how wide
+    uint64_t mSeenChanges = 0;  // the tile change count at the last look at the cells
+    struct Cone {               // a spotlight in eye space: where it stands, where it shines, how wide
         double px, py, pz, dx, dy, dz, cosCutoff;
     };
     mutable std::vector<Cone> mCones;

@@ -34,12 +34,14 @@ TileMap::MapSection::MapSection(const TileSet* set) : mTiles(makeTileList(set)),
 void TileMap::MapSection::addTile(InstancePtr t) {
     if (!t) throw NullError("A map cell cannot hold a missing tile instance");
     mTiles.add(std::move(t));
+    TileInstance::noteChange();
 }
 
 void TileMap::MapSection::removeTile(const TileInstance& t) {
     for (auto it = mTiles.begin(); it != mTiles.end(); ++it) {
         if ((*it)->equals(t)) {
             mTiles.erase(it);
+            TileInstance::noteChange();
             return;
         }
     }
@@ -52,6 +54,7 @@ void TileMap::MapSection::removeAllTiles(const std::string& name) {
         else
             ++it;
     }
+    TileInstance::noteChange();
 }
 
 bool TileMap::MapSection::hasTile(const TileInstance& t) const {
@@ -70,6 +73,7 @@ void TileMap::MapSection::setTileSet(const TileSet* set) {
     TileList sorted = makeTileList(set);
     for (const auto& i : mTiles) sorted.add(i);
     mTiles = std::move(sorted);
+    TileInstance::noteChange();
 }
 
 TileMap::TileMap(std::shared_ptr<TileSet> set, std::shared_ptr<SpriteSet> sprites, int width, int height)
@@ -219,8 +223,15 @@ void TileMap::animateTile(int x, int y) {
 }
 
 void TileMap::animateTiles() {
-    for (int x = 0; x < mWidth; ++x)
-        for (int y = 0; y < mHeight; ++y) animateTile(x, y);
+    // The animated tiles are looked for again only after a change to some tile.
+    if (mAnimatedAt != TileInstance::changes()) {
+        mAnimated.clear();
+        for (const auto& s : mMapSections)
+            for (const auto& t : s.getTiles())
+                if (t->hasAnimation()) mAnimated.push_back(t.get());
+        mAnimatedAt = TileInstance::changes();
+    }
+    for (TileInstance* t : mAnimated) t->animate();
 }
 
 TileMap::SpriteList& TileMap::getSpriteList(int x, int y) { return section(x, y).getSpriteList(); }

@@ -58,7 +58,10 @@ public:
         // Removes the first instance equal to t (name, type, index).
         void removeTile(const TileInstance& t);
         void removeAllTiles(const std::string& name);
-        void clearTiles() { mTiles.clear(); }
+        void clearTiles() {
+            mTiles.clear();
+            TileInstance::noteChange();
+        }
         bool hasTile(const TileInstance& t) const;
         bool hasTile(const std::string& name) const;
         int numTiles() const { return int(mTiles.size()); }
@@ -129,6 +132,9 @@ public:
 
 private:
     std::vector<MapSection> mMapSections;  // column-major: x * height + y
+    // The tiles with animations, as of the tile change count mAnimatedAt.
+    std::vector<TileInstance*> mAnimated;
+    uint64_t mAnimatedAt = ~uint64_t(0);
     std::shared_ptr<TileSet> mTileSet;
     std::shared_ptr<SpriteSet> mSpriteSet;
     int32_t mWidth;
