@@ -26,6 +26,11 @@ TileInstance::AnimationPtr TileInstance::createAnimationInstanceForTile(const Ti
 }
 
 void TileInstance::createAnimationInstance(const TileSet& set) {
+    buildAnimationInstances(set);
+    noteChange();
+}
+
+void TileInstance::buildAnimationInstances(const TileSet& set) {
     mAnimationInstance = createAnimationInstanceForTile(set.getPrimary(mName).get(), mIndex);
     mTransitionAnimations = 0;
     for (int s = 0; s < NUM_TRANSITIONS; ++s) {
@@ -34,7 +39,6 @@ void TileInstance::createAnimationInstance(const TileSet& set) {
             createAnimationInstanceForTile(tile.get(), mTransitionIndices[size_t(s)]);
         if (mTransitionAnimationInstance[size_t(s)]) ++mTransitionAnimations;
     }
-    noteChange();
 }
 
 void TileInstance::animate() {

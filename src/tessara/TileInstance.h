@@ -24,8 +24,9 @@ public:
     TileInstance(const TileInstance&) = delete;
     TileInstance& operator=(const TileInstance&) = delete;
 
-    // Counts every change to any tile instance and to the tiles of any map cell: what keeps a
-    // picture of a map knows by it, without looking at every cell, that nothing has changed.
+    // Counts the changes made to any tile instance in place (its alternative, name, animation,
+    // transitions): an instance does not know the cells that hold it, so what keeps a picture of a
+    // map looks at every cell after one. Changes to the tiles of a cell count in its map.
     static uint64_t changes() { return sChanges; }
     static void noteChange() { ++sChanges; }
 
@@ -77,7 +78,9 @@ public:
     int32_t hashCode() const;
 
 private:
+    friend class TileMap;  // builds a new instance's animations as it adds it, not a change in place
     static void checkSlot(int slot);
+    void buildAnimationInstances(const TileSet& set);
 
     static inline uint64_t sChanges = 0;
 

@@ -189,9 +189,13 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     }
     mDirty.clear();
     bool liveChanged = fresh;
-    // No tile anywhere has changed since the last look: every cell's prints are what they were.
-    const bool unchanged = !fresh && TileInstance::changes() == mSeenChanges;
+    // Only the cells changed since the last look can have other prints; after a change to an
+    // instance in place, any cell can.
+    const bool everyCell = fresh || TileInstance::changes() != mSeenChanges;
+    const bool unchanged = !everyCell && map.getRevision() == mSeenRevision;
+    const uint64_t seenRevision = mSeenRevision;
     mSeenChanges = TileInstance::changes();
+    mSeenRevision = map.getRevision();
     // Changed cells wait, drawn over the picture, and go into it together. Drawn texel for pixel
     // the picture shows them cleared, so that it is exact; filtered (turned or scaled) a cleared
     // cell would darken its neighbours' edges, so it shows what it showed before, hidden under
@@ -200,6 +204,7 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     for (int x = 0; x < (unchanged ? 0 : columns); ++x)
         for (int y = 0; y < rows; ++y) {
             const size_t i = size_t(x) * size_t(rows) + size_t(y);
+            if (!everyCell && map.getCellRevision(x, y) <= seenRevision) continue;
             const CellPrints prints = printsOf(map.getTiles(x, y));
             const bool stillChanged = fresh || prints.still != mPrints[i];
             if (!stillChanged && prints.moving == mLivePrints[i]) continue;

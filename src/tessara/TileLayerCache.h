@@ -111,8 +111,10 @@ private:
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
     mutable std::vector<uint8_t> mReached;
-    uint64_t mSeenChanges = 0;  // the tile change count at the last look at the cells
-    struct Cone {               // a spotlight in eye space: where it stands, where it shines, how wide
+    // At the last look at the cells: the count of changes to instances in place, the map's revision.
+    uint64_t mSeenChanges = 0;
+    uint64_t mSeenRevision = 0;
+    struct Cone {  // a spotlight in eye space: where it stands, where it shines, how wide
         double px, py, pz, dx, dy, dz, cosCutoff;
     };
     mutable std::vector<Cone> mCones;

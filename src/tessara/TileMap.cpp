@@ -34,27 +34,29 @@ TileMap::MapSection::MapSection(const TileSet* set) : mTiles(makeTileList(set)),
 void TileMap::MapSection::addTile(InstancePtr t) {
     if (!t) throw NullError("A map cell cannot hold a missing tile instance");
     mTiles.add(std::move(t));
-    TileInstance::noteChange();
 }
 
-void TileMap::MapSection::removeTile(const TileInstance& t) {
+bool TileMap::MapSection::removeTile(const TileInstance& t) {
     for (auto it = mTiles.begin(); it != mTiles.end(); ++it) {
         if ((*it)->equals(t)) {
             mTiles.erase(it);
-            TileInstance::noteChange();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
-void TileMap::MapSection::removeAllTiles(const std::string& name) {
+bool TileMap::MapSection::removeAllTiles(const std::string& name) {
+    bool any = false;
     for (auto it = mTiles.begin(); it != mTiles.end();) {
-        if ((*it)->getName() == name)
+        if ((*it)->getName() == name) {
             it = mTiles.erase(it);
-        else
+            any = true;
+        } else {
             ++it;
+        }
     }
-    TileInstance::noteChange();
+    return any;
 }
 
 bool TileMap::MapSection::hasTile(const TileInstance& t) const {
@@ -73,7 +75,6 @@ void TileMap::MapSection::setTileSet(const TileSet* set) {
     TileList sorted = makeTileList(set);
     for (const auto& i : mTiles) sorted.add(i);
     mTiles = std::move(sorted);
-    TileInstance::noteChange();
 }
 
 TileMap::TileMap(std::shared_ptr<TileSet> set, std::shared_ptr<SpriteSet> sprites, int width, int height)
@@ -83,40 +84,58 @@ TileMap::TileMap(std::shared_ptr<TileSet> set, std::shared_ptr<SpriteSet> sprite
         throw IllegalArgumentError("Impossible map size " + std::to_string(width) + " x " + std::to_string(height));
     mMapSections.reserve(size_t(width) * size_t(height));
     for (int i = 0; i < width * height; ++i) mMapSections.emplace_back(mTileSet.get());
+    mCellRevision.assign(mMapSections.size(), mRevision);
 }
 
-TileMap::MapSection& TileMap::section(int x, int y) {
+size_t TileMap::index(int x, int y) const {
     if (!isLegalSpace(x, y))
         throw IndexError("Cell (" + std::to_string(x) + ", " + std::to_string(y) + ") outside a map of " +
                          std::to_string(mWidth) + " x " + std::to_string(mHeight));
-    return mMapSections[size_t(x) * size_t(mHeight) + size_t(y)];
+    return size_t(x) * size_t(mHeight) + size_t(y);
+}
+
+TileMap::MapSection& TileMap::section(int x, int y) { return mMapSections[index(x, y)]; }
+
+void TileMap::touchAll() {
+    mRevision = ++sRevisions;
+    mCellRevision.assign(mCellRevision.size(), mRevision);
 }
 
 const TileMap::MapSection& TileMap::section(int x, int y) const { return const_cast<TileMap*>(this)->section(x, y); }
 
 void TileMap::addTile(int x, int y, InstancePtr t) {
-    MapSection& s = section(x, y);
+    const size_t cell = index(x, y);
     if (!t) throw NullError("A map cell cannot hold a missing tile instance");
-    t->createAnimationInstance(*mTileSet);
-    s.addTile(std::move(t));
+    t->buildAnimationInstances(*mTileSet);
+    mMapSections[cell].addTile(std::move(t));
+    touch(cell);
 }
 
 void TileMap::setTile(int x, int y, InstancePtr t) {
-    section(x, y).clearTiles();
+    if (section(x, y).clearTiles()) touch(index(x, y));
     addTile(x, y, std::move(t));
 }
 
-void TileMap::removeTile(int x, int y, const TileInstance& t) { section(x, y).removeTile(t); }
-void TileMap::removeAllTiles(int x, int y, const std::string& name) { section(x, y).removeAllTiles(name); }
-
-void TileMap::removeAllTilesInMap(const std::string& name) {
-    for (auto& s : mMapSections) s.removeAllTiles(name);
+void TileMap::removeTile(int x, int y, const TileInstance& t) {
+    if (section(x, y).removeTile(t)) touch(index(x, y));
 }
 
-void TileMap::clearTiles(int x, int y) { section(x, y).clearTiles(); }
+void TileMap::removeAllTiles(int x, int y, const std::string& name) {
+    if (section(x, y).removeAllTiles(name)) touch(index(x, y));
+}
+
+void TileMap::removeAllTilesInMap(const std::string& name) {
+    for (size_t i = 0; i < mMapSections.size(); ++i)
+        if (mMapSections[i].removeAllTiles(name)) touch(i);
+}
+
+void TileMap::clearTiles(int x, int y) {
+    if (section(x, y).clearTiles()) touch(index(x, y));
+}
 
 void TileMap::clearAllTiles() {
-    for (auto& s : mMapSections) s.clearTiles();
+    for (size_t i = 0; i < mMapSections.size(); ++i)
+        if (mMapSections[i].clearTiles()) touch(i);
 }
 
 bool TileMap::hasTile(int x, int y, const std::string& name) const { return section(x, y).hasTile(name); }
@@ -223,15 +242,21 @@ void TileMap::animateTile(int x, int y) {
 }
 
 void TileMap::animateTiles() {
-    // The animated tiles are looked for again only after a change to some tile.
-    if (mAnimatedAt != TileInstance::changes()) {
-        mAnimated.clear();
-        for (const auto& s : mMapSections)
-            for (const auto& t : s.getTiles())
-                if (t->hasAnimation()) mAnimated.push_back(t.get());
+    // The animated tiles are looked for again only in the cells changed since the last look, or
+    // everywhere after a change to an instance in place.
+    const bool all = mAnimatedAt != TileInstance::changes();
+    if (all || mAnimatedRevision != mRevision) {
+        auto changed = [&](size_t cell) { return all || mCellRevision[cell] > mAnimatedRevision; };
+        std::erase_if(mAnimated, [&](const auto& entry) { return changed(entry.first); });
+        for (size_t cell = 0; cell < mMapSections.size(); ++cell) {
+            if (!changed(cell)) continue;
+            for (const auto& t : mMapSections[cell].getTiles())
+                if (t->hasAnimation()) mAnimated.emplace_back(cell, t.get());
+        }
         mAnimatedAt = TileInstance::changes();
+        mAnimatedRevision = mRevision;
     }
-    for (TileInstance* t : mAnimated) t->animate();
+    for (const auto& entry : mAnimated) entry.second->animate();
 }
 
 TileMap::SpriteList& TileMap::getSpriteList(int x, int y) { return section(x, y).getSpriteList(); }
@@ -258,6 +283,7 @@ void TileMap::setTileSet(std::shared_ptr<TileSet> set) {
     if (!set) throw NullError("A tile map needs a tile set");
     mTileSet = std::move(set);
     for (auto& s : mMapSections) s.setTileSet(mTileSet.get());
+    touchAll();
 }
 
 }  // namespace quorvel::tessara

@@ -55,12 +55,15 @@ public:
     public:
         explicit MapSection(const TileSet* set);
         void addTile(InstancePtr t);
-        // Removes the first instance equal to t (name, type, index).
-        void removeTile(const TileInstance& t);
-        void removeAllTiles(const std::string& name);
-        void clearTiles() {
+        // Removes the first instance equal to t (name, type, index); true when one was there.
+        bool removeTile(const TileInstance& t);
+        // True when any was there.
+        bool removeAllTiles(const std::string& name);
+        // True when the cell held any.
+        bool clearTiles() {
+            const bool any = !mTiles.empty();
             mTiles.clear();
-            TileInstance::noteChange();
+            return any;
         }
         bool hasTile(const TileInstance& t) const;
         bool hasTile(const std::string& name) const;
@@ -111,6 +114,12 @@ public:
     void animateTile(int x, int y);
     void animateTiles();
 
+    // The changes to the map's cells (tiles added, removed, sorted again) in a count that only
+    // grows; a cell's own revision is the count at its last change. With TileInstance::changes() they tell what
+    // keeps a picture of the map which cells to look at again.
+    uint64_t getRevision() const { return mRevision; }
+    uint64_t getCellRevision(int x, int y) const { return mCellRevision[index(x, y)]; }
+
     SpriteList& getSpriteList(int x, int y);
     void setSpriteList(int x, int y, SpriteList list);
     void clearSpriteLists();
@@ -127,13 +136,24 @@ public:
     void setTransitionsEnabled(bool enabled) { mTransitionsEnabled = enabled; }
     bool getTransitionsEnabled() const { return mTransitionsEnabled; }
 
+private:
+    // The cell's place in mMapSections; IndexError outside the map.
+    size_t index(int x, int y) const;
     MapSection& section(int x, int y);
     const MapSection& section(int x, int y) const;
+    // Revisions are counted across all maps, so that no two changes ever share one, not even
+    // those of a map made where another was.
+    void touch(size_t cell) { mCellRevision[cell] = mRevision = ++sRevisions; }
+    void touchAll();
 
-private:
     std::vector<MapSection> mMapSections;  // column-major: x * height + y
-    // The tiles with animations, as of the tile change count mAnimatedAt.
-    std::vector<TileInstance*> mAnimated;
+    static inline uint64_t sRevisions = 0;
+    uint64_t mRevision = ++sRevisions;
+    std::vector<uint64_t> mCellRevision;
+    // The tiles with animations (cell, tile), as of the map's revision and the instance change
+    // count mAnimatedAt.
+    std::vector<std::pair<size_t, TileInstance*>> mAnimated;
+    uint64_t mAnimatedRevision = 0;
     uint64_t mAnimatedAt = ~uint64_t(0);
     std::shared_ptr<TileSet> mTileSet;
     std::shared_ptr<SpriteSet> mSpriteSet;

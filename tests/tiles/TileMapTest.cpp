@@ -95,6 +95,57 @@ TEST_F(TileMapTest, AnimatedTilesAreNotBottomAlignedStillOnesAre) {
     EXPECT_EQ(drawLog().back().name, "a1");
 }
 
+// A cell's revision moves with every change to its tiles and with nothing else, above every
+// earlier revision of any map; what is animated follows the tiles added and taken away.
+TEST_F(TileMapTest, RevisionsFollowTheCellsChangesAndAnimationsTheirTiles) {
+    const uint64_t start = mMap->getRevision();
+    EXPECT_EQ(mMap->getCellRevision(3, 2), start);
+    mMap->addTile(1, 1, inst("p1"));
+    const uint64_t added = mMap->getRevision();
+    EXPECT_GT(added, start);
+    EXPECT_EQ(mMap->getCellRevision(1, 1), added);
+    EXPECT_EQ(mMap->getCellRevision(1, 2), start);
+
+    // Taking away what is not there changes nothing.
+    mMap->removeAllTiles(1, 1, "p2");
+    mMap->removeTile(1, 1, TileInstance("p1", 1));
+    mMap->clearTiles(2, 2);
+    mMap->removeAllTilesInMap("p3");
+    EXPECT_EQ(mMap->getRevision(), added);
+    mMap->removeAllTiles(1, 1, "p1");
+    EXPECT_GT(mMap->getCellRevision(1, 1), added);
+    mMap->setTileSet(mSet);
+    EXPECT_EQ(mMap->getCellRevision(3, 2), mMap->getRevision());
+    TileMap later(mSet, std::make_shared<SpriteSet>(), 4, 3);
+    EXPECT_GT(later.getCellRevision(0, 0), mMap->getRevision());
+
+    // An instance changed in place counts apart: the map cannot tell whose cell it is in.
+    const uint64_t inPlace = TileInstance::changes();
+    auto held = inst("p3");
+    mMap->addTile(2, 1, held);
+    EXPECT_EQ(TileInstance::changes(), inPlace);
+    held->setIndex(1);
+    EXPECT_GT(TileInstance::changes(), inPlace);
+
+    auto animated = [](const std::shared_ptr<TileInstance>& t) {
+        drawLog().clear();
+        t->getAnimationInstance()->draw(800, 600, 0, 0);
+        return drawLog().back().name;
+    };
+    mMap->animateTiles();
+    auto first = inst("anim"), second = inst("anim");
+    mMap->addTile(0, 0, first);
+    at(1000);
+    mMap->animateTiles();
+    EXPECT_EQ(animated(first), "a1");
+    mMap->addTile(3, 2, second);
+    mMap->removeAllTiles(0, 0, "anim");
+    at(2000);
+    mMap->animateTiles();
+    EXPECT_EQ(animated(first), "a1");  // taken away: no longer moves
+    EXPECT_EQ(animated(second), "a1");
+}
+
 TEST_F(TileMapTest, CellsOutsideTheMapAndUnknownTilesFailClearly) {
     EXPECT_THROW(mMap->addTile(4, 0, inst("p1")), IndexError);
     EXPECT_THROW(mMap->numTiles(0, -1), IndexError);
