@@ -28,7 +28,6 @@ public:
     // transitions): an instance does not know the cells that hold it, so what keeps a picture of a
     // map looks at every cell after one. Changes to the tiles of a cell count in its map.
     static uint64_t changes() { return sChanges; }
-    static void noteChange() { ++sChanges; }
 
     // A new instance of the tile's alternative at index when that is an animation, else nullptr.
     // IndexError when tile is present and index lies outside its alternatives.
@@ -81,6 +80,7 @@ private:
     friend class TileMap;  // builds a new instance's animations as it adds it, not a change in place
     static void checkSlot(int slot);
     void buildAnimationInstances(const TileSet& set);
+    static void noteChange() { ++sChanges; }
 
     static inline uint64_t sChanges = 0;
 
