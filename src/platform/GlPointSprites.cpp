@@ -4,15 +4,14 @@
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
+#include "platform/GlInfo.h"
 
 namespace quorvel::platform {
 
 namespace {
 PFNGLPOINTPARAMETERIPROC pointParameter() {
     static const PFNGLPOINTPARAMETERIPROC f = [] {
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        if (!version || std::atoi(version) < 2) return PFNGLPOINTPARAMETERIPROC(nullptr);
+        if (!glVersionAtLeast(2)) return PFNGLPOINTPARAMETERIPROC(nullptr);
         return reinterpret_cast<PFNGLPOINTPARAMETERIPROC>(SDL_GL_GetProcAddress("glPointParameteri"));
     }();
     return f;

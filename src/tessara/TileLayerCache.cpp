@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <numbers>
 
 #include "platform/GlFramebuffer.h"
+#include "platform/GlInfo.h"
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/PixelExact.h"
 #include "tessara/drawable/QuadBatch.h"
@@ -22,10 +22,7 @@ constexpr int kMaxSide = 4096;
 // A side the GL takes for a texture: any size where it lifts the power-of-two rule (most do; the
 // picture then takes no more memory than it needs).
 int textureSide(int v) {
-    static const bool anySize = [] {
-        const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        return ext && std::strstr(ext, "GL_ARB_texture_non_power_of_two") != nullptr;
-    }();
+    static const bool anySize = platform::glHasExtension("GL_ARB_texture_non_power_of_two");
     if (anySize) return v;
     int p = 1;
     while (p < v) p *= 2;

@@ -3,12 +3,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "platform/GlInfo.h"
 #include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
@@ -28,10 +27,7 @@ int clampedSum(int64_t v) {
 // Whether the GL takes textures whose sides are not powers of two (GL 2.0, or the extension
 // before it).
 bool takesAnySize() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (version && std::atoi(version) >= 2) return true;
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensions && std::strstr(extensions, "GL_ARB_texture_non_power_of_two");
+    return platform::glVersionAtLeast(2) || platform::glHasExtension("GL_ARB_texture_non_power_of_two");
 }
 }  // namespace
 

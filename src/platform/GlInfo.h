@@ -1,0 +1,11 @@
+#pragma once
+
+namespace quorvel::platform {
+
+// What the current GL context offers; false where no context is current.
+// True when the GL's version is at least `major`.0.
+bool glVersionAtLeast(int major);
+// True when the GL lists the extension.
+bool glHasExtension(const char* name);
+
+}  // namespace quorvel::platform
