@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "TilesSupport.h"
@@ -101,12 +102,22 @@ protected:
     }
 
     // The same frame drawn tile by tile, by a renderer without the cache.
-    std::vector<uint32_t> expected(float scale) {
+    std::vector<uint32_t> expected(float scale, float right = 0.0f, float up = 0.0f) {
         BasicTileRenderer plain(300, 260, mMap);
         plain.setScale(scale);
         plain.center();
         plain.updateMap();
-        return frame(plain);
+        return frame(plain, 0.0f, right, up);
+    }
+
+    // A view of the whole map that keeps the picture, after a first frame drawn from it.
+    std::unique_ptr<BasicTileRenderer> cachedView() {
+        auto view = std::make_unique<BasicTileRenderer>(300, 260, mMap);
+        view->setTileCacheEnabled(true);
+        view->center();
+        view->updateMap();
+        frame(*view);
+        return view;
     }
 
     static GlWindow* sWindow;
@@ -181,11 +192,8 @@ TEST_F(TileLayerCacheTest, ThePictureLooksLikeTheTilesAndFollowsTheirChanges) {
 }
 
 TEST_F(TileLayerCacheTest, TilesThePictureCannotHoldAreDrawnOneByOne) {
-    BasicTileRenderer cached(300, 260, mMap);
-    cached.setTileCacheEnabled(true);
-    cached.center();
-    cached.updateMap();
-    frame(cached);
+    auto view = cachedView();
+    BasicTileRenderer& cached = *view;
     ASSERT_TRUE(cached.drewFromTileCache());
 
     // Blending on: the tiles would mix with what lies under them one by one.
@@ -221,11 +229,8 @@ TEST_F(TileLayerCacheTest, UnderSpotlightsThePictureIsLitAsTheTilesAre) {
         for (int y = 0; y < 8; ++y) mMap->addTile(x, y, std::make_shared<TileInstance>("floor", (x + y) % 2));
     mMap->addTile(2, 3, std::make_shared<TileInstance>("wall", 0));
     mMap->addTile(7, 1, std::make_shared<TileInstance>("wall", 0));
-    BasicTileRenderer cached(300, 260, mMap);
-    cached.setTileCacheEnabled(true);
-    cached.center();
-    cached.updateMap();
-    frame(cached);
+    auto view = cachedView();
+    BasicTileRenderer& cached = *view;
     ASSERT_TRUE(cached.drewFromTileCache());
 
     const int wh = sWindow->getHeight();
@@ -253,10 +258,7 @@ TEST_F(TileLayerCacheTest, UnderSpotlightsThePictureIsLitAsTheTilesAre) {
         spot(GL_LIGHT1, c.x1, c.y1, 30.0f);
         const auto lit = frame(cached, 0.0f, c.right, c.up);
         EXPECT_TRUE(cached.drewFromTileCache());
-        BasicTileRenderer plain(300, 260, mMap);
-        plain.center();
-        plain.updateMap();
-        EXPECT_EQ(lit, frame(plain, 0.0f, c.right, c.up));
+        EXPECT_EQ(lit, expected(1.0f, c.right, c.up));
     }
     glDisable(GL_LIGHT0);
     glDisable(GL_LIGHT1);
