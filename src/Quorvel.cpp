@@ -270,11 +270,9 @@ bool Quorvel::frame() {
     mWindow->clear();
     if (mActiveScreen) mActiveScreen->render();
     if (ui::Popup* popup = mPopups->get()) popup->render();
-    mWindow->show();
-    if (!mShownFrame) {
-        mShownFrame = true;
-        markStartupMoment("title page ready");
-    }
+    // The frame is handed to the renderer before this frame's input and logic and shown after
+    // them: a software renderer fills its pixels on other threads meanwhile.
+    mWindow->submit();
     ui::SoundManager::update();
     ui::Throbber::processThrob();
 
@@ -287,6 +285,11 @@ bool Quorvel::frame() {
     if (mWindow->isCloseRequested()) {
         mPhases->forcePhase(K::PHASE_QUIT);
         nextPhase();
+    }
+    mWindow->show();
+    if (!mShownFrame) {
+        mShownFrame = true;
+        markStartupMoment("title page ready");
     }
     return mRunning;
 }

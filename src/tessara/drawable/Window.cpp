@@ -101,6 +101,7 @@ void Window::clear() {
 }
 
 void Window::update() { platform::WindowSystem::instance().processMessages(); }
+void Window::submit() { glFlush(); }
 void Window::show() { platform::WindowSystem::instance().swapBuffers(); }
 bool Window::isMinimized() const { return platform::WindowSystem::instance().isMinimized(); }
 bool Window::isCloseRequested() const { return platform::WindowSystem::instance().isCloseRequested(); }

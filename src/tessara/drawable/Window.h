@@ -22,6 +22,8 @@ public:
 
     void clear();
     void update();
+    // Starts drawing what was drawn so far; show() later puts it on screen.
+    void submit();
     void show();
     bool isMinimized() const;
     bool isCloseRequested() const;
