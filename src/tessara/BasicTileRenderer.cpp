@@ -142,7 +142,7 @@ void BasicTileRenderer::drawMap(int ww, int wh) {
     mDrewFromCache = false;
     Point origin;
     if (mCache && wholeMapOrigin(tw, th, origin) && mCache->update(*mMap, tw, th, mScale)) {
-        mCache->draw(*mMap, ww, wh, origin.x, origin.y);
+        mCache->draw(*mMap, ww, wh, origin.x, origin.y, mBlackBeneath);
         mDrewFromCache = true;
     }
     int64_t row = int64_t(mTopLeft.y) - 1;

@@ -59,6 +59,11 @@ public:
     // Brings the picture up to date ahead of drawMap (which does so too): drawing into it while
     // little else of the frame is drawn yet spares the software renderer a wait.
     void prepareTileCache();
+    // Whether the map's cells lie on black (nothing drawn there in the frame, as on a cleared
+    // window): the picture is then drawn as it is, without the alpha test, which gives the same
+    // pixels faster. Off by default.
+    void setBlackBeneath(bool black) { mBlackBeneath = black; }
+    bool isBlackBeneath() const { return mBlackBeneath; }
     // True when the last drawMap drew the tiles from the picture.
     bool drewFromTileCache() const { return mDrewFromCache; }
     const TileLayerCache* getTileCache() const { return mCache.get(); }
@@ -86,6 +91,7 @@ private:
     bool mRendering = false;
     std::unique_ptr<TileLayerCache> mCache;
     bool mDrewFromCache = false;
+    bool mBlackBeneath = false;
 };
 
 }  // namespace quorvel::tessara

@@ -53,8 +53,10 @@ public:
     // Draws the picture of `map` (the one last updated) with the top-left corner of cell (0, 0)
     // at window pixel (x, y), then the animated tiles over it, through the current QuadBatch
     // scope when there is one. Under GL lighting each cell is its own rectangle, so that lighting,
-    // worked out at the corners, falls as on the tiles.
-    void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y);
+    // worked out at the corners, falls as on the tiles. With `blackBeneath` (the window is black
+    // under the cells) a picture drawn texel for pixel goes without the alpha test: a texel no
+    // tile drew is transparent black, so it shows what the alpha test would have left there.
+    void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y, bool blackBeneath = false);
     // Forgets the picture (drawn anew at the next update).
     void invalidate();
 

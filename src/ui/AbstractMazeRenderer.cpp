@@ -216,19 +216,41 @@ Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
     // Under spotlights with a stencil buffer the black rectangle behind the lit discs covers
     // the maze's place, turned or not (it is drawn before the turn); otherwise the maze's own
     // floor does.
-    if (!mSpotlights.empty() && Quorvel::isStencilSupported())
-        return Rectangle(getMazeX(), getMazeY(), getMazeWidth(), getMazeHeight());
+    if (isStencilDark()) return Rectangle(getMazeX(), getMazeY(), getMazeWidth(), getMazeHeight());
     // The cells' floor tiles fill the drawing from the first cell's corner to the far corner of
     // the last, as far as the drawing reaches: at a scale that leaves whole pixels over, the tiles
     // fall short of the drawing's rectangle.
-    Point first, last;
-    getPixelLocation(0, 0, first);
-    getPixelLocation(getMazeColumns() * 16, getMazeRows() * 16, last);
-    const int32_t x0 = std::max(first.x, 0), y0 = std::max(first.y, 0);
-    const int32_t x1 = std::min(last.x, getMazeWidth()), y1 = std::min(last.y, getMazeHeight());
+    const Rectangle floor = getFloor(0, 0);
+    const int32_t x0 = std::max(floor.x, 0), y0 = std::max(floor.y, 0);
+    const int32_t x1 = int32_t(std::min<int64_t>(int64_t(floor.x) + floor.w, getMazeWidth()));
+    const int32_t y1 = int32_t(std::min<int64_t>(int64_t(floor.y) + floor.h, getMazeHeight()));
     if (x1 <= x0 || y1 <= y0) return Rectangle();
     if (mRotation == 0.0f) return Rectangle(left + x0, top + y0, x1 - x0, y1 - y0);
     return getTurnedCover(Rectangle(left + x0, top + y0, x1 - x0, y1 - y0));
+}
+
+bool AbstractMazeRenderer::isStencilDark() const { return !mSpotlights.empty() && Quorvel::isStencilSupported(); }
+
+bool AbstractMazeRenderer::isFloorOverBlack(const Rectangle &cover, int32_t left, int32_t top) const {
+    if (mRotation != 0.0f) return false;
+    // What shows of the floor in the window.
+    const Rectangle floor = getFloor(left, top);
+    const int32_t x0 = std::max(floor.x, 0), y0 = std::max(floor.y, 0);
+    const int32_t x1 = int32_t(std::min<int64_t>(int64_t(floor.x) + floor.w, getWidth()));
+    const int32_t y1 = int32_t(std::min<int64_t>(int64_t(floor.y) + floor.h, getHeight()));
+    if (x1 <= x0 || y1 <= y0) return false;
+    auto holds = [&](const Rectangle &r) { return r.contains(x0, y0) && r.contains(x1, y1); };
+    // The spotlights' black rectangle is drawn over the page; elsewhere the page draws nothing
+    // in the maze's area but its background, and leaves that out under the cover.
+    return holds(cover) && (isStencilDark() || holds(Rectangle(0, 0, getAreaWidth(), getAreaHeight())));
+}
+
+Rectangle AbstractMazeRenderer::getFloor(int32_t left, int32_t top) const {
+    if (!mMaze) return Rectangle();
+    Point first, last;
+    getPixelLocation(0, 0, first);
+    getPixelLocation(getMazeColumns() * 16, getMazeRows() * 16, last);
+    return Rectangle(left + first.x, top + first.y, last.x - first.x, last.y - first.y);
 }
 
 Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
@@ -290,7 +312,9 @@ void AbstractMazeRenderer::render(Window &window) {
     for (const auto &c : mVisualChallenges) c->apply(*this);
     const int32_t left = (getAreaWidth() - getMazeWidth()) / 2 + mOffset.x;
     const int32_t top = (getAreaHeight() - getMazeHeight()) / 2 + mOffset.y;
-    renderPage(window, getMazeCover(left, top));
+    const Rectangle cover = getMazeCover(left, top);
+    mFloorOverBlack = isFloorOverBlack(cover, left, top);
+    renderPage(window, cover);
     applySpotlights(window);
     applyTransformations();
     glPushMatrix();

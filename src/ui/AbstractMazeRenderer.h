@@ -189,11 +189,23 @@ protected:
     tessara::Point mMouseLast;
     GameStatePanel mGameStatePanel;
     bool mFloodStarted = false;
+    // Whether this frame leaves the maze's floor, unturned, on black: nothing is drawn under it
+    // (render sets it before paintMaze).
+    bool mFloorOverBlack = false;
 
 private:
     // The window rectangle this frame's maze drawing fills with opaque pixels, the maze's top
     // left corner drawn at (left, top); empty where it fills none for sure (no maze).
     Rectangle getMazeCover(int32_t left, int32_t top) const;
+    // The window rectangle of the cells' floor, unturned and unclipped, the maze's top left
+    // corner drawn at (left, top).
+    Rectangle getFloor(int32_t left, int32_t top) const;
+    // Whether the spotlights darken the maze through the stencil buffer (a black rectangle
+    // under the lit discs) this frame.
+    bool isStencilDark() const;
+    // Whether nothing but black lies under what shows of the unturned floor, the page drawn
+    // around `cover`.
+    bool isFloorOverBlack(const Rectangle& cover, int32_t left, int32_t top) const;
     // The part of the window a turned maze's floor rectangle (window pixels, unturned) surely
     // covers: a rectangle inside its outline on the screen.
     Rectangle getTurnedCover(const Rectangle& floor) const;

@@ -366,6 +366,7 @@ void TileMazeRenderer::paintMaze(Window &window) {
     // The map renderer shifts a map with an odd number of columns (rows) half a tile right
     // (down) inside its view; drawn back by that much, the map fills the maze area exactly.
     const int sx = mRenderer->getScreenXOffset(), sy = mRenderer->getScreenYOffset();
+    mRenderer->setBlackBeneath(mFloorOverBlack);
     if (sx == 0 && sy == 0) {
         mRenderer->drawMap(window);
         return;

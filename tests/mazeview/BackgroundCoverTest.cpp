@@ -38,31 +38,32 @@ struct CoverCase {
     bool torch;
     bool stencil;
     int locale;
+    bool onBlack;
 };
 
 // Square mazes that fill the area's width or leave a border, mazes lower or narrower than the
 // area, shifted mazes (one partly off the window), a shrunk one, turned ones (steep, past the side
 // and back), and the torch with and without a stencil buffer (turned too); the locales' floor
-// tiles in turn.
+// tiles in turn. Last, whether nothing but black (or the cleared window) lies under the floor.
 const CoverCase kCases[] = {
-    {"fills", 10, 10, 0, 0, 1.0f, 0.0f, false, true, 0},
-    {"border7", 7, 7, 0, 0, 1.0f, 0.0f, false, true, 1},
-    {"border38", 38, 38, 0, 0, 1.0f, 0.0f, false, true, 2},
-    {"large40", 40, 40, 0, 0, 1.0f, 0.0f, false, true, 3},
-    {"odd13x9", 13, 9, 0, 0, 1.0f, 0.0f, false, true, 4},
-    {"low12x5", 12, 5, 0, 0, 1.0f, 0.0f, false, true, 0},
-    {"narrow5x12", 5, 12, 0, 0, 1.0f, 0.0f, false, true, 1},
-    {"shifted", 26, 26, -7, 9, 1.0f, 0.0f, false, true, 2},
-    {"shifted_off", 10, 10, 230, -40, 1.0f, 0.0f, false, true, 3},
-    {"shrunk", 20, 20, 3, -2, 0.85f, 0.0f, false, true, 4},
-    {"turned", 20, 20, 0, 0, 0.85f, 30.0f, false, true, 0},
-    {"torch_stencil", 38, 38, 4, -3, 1.0f, 0.0f, true, true, 1},
-    {"torch_lights", 38, 38, 4, -3, 1.0f, 0.0f, true, false, 2},
-    {"turned_torch_stencil", 38, 38, 4, -3, 1.0f, 30.0f, true, true, 3},
-    {"turned_torch_lights", 40, 40, 4, -3, 0.85f, 20.0f, true, false, 4},
-    {"turned_steep_shifted", 13, 9, -6, 11, 0.85f, 80.0f, false, true, 1},
-    {"turned_past_side", 26, 26, 0, 0, 0.85f, 95.0f, false, true, 2},
-    {"turned_back", 7, 7, 3, 5, 0.85f, 290.0f, false, false, 0},
+    {"fills", 10, 10, 0, 0, 1.0f, 0.0f, false, true, 0, true},
+    {"border7", 7, 7, 0, 0, 1.0f, 0.0f, false, true, 1, true},
+    {"border38", 38, 38, 0, 0, 1.0f, 0.0f, false, true, 2, true},
+    {"large40", 40, 40, 0, 0, 1.0f, 0.0f, false, true, 3, true},
+    {"odd13x9", 13, 9, 0, 0, 1.0f, 0.0f, false, true, 4, true},
+    {"low12x5", 12, 5, 0, 0, 1.0f, 0.0f, false, true, 0, true},
+    {"narrow5x12", 5, 12, 0, 0, 1.0f, 0.0f, false, true, 1, true},
+    {"shifted", 26, 26, -7, 9, 1.0f, 0.0f, false, true, 2, true},
+    {"shifted_off", 10, 10, 230, -40, 1.0f, 0.0f, false, true, 3, false},
+    {"shrunk", 20, 20, 3, -2, 0.85f, 0.0f, false, true, 4, true},
+    {"turned", 20, 20, 0, 0, 0.85f, 30.0f, false, true, 0, false},
+    {"torch_stencil", 38, 38, 4, -3, 1.0f, 0.0f, true, true, 1, true},
+    {"torch_lights", 38, 38, 4, -3, 1.0f, 0.0f, true, false, 2, true},
+    {"turned_torch_stencil", 38, 38, 4, -3, 1.0f, 30.0f, true, true, 3, false},
+    {"turned_torch_lights", 40, 40, 4, -3, 0.85f, 20.0f, true, false, 4, false},
+    {"turned_steep_shifted", 13, 9, -6, 11, 0.85f, 80.0f, false, true, 1, false},
+    {"turned_past_side", 26, 26, 0, 0, 0.85f, 95.0f, false, true, 2, false},
+    {"turned_back", 7, 7, 3, 5, 0.85f, 290.0f, false, false, 0, false},
 };
 
 class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {
@@ -100,6 +101,9 @@ TEST_P(BackgroundCoverTest, EveryPixelOfThePlayFrameIsDrawn) {
     EXPECT_EQ(differing, 0u) << "first undrawn pixel at (" << first % size_t(w) << ", "
                              << h - 1 - int(first / size_t(w)) << ")";
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // Unturned and away from the status panel's boxes, the floor lies on black, and its picture
+    // may go without the alpha test.
+    EXPECT_EQ(view->getTileMapRenderer().isBlackBeneath(), c.onBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackgroundCoverTest, ::testing::ValuesIn(kCases),

@@ -94,7 +94,7 @@ protected:
         win.clear();
         glRotatef(degrees, 0.0f, 0.0f, 1.0f);
         glTranslatef(right, up, 0.0f);
-        TextureManager::getTexture("cache_under")->draw(win.getHeight(), 0, 0, 300, 300);
+        if (mUnder) TextureManager::getTexture("cache_under")->draw(win.getHeight(), 0, 0, 300, 300);
         r.drawMap(win);
         std::vector<uint32_t> px(300 * 260);
         glReadPixels(0, win.getHeight() - 260, 300, 260, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -121,6 +121,7 @@ protected:
     }
 
     static GlWindow* sWindow;
+    bool mUnder = true;  // the frame draws a red picture under the map
     std::shared_ptr<TileSet> mSet;
     std::shared_ptr<TileMap> mMap;
 };
@@ -189,6 +190,29 @@ TEST_F(TileLayerCacheTest, ThePictureLooksLikeTheTilesAndFollowsTheirChanges) {
         EXPECT_GE(picture.pendingCells(), 1);
         EXPECT_EQ(frame(cached), expected(scale));
     }
+}
+
+TEST_F(TileLayerCacheTest, OnBlackThePictureGoesWithoutTheAlphaTestForTheSamePixels) {
+    // Cell (3, 2) has no floor: its wall's holes show what lies under the map.
+    auto view = cachedView();
+    view->setBlackBeneath(true);
+    mUnder = false;
+    EXPECT_EQ(frame(*view), expected(1.0f));
+    EXPECT_TRUE(view->drewFromTileCache());
+
+    // Over a picture, the texels no tile drew go in as they are, black: the alpha test was off.
+    mUnder = true;
+    const std::vector<uint32_t> over = frame(*view), red = expected(1.0f);
+    int differ = 0;
+    for (size_t i = 0; i < over.size(); ++i) {
+        if (over[i] == red[i]) continue;
+        ++differ;
+        ASSERT_EQ(over[i] & 0xffffffu, 0u) << "pixel " << i;
+        ASSERT_EQ(red[i] & 0xffffffu, 200u) << "pixel " << i;
+    }
+    EXPECT_GT(differ, 100);
+    view->setBlackBeneath(false);
+    EXPECT_EQ(frame(*view), red);
 }
 
 TEST_F(TileLayerCacheTest, TilesThePictureCannotHoldAreDrawnOneByOne) {
