@@ -347,18 +347,10 @@ void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x
     if (!lit) {
         // A software renderer fills pixels without the alpha test faster, and the more so where
         // the stencil test then rejects them before they are shaded.
-        const bool plain = blackBeneath && filter == GL_NEAREST && glIsEnabled(GL_ALPHA_TEST);
-        if (plain) {
-            drawable::QuadBatch::flush();
-            glDisable(GL_ALPHA_TEST);
-        }
+        drawable::QuadBatch::AlphaTestOff alphaTestOff(blackBeneath && filter == GL_NEAREST);
         drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) / sw, float(pictureHeight) / sh};
         drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),
                                  bottom + float(pictureHeight), 0.0f, c);
-        if (plain) {
-            drawable::QuadBatch::flush();
-            glEnable(GL_ALPHA_TEST);
-        }
     } else {
         drawLit(x, bottom);
     }

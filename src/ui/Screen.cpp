@@ -40,16 +40,8 @@ void Screen::drawBackground(Window& window, const Rectangle& covered) {
         plain = colour[3] == 1.0f;
     }
     bg->setNearest(plain);
-    const bool alphaTest = plain && glIsEnabled(GL_ALPHA_TEST);
-    if (alphaTest) {
-        QuadBatch::flush();
-        glDisable(GL_ALPHA_TEST);
-    }
+    QuadBatch::AlphaTestOff alphaTestOff(plain);
     drawBackgroundPicture(window, *bg, covered);
-    if (alphaTest) {
-        QuadBatch::flush();
-        glEnable(GL_ALPHA_TEST);
-    }
 }
 
 void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, const Rectangle& covered) {

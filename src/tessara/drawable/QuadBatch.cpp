@@ -46,6 +46,18 @@ QuadBatch::Pause::Pause() {
 
 QuadBatch::Pause::~Pause() { --state().pauses; }
 
+QuadBatch::AlphaTestOff::AlphaTestOff(bool off) : mOff(off && glIsEnabled(GL_ALPHA_TEST)) {
+    if (!mOff) return;
+    flush();
+    glDisable(GL_ALPHA_TEST);
+}
+
+QuadBatch::AlphaTestOff::~AlphaTestOff() {
+    if (!mOff) return;
+    flush();
+    glEnable(GL_ALPHA_TEST);
+}
+
 bool QuadBatch::isCollecting() {
     const State& s = state();
     return s.scopes > 0 && s.pauses == 0;

@@ -32,6 +32,18 @@ public:
         Pause(const Pause&) = delete;
         Pause& operator=(const Pause&) = delete;
     };
+    // With `off` and the alpha test on: draws what was collected and turns the test off; at its
+    // end draws what was collected meanwhile and turns the test back on. Otherwise nothing.
+    class AlphaTestOff {
+    public:
+        explicit AlphaTestOff(bool off);
+        ~AlphaTestOff();
+        AlphaTestOff(const AlphaTestOff&) = delete;
+        AlphaTestOff& operator=(const AlphaTestOff&) = delete;
+
+    private:
+        bool mOff;
+    };
 
     static bool isCollecting();
     // The rectangle from GL window coordinates (x0, y0) to (x1, y1) at depth z, textured with the
