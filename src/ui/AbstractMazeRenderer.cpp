@@ -220,29 +220,22 @@ Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
     // The cells' floor tiles fill the drawing from the first cell's corner to the far corner of
     // the last, as far as the drawing reaches: at a scale that leaves whole pixels over, the tiles
     // fall short of the drawing's rectangle.
-    const Rectangle floor = getFloor(0, 0);
-    const int32_t x0 = std::max(floor.x, 0), y0 = std::max(floor.y, 0);
-    const int32_t x1 = int32_t(std::min<int64_t>(int64_t(floor.x) + floor.w, getMazeWidth()));
-    const int32_t y1 = int32_t(std::min<int64_t>(int64_t(floor.y) + floor.h, getMazeHeight()));
-    if (x1 <= x0 || y1 <= y0) return Rectangle();
-    if (mRotation == 0.0f) return Rectangle(left + x0, top + y0, x1 - x0, y1 - y0);
-    return getTurnedCover(Rectangle(left + x0, top + y0, x1 - x0, y1 - y0));
+    const Rectangle drawn = getFloor(0, 0).intersect(Rectangle(0, 0, getMazeWidth(), getMazeHeight()));
+    if (drawn.isEmpty()) return Rectangle();
+    const Rectangle onScreen(left + drawn.x, top + drawn.y, drawn.w, drawn.h);
+    return mRotation == 0.0f ? onScreen : getTurnedCover(onScreen);
 }
 
 bool AbstractMazeRenderer::isStencilDark() const { return !mSpotlights.empty() && Quorvel::isStencilSupported(); }
 
 bool AbstractMazeRenderer::isFloorOverBlack(const Rectangle &cover, int32_t left, int32_t top) const {
     if (mRotation != 0.0f) return false;
-    // What shows of the floor in the window.
-    const Rectangle floor = getFloor(left, top);
-    const int32_t x0 = std::max(floor.x, 0), y0 = std::max(floor.y, 0);
-    const int32_t x1 = int32_t(std::min<int64_t>(int64_t(floor.x) + floor.w, getWidth()));
-    const int32_t y1 = int32_t(std::min<int64_t>(int64_t(floor.y) + floor.h, getHeight()));
-    if (x1 <= x0 || y1 <= y0) return false;
-    auto holds = [&](const Rectangle &r) { return r.contains(x0, y0) && r.contains(x1, y1); };
+    const Rectangle shown = getFloor(left, top).intersect(Rectangle(0, 0, getWidth(), getHeight()));
+    if (shown.isEmpty()) return false;
     // The spotlights' black rectangle is drawn over the page; elsewhere the page draws nothing
     // in the maze's area but its background, and leaves that out under the cover.
-    return holds(cover) && (isStencilDark() || holds(Rectangle(0, 0, getAreaWidth(), getAreaHeight())));
+    return cover.contains(shown) &&
+           (isStencilDark() || Rectangle(0, 0, getAreaWidth(), getAreaHeight()).contains(shown));
 }
 
 Rectangle AbstractMazeRenderer::getFloor(int32_t left, int32_t top) const {

@@ -35,6 +35,22 @@ TEST(Rectangle, ContainsAllFourEdges) {
     EXPECT_TRUE(Rectangle(2'000'000'000, 0, 2'000'000'000, 1).contains(2'100'000'000, 0));
 }
 
+TEST(Rectangle, IntersectsAndHoldsRectangles) {
+    const Rectangle r(10, 10, 20, 10);
+    EXPECT_EQ(r.intersect(Rectangle(0, 15, 15, 100)), Rectangle(10, 15, 5, 5));
+    EXPECT_EQ(r.intersect(Rectangle(12, 12, 3, 3)), Rectangle(12, 12, 3, 3));
+    EXPECT_TRUE(r.intersect(Rectangle(30, 10, 5, 5)).isEmpty());  // only touching
+    EXPECT_TRUE(r.intersect(Rectangle(0, 0, 5, 5)).isEmpty());
+    EXPECT_TRUE(r.contains(r));
+    EXPECT_TRUE(r.contains(Rectangle(12, 12, 18, 8)));
+    EXPECT_FALSE(r.contains(Rectangle(12, 12, 19, 8)));
+    EXPECT_FALSE(r.contains(Rectangle(9, 12, 2, 2)));
+    // Far edges past 32 bits neither wrap around nor pass for inside.
+    EXPECT_FALSE(r.contains(Rectangle(12, 12, 2'147'483'000, 2)));
+    EXPECT_EQ(Rectangle(2'000'000'000, 0, 2'000'000'000, 1).intersect(Rectangle(2'100'000'000, 0, 5, 1)),
+              Rectangle(2'100'000'000, 0, 5, 1));
+}
+
 TEST(Throbber, RisesFallsReflectsAndRestartsWhenTheClockGoesBack) {
     ManualClock clock;
     Throbber::reset();
