@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <iostream>
 
 #include "tessara/drawable/PixelExact.h"
@@ -46,13 +45,12 @@ void Screen::drawBackground(Window& window, const Rectangle& covered) {
 
 void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, const Rectangle& covered) {
     const int ww = window.getWidth(), wh = window.getHeight();
-    auto clampTo = [](int64_t v, int32_t hi) { return int32_t(std::clamp<int64_t>(v, 0, std::max(hi, 0))); };
-    const int32_t x0 = clampTo(covered.x, ww), y0 = clampTo(covered.y, wh);
-    const int32_t x1 = clampTo(int64_t(covered.x) + covered.w, ww), y1 = clampTo(int64_t(covered.y) + covered.h, wh);
-    if (x0 >= x1 || y0 >= y1) {
+    const Rectangle c = covered.intersect(Rectangle(0, 0, ww, wh));
+    if (c.isEmpty()) {
         bg.draw(wh, 0.0f, 0.0f, 0.0f);
         return;
     }
+    const int32_t x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
     // The picture is drawn whole under a scissor for each strip around the covered rectangle,
     // so that every pixel drawn is the one a whole drawing gives.
     const Rectangle strips[] = {{0, 0, ww, y0}, {0, y1, ww, wh - y1}, {0, y0, x0, y1 - y0}, {x1, y0, ww - x1, y1 - y0}};
