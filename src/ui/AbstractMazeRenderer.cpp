@@ -307,6 +307,10 @@ void AbstractMazeRenderer::render(Window &window) {
     const int32_t top = (getAreaHeight() - getMazeHeight()) / 2 + mOffset.y;
     const Rectangle cover = getMazeCover(left, top);
     mFloorOverBlack = isFloorOverBlack(cover, left, top);
+    // Under the darkness the cover is the maze's whole place; inside the maze area the page
+    // draws nothing there, so the cleared window shows through.
+    mDarkOnBlack = isStencilDark() && Rectangle(0, 0, getAreaWidth(), getAreaHeight()).contains(cover) &&
+                   Window::isClearedToBlack();
     renderPage(window, cover);
     applySpotlights(window);
     applyTransformations();
@@ -365,16 +369,20 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
         auto mask = TextureManager::getTexture(kSpotMask);
         const int x0 = getMazeX(), w = getMazeWidth(), h = getMazeHeight();
         const int y0 = window.getHeight() - getMazeY() - h;
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(0, 0, 0, 1);
-        glBegin(GL_QUADS);
-        glVertex2i(x0, y0);
-        glVertex2i(x0 + w, y0);
-        glVertex2i(x0 + w, y0 + h);
-        glVertex2i(x0, y0 + h);
-        glEnd();
-        glColor4f(1, 1, 1, 1);
-        glEnable(GL_TEXTURE_2D);
+        // The darkness: a black rectangle over the maze's place, unless it is black already
+        // (a software renderer fills it at the cost of a picture that size).
+        if (!mDarkOnBlack) {
+            glDisable(GL_TEXTURE_2D);
+            glColor4f(0, 0, 0, 1);
+            glBegin(GL_QUADS);
+            glVertex2i(x0, y0);
+            glVertex2i(x0 + w, y0);
+            glVertex2i(x0 + w, y0 + h);
+            glVertex2i(x0, y0 + h);
+            glEnd();
+            glColor4f(1, 1, 1, 1);
+            glEnable(GL_TEXTURE_2D);
+        }
         glEnable(GL_STENCIL_TEST);
         mStencilOn = true;
         glClearStencil(0);

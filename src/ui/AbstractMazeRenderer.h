@@ -217,6 +217,9 @@ private:
     int mLightsOn = 0;
     // Whether applySpotlights used the stencil buffer this frame.
     bool mStencilOn = false;
+    // Whether the maze's place is black already under the spotlights' darkness this frame: the
+    // window was cleared to black and the page drew nothing there (render sets it).
+    bool mDarkOnBlack = false;
     std::string mFPSText;
 };
 

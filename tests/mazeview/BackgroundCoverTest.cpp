@@ -43,8 +43,9 @@ struct CoverCase {
 
 // Square mazes that fill the area's width or leave a border, mazes lower or narrower than the
 // area, shifted mazes (one partly off the window), a shrunk one, turned ones (steep, past the side
-// and back), and the torch with and without a stencil buffer (turned too); the locales' floor
-// tiles in turn. Last, whether nothing but black (or the cleared window) lies under the floor.
+// and back), and the torch with and without a stencil buffer (turned too, or shifted into the
+// status panel); the locales' floor tiles in turn. Last, whether nothing but black (or the
+// cleared window) lies under the floor.
 const CoverCase kCases[] = {
     {"fills", 10, 10, 0, 0, 1.0f, 0.0f, false, true, 0, true},
     {"border7", 7, 7, 0, 0, 1.0f, 0.0f, false, true, 1, true},
@@ -59,6 +60,7 @@ const CoverCase kCases[] = {
     {"turned", 20, 20, 0, 0, 0.85f, 30.0f, false, true, 0, false},
     {"torch_stencil", 38, 38, 4, -3, 1.0f, 0.0f, true, true, 1, true},
     {"torch_lights", 38, 38, 4, -3, 1.0f, 0.0f, true, false, 2, true},
+    {"torch_stencil_shifted_off", 10, 10, 230, -40, 1.0f, 0.0f, true, true, 3, true},
     {"turned_torch_stencil", 38, 38, 4, -3, 1.0f, 30.0f, true, true, 3, false},
     {"turned_torch_lights", 40, 40, 4, -3, 0.85f, 20.0f, true, false, 4, false},
     {"turned_steep_shifted", 13, 9, -6, 11, 0.85f, 80.0f, false, true, 1, false},
@@ -91,15 +93,20 @@ TEST_P(BackgroundCoverTest, EveryPixelOfThePlayFrameIsDrawn) {
     if (c.torch) view->setSpotlight("torch", 300, 280, 120);
     const auto magenta = frameOver(1, 0, 1);
     window->savePng(screenshotPath(std::string("cover_") + c.name + ".png"));
-    const auto green = frameOver(0, 1, 0);
-    ASSERT_EQ(magenta.size(), green.size());
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < green.size(); i += 4)
-        if (magenta[i] != green[i] || magenta[i + 1] != green[i + 1] || magenta[i + 2] != green[i + 2])
-            if (differing++ == 0) first = i / 4;
     const int w = window->getWidth(), h = window->getHeight();
-    EXPECT_EQ(differing, 0u) << "first undrawn pixel at (" << first % size_t(w) << ", "
-                             << h - 1 - int(first / size_t(w)) << ")";
+    auto expectSame = [&](const std::vector<uint8_t>& other, const char* what) {
+        ASSERT_EQ(magenta.size(), other.size());
+        size_t differing = 0, first = 0;
+        for (size_t i = 0; i < other.size(); i += 4)
+            if (magenta[i] != other[i] || magenta[i + 1] != other[i + 1] || magenta[i + 2] != other[i + 2])
+                if (differing++ == 0) first = i / 4;
+        EXPECT_EQ(differing, 0u) << what << " pixel at (" << first % size_t(w) << ", " << h - 1 - int(first / size_t(w))
+                                 << ")";
+    };
+    expectSame(frameOver(0, 1, 0), "first undrawn");
+    // Over black, as the game clears, the darkness leaves out what is black already: the same
+    // picture all the same.
+    expectSame(frameOver(0, 0, 0), "first different");
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // Unturned and away from the status panel's boxes, the floor lies on black, and its picture
     // may go without the alpha test.

@@ -100,6 +100,12 @@ void Window::clear() {
     glLoadIdentity();
 }
 
+bool Window::isClearedToBlack() {
+    GLfloat colour[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    return colour[0] == 0.0f && colour[1] == 0.0f && colour[2] == 0.0f;
+}
+
 void Window::update() { platform::WindowSystem::instance().processMessages(); }
 void Window::submit() { glFlush(); }
 void Window::show() { platform::WindowSystem::instance().swapBuffers(); }

@@ -21,6 +21,8 @@ public:
     int getHeight() const { return mHeight; }
 
     void clear();
+    // Whether clear() leaves the colour black (the clear colour's red, green and blue are 0).
+    static bool isClearedToBlack();
     void update();
     // Starts drawing what was drawn so far; show() later puts it on screen.
     void submit();
