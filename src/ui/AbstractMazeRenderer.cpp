@@ -416,6 +416,9 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
         glScissor(GLint(left), GLint(wh - bottom), GLsizei(right - left), GLsizei(bottom - top));
         glStencilFunc(GL_EQUAL, 1, 1);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        // Nothing writes the stencil now: a software renderer then tests it before shading, also
+        // where the alpha test is on (a turned maze), and shades only the lit discs.
+        glStencilMask(0);
     } else {
         glEnable(GL_LIGHTING);
         int i = 0;
@@ -434,6 +437,7 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
 
 void AbstractMazeRenderer::removeSpotlights() {
     if (mStencilOn) {
+        glStencilMask(~0u);  // for the next frame's clear and discs
         glDisable(GL_STENCIL_TEST);
         glDisable(GL_SCISSOR_TEST);
         mStencilOn = false;
