@@ -40,10 +40,10 @@ void Screen::drawBackground(Window& window, const Rectangle& covered) {
     }
     bg->setNearest(plain);
     QuadBatch::AlphaTestOff alphaTestOff(plain);
-    drawBackgroundPicture(window, *bg, covered);
+    drawBackgroundPicture(window, *bg, covered, plain);
 }
 
-void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, const Rectangle& covered) {
+void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, const Rectangle& covered, bool plain) {
     const int ww = window.getWidth(), wh = window.getHeight();
     const Rectangle c = covered.intersect(Rectangle(0, 0, ww, wh));
     if (c.isEmpty()) {
@@ -51,9 +51,18 @@ void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, con
         return;
     }
     const int32_t x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
-    // The picture is drawn whole under a scissor for each strip around the covered rectangle,
-    // so that every pixel drawn is the one a whole drawing gives.
     const Rectangle strips[] = {{0, 0, ww, y0}, {0, y1, ww, wh - y1}, {0, y0, x0, y1 - y0}, {x1, y0, ww - x1, y1 - y0}};
+    // Every pixel drawn is the one a whole drawing gives. Texel for pixel, reading the nearest
+    // texel, a picture of one texture is cut to each strip: four rectangles in one draw, which a
+    // software renderer fills far faster than the picture's pieces under a scissor each.
+    if (plain) {
+        QuadBatch::Scope batch;
+        bool cut = true;
+        for (const Rectangle& s : strips)
+            if (s.w > 0 && s.h > 0) cut = cut && bg.drawPart(wh, 0, 0, s.x, s.y, s.w, s.h);
+        if (cut) return;
+    }
+    // Otherwise the picture is drawn whole under a scissor for each strip.
     glEnable(GL_SCISSOR_TEST);
     for (const Rectangle& s : strips) {
         if (s.w <= 0 || s.h <= 0) continue;

@@ -97,7 +97,9 @@ protected:
 
 private:
     void drawBackground(Window& window, const Rectangle& covered);
-    void drawBackgroundPicture(Window& window, const tessara::drawable::TextureWrapper& bg, const Rectangle& covered);
+    // The picture around `covered`; `plain`: drawn texel for pixel with the nearest texel.
+    void drawBackgroundPicture(Window& window, const tessara::drawable::TextureWrapper& bg, const Rectangle& covered,
+                               bool plain);
 };
 
 }  // namespace quorvel::ui

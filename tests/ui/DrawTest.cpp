@@ -307,6 +307,55 @@ TEST_F(UiDraw, ScreenDrawsBackgroundLogoAndTheCurrentScore) {
               "Null background: ud_no_such_background\nNull background: ud_no_such_background\n");
 }
 
+// A page whose background shows around a covered rectangle (the maze's place).
+class CoveredPage : public Screen {
+public:
+    using Screen::renderPage;
+    using Screen::Screen;
+};
+
+// A background of 4 x 5 pieces in one texture, every texel its own colour: drawn around a
+// covered rectangle, the frame has exactly the whole picture's pixels outside it and leaves the
+// cleared window inside it.
+TEST_F(UiDraw, PageBackgroundAroundACoveredRectangleIsTheWholePictureThere) {
+    std::vector<quorvel::tessara::drawable::TextureWrapper::Column> columns(4);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 5; ++r)
+            columns[size_t(c)].push_back(quorvel::test::makeTexture(200, 120, 200, 120, [&](int x, int y) {
+                return rgba(uint8_t(c * 200 + x), uint8_t(r * 120 + y), uint8_t(x * 7 + y * 13 + c + r));
+            }));
+    TextureManager::addTexture("ud_pieces",
+                               std::make_shared<quorvel::tessara::drawable::TextureWrapper>(std::move(columns)));
+    upload();
+    CoveredPage page(window(), nullptr, "ud_pieces");
+    mWin.clear();
+    page.renderPage(*window(), quorvel::ui::Rectangle());
+    const Frame whole;
+    const uint32_t magenta = rgba(255, 0, 255);
+    auto covers = [](const quorvel::ui::Rectangle& r, int x, int y) {
+        return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    };
+    // Inside the window, over its edges, a single row and a single pixel.
+    for (const quorvel::ui::Rectangle& cover :
+         {quorvel::ui::Rectangle(85, 87, 427, 427), quorvel::ui::Rectangle(700, -20, 200, 100),
+          quorvel::ui::Rectangle(0, 0, 800, 1), quorvel::ui::Rectangle(333, 599, 1, 1)}) {
+        glClearColor(1, 0, 1, 1);
+        mWin.clear();
+        glClearColor(0, 0, 0, 0);
+        page.renderPage(*window(), cover);
+        const Frame part;
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (part.at(x, y) != (covers(cover, x, y) ? magenta : whole.at(x, y)) && wrong++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(wrong, 0) << "cover " << cover.x << "," << cover.y << ": first at (" << firstX << ", " << firstY
+                            << ")";
+    }
+}
+
 // A page with its score, quit button and bottom message, a block of journal text, and a popup
 // asking for a name with text typed into it; drawn with the game's own pictures and font.
 TEST_F(UiDraw, ScreenshotOfAPageWithPopupLabelBlockAndInputBox) {

@@ -176,6 +176,7 @@ bool TextureWrapper::initAsOneTexture() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Texel rows run from the bottom up, so row 0 (the top) lies at the texture's top.
     int64_t x = 0;
+    bool whole = true;
     for (Column& col : mTextures) {
         int64_t y = height;
         for (Texture& t : col) {
@@ -183,6 +184,7 @@ bool TextureWrapper::initAsOneTexture() {
             glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(x), GLint(y), t.getDimensionX(), t.getDimensionY(), GL_RGBA,
                             GL_UNSIGNED_BYTE, t.getData().data());
             const Texture::TexCoords& own = t.getTexCoords();
+            whole = whole && own.s0 == 0.0f && own.t0 == 0.0f && own.s1 == 1.0f && own.t1 == 1.0f;
             const double sx = double(t.getDimensionX()), sy = double(t.getDimensionY());
             Texture::TexCoords c;
             c.s0 = float((double(x) + double(own.s0) * sx) / double(width));
@@ -194,6 +196,7 @@ bool TextureWrapper::initAsOneTexture() {
         x += col[0].getDimensionX();
     }
     mOneTexture = true;
+    mWholeTexture = whole;
     return true;
 }
 
@@ -271,6 +274,24 @@ void TextureWrapper::drawMeeting(int windowHeight, float x, float y, float z, in
         }
         x = x + w;
     }
+}
+
+bool TextureWrapper::drawPart(int windowHeight, int x, int y, int clipX, int clipY, int clipW, int clipH) const {
+    if (!mWholeTexture || !isTexelSized()) return false;
+    const Texture& first = mTextures[0][0];
+    if (!first.isInit() || first.isDeleted()) return false;
+    // 64-bit sums: no edge wraps.
+    const int64_t w = getWidth(), h = getHeight();
+    const int64_t left = std::max<int64_t>(clipX, x), right = std::min<int64_t>(int64_t(clipX) + clipW, x + w);
+    const int64_t top = std::max<int64_t>(clipY, y), bottom = std::min<int64_t>(int64_t(clipY) + clipH, y + h);
+    if (left >= right || top >= bottom) return true;
+    // The texture's rows run from the picture's bottom up.
+    const Texture::TexCoords c{float(double(left - x) / double(w)), float(double(y + h - bottom) / double(h)),
+                               float(double(right - x) / double(w)), float(double(y + h - top) / double(h))};
+    QuadBatch::Scope batch;
+    QuadBatch::add(first.getID(), float(left), float(int64_t(windowHeight) - bottom), float(right),
+                   float(int64_t(windowHeight) - top), 0.0f, c);
+    return true;
 }
 
 void TextureWrapper::draw(int windowHeight, int x, int y, int w, int h) const {

@@ -61,13 +61,19 @@ public:
     // As draw(windowHeight, x, y, z), leaving out the textures that lie wholly outside the
     // rectangle (window pixels, top left (clipX, clipY)): for drawing under a scissor.
     void drawMeeting(int windowHeight, float x, float y, float z, int clipX, int clipY, int clipW, int clipH) const;
+    // As draw(windowHeight, x, y, z) under a scissor around the rectangle, drawn as one rectangle
+    // of the picture's texture cut to it: the same pixels where the picture is drawn texel for
+    // pixel, whole pixels from a window pixel's corner, reading the nearest texel. False (nothing
+    // drawn) where the picture does not lie whole in one texture of its own, at its texel size.
+    bool drawPart(int windowHeight, int x, int y, int clipX, int clipY, int clipW, int clipH) const;
 
 private:
     // Uploads the pieces into one texture; false (nothing done) where they do not fit one.
     bool initAsOneTexture();
 
     std::vector<Column> mTextures;
-    bool mOneTexture = false;  // the pieces share a texture of the picture's own
+    bool mOneTexture = false;    // the pieces share a texture of the picture's own
+    bool mWholeTexture = false;  // ... and each piece is all its texels: the picture is the whole texture
     bool mNearest = false;
 };
 
