@@ -58,6 +58,7 @@ AbstractMazeRenderer::~AbstractMazeRenderer() = default;
 
 int32_t AbstractMazeRenderer::getAreaWidth() const { return getWidth() - mGameStatePanel.getWidth(); }
 int32_t AbstractMazeRenderer::getAreaHeight() const { return getHeight(); }
+Rectangle AbstractMazeRenderer::getArea() const { return Rectangle(0, 0, getAreaWidth(), getAreaHeight()); }
 
 void AbstractMazeRenderer::update() {
     if (!mFloodStarted) return;
@@ -232,10 +233,10 @@ bool AbstractMazeRenderer::isFloorOverBlack(const Rectangle &cover, int32_t left
     if (mRotation != 0.0f) return false;
     const Rectangle shown = getFloor(left, top).intersect(Rectangle(0, 0, getWidth(), getHeight()));
     if (shown.isEmpty()) return false;
-    // The spotlights' black rectangle is drawn over the page; elsewhere the page draws nothing
-    // in the maze's area but its background, and leaves that out under the cover.
-    return cover.contains(shown) &&
-           (isStencilDark() || Rectangle(0, 0, getAreaWidth(), getAreaHeight()).contains(shown));
+    // Under the spotlights' darkness the floor lies on black (their black rectangle over the page,
+    // or the cleared window where that is left out); elsewhere the page draws nothing in the maze
+    // area but its background, and leaves that out under the cover.
+    return cover.contains(shown) && (isStencilDark() || getArea().contains(shown));
 }
 
 Rectangle AbstractMazeRenderer::getFloor(int32_t left, int32_t top) const {
@@ -309,8 +310,7 @@ void AbstractMazeRenderer::render(Window &window) {
     mFloorOverBlack = isFloorOverBlack(cover, left, top);
     // Under the darkness the cover is the maze's whole place; inside the maze area the page
     // draws nothing there, so the cleared window shows through.
-    mDarkOnBlack = isStencilDark() && Rectangle(0, 0, getAreaWidth(), getAreaHeight()).contains(cover) &&
-                   Window::isClearedToBlack();
+    mDarkOnBlack = isStencilDark() && getArea().contains(cover) && Window::isClearedToBlack();
     renderPage(window, cover);
     applySpotlights(window);
     applyTransformations();
@@ -367,22 +367,9 @@ void AbstractMazeRenderer::applySpotlights(Window &window) {
     if (mSpotlights.empty()) return;
     if (Quorvel::isStencilSupported()) {
         auto mask = TextureManager::getTexture(kSpotMask);
-        const int x0 = getMazeX(), w = getMazeWidth(), h = getMazeHeight();
-        const int y0 = window.getHeight() - getMazeY() - h;
         // The darkness: a black rectangle over the maze's place, unless it is black already
         // (a software renderer fills it at the cost of a picture that size).
-        if (!mDarkOnBlack) {
-            glDisable(GL_TEXTURE_2D);
-            glColor4f(0, 0, 0, 1);
-            glBegin(GL_QUADS);
-            glVertex2i(x0, y0);
-            glVertex2i(x0 + w, y0);
-            glVertex2i(x0 + w, y0 + h);
-            glVertex2i(x0, y0 + h);
-            glEnd();
-            glColor4f(1, 1, 1, 1);
-            glEnable(GL_TEXTURE_2D);
-        }
+        if (!mDarkOnBlack) drawRect(getMazeX(), getMazeY(), getMazeWidth(), getMazeHeight(), Color(0, 0, 0));
         glEnable(GL_STENCIL_TEST);
         mStencilOn = true;
         glClearStencil(0);

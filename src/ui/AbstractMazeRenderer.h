@@ -200,6 +200,8 @@ private:
     // The window rectangle of the cells' floor, unturned and unclipped, the maze's top left
     // corner drawn at (left, top).
     Rectangle getFloor(int32_t left, int32_t top) const;
+    // The maze area in window pixels: the window left of the status panel.
+    Rectangle getArea() const;
     // Whether the spotlights darken the maze through the stencil buffer (a black rectangle
     // under the lit discs) this frame.
     bool isStencilDark() const;

@@ -58,8 +58,7 @@ void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, con
     if (plain) {
         QuadBatch::Scope batch;
         bool cut = true;
-        for (const Rectangle& s : strips)
-            if (s.w > 0 && s.h > 0) cut = cut && bg.drawPart(wh, 0, 0, s.x, s.y, s.w, s.h);
+        for (const Rectangle& s : strips) cut = cut && bg.drawPart(wh, 0, 0, s.x, s.y, s.w, s.h);
         if (cut) return;
     }
     // Otherwise the picture is drawn whole under a scissor for each strip.
