@@ -227,6 +227,14 @@ Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
     return mRotation == 0.0f ? onScreen : getTurnedCover(onScreen);
 }
 
+bool AbstractMazeRenderer::sendsMuchAfterPage() const {
+    // Lit by the GL, the cells the spotlights reach are small shapes of their own; the snow is
+    // a thousand flakes. Elsewhere an early hand-over costs more than it saves.
+    if (!mSpotlights.empty() && !Quorvel::isStencilSupported()) return true;
+    return std::any_of(mVisualChallenges.begin(), mVisualChallenges.end(),
+                       [](const ChallengePtr &c) { return c->needsPostApply() && c->drawsManyShapes(); });
+}
+
 bool AbstractMazeRenderer::isStencilDark() const { return !mSpotlights.empty() && Quorvel::isStencilSupported(); }
 
 bool AbstractMazeRenderer::isFloorOverBlack(const Rectangle &cover, int32_t left, int32_t top) const {
@@ -312,6 +320,9 @@ void AbstractMazeRenderer::render(Window &window) {
     // draws nothing there, so the cleared window shows through.
     mDarkOnBlack = isStencilDark() && getArea().contains(cover) && Window::isClearedToBlack();
     renderPage(window, cover);
+    // Where sending the rest of the frame keeps this thread busy, the page is handed over first:
+    // a software renderer then fills its pixels on other threads meanwhile.
+    if (sendsMuchAfterPage()) window.submit();
     applySpotlights(window);
     applyTransformations();
     glPushMatrix();

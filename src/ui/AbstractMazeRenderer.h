@@ -205,6 +205,8 @@ private:
     // Whether the spotlights darken the maze through the stencil buffer (a black rectangle
     // under the lit discs) this frame.
     bool isStencilDark() const;
+    // Whether the frame after the page takes this thread long to send.
+    bool sendsMuchAfterPage() const;
     // Whether nothing but black lies under what shows of the unturned floor, the page drawn
     // around `cover`.
     bool isFloorOverBlack(const Rectangle& cover, int32_t left, int32_t top) const;

@@ -47,6 +47,8 @@ public:
     void remove(AbstractMazeRenderer&) override {}
     void postApply(AbstractMazeRenderer& view) override;
     bool needsPostApply() const override { return true; }
+    // A thousand flakes.
+    bool drawsManyShapes() const override { return true; }
     int32_t getSortOrder() const override { return kSortOrder; }
     // Until the snow is made, then never again.
     int64_t getApplyRate() const override { return sSnowSprite ? -1 : 1; }

@@ -19,6 +19,8 @@ public:
     // Drawing after the maze and its spotlights, when needsPostApply says so.
     virtual void postApply(AbstractMazeRenderer&) {}
     virtual bool needsPostApply() const { return false; }
+    // Whether its drawing after the maze is many small shapes, which take the CPU a while to send.
+    virtual bool drawsManyShapes() const { return false; }
     virtual int32_t getSortOrder() const = 0;
     // Milliseconds between applications; negative: never again.
     virtual int64_t getApplyRate() const = 0;
