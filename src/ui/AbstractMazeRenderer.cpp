@@ -232,7 +232,7 @@ bool AbstractMazeRenderer::sendsMuchAfterPage() const {
     // a thousand flakes. Elsewhere an early hand-over costs more than it saves.
     if (!mSpotlights.empty() && !Quorvel::isStencilSupported()) return true;
     return std::any_of(mVisualChallenges.begin(), mVisualChallenges.end(),
-                       [](const ChallengePtr &c) { return c->needsPostApply() && c->drawsManyShapes(); });
+                       [](const ChallengePtr &c) { return c->drawsManyShapes(); });
 }
 
 bool AbstractMazeRenderer::isStencilDark() const { return !mSpotlights.empty() && Quorvel::isStencilSupported(); }
