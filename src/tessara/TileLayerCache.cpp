@@ -263,13 +263,24 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     if (fresh) {
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
-        glEnable(GL_SCISSOR_TEST);
+        // The cells cleared to transparent black in one draw: a software renderer may make each
+        // scissored clear a draw of its own, and a flood step can change a hundred cells.
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_ALPHA_TEST);
+        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+        glBegin(GL_QUADS);
         for (int i : mDirty) {
             const int x = i / rows, y = i % rows;
-            glScissor(x * tw, pictureHeight - (y + 1) * th, tw, th);
-            glClear(GL_COLOR_BUFFER_BIT);
+            const int left = x * tw, bottom = pictureHeight - (y + 1) * th;
+            glVertex2i(left, bottom);
+            glVertex2i(left + tw, bottom);
+            glVertex2i(left + tw, bottom + th);
+            glVertex2i(left, bottom + th);
         }
-        glDisable(GL_SCISSOR_TEST);
+        glEnd();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_ALPHA_TEST);
+        glEnable(GL_TEXTURE_2D);
     }
     {
         drawable::QuadBatch::Scope batch;
