@@ -85,7 +85,7 @@ void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y, float) {
     const int h = grid ? grid->getHeight() : 0;
     // A particle whose square lies on whole pixels inside the window looks the same drawn as a
     // point sprite, which costs a software renderer far less than two triangles. Added light
-    // is the same in any order, so the points go first and the other particles after them.
+    // is the same in any order, so the points and the other particles go in a call each.
     const bool points = !blend && grid && drawsAsPoint(*grid) && isPixelExact();
     mPoints.clear();
     {
@@ -113,7 +113,13 @@ void ParticleGeneratorInstance::draw(int ww, int wh, int x, int y, float) {
                 glColor4f(p.r, p.g, p.b, p.life);
             grid->draw(wh, left, top, p.position[2]);
         }
-        if (!mPoints.empty()) drawPoints(*grid);
+        if (!mPoints.empty()) {
+            // Texel for pixel, the nearest texel is what filtering gives, for a quarter of the
+            // reads; the squares collected so far go first, still filtered.
+            const bool nearest = grid->setNearest(true);
+            drawPoints(*grid);
+            if (nearest) grid->setNearest(false);
+        }
         QuadBatch::flush();
         QuadBatch::clearColour();
     }
