@@ -264,9 +264,12 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
         glClear(GL_COLOR_BUFFER_BIT);
     } else {
         // The cells cleared to transparent black in one draw: a software renderer may make each
-        // scissored clear a draw of its own, and a flood step can change a hundred cells.
+        // scissored clear a draw of its own, and a flood step can change a hundred cells. The
+        // quads write their colour as it is, as a clear would, whatever the tiles then draw with.
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_ALPHA_TEST);
+        glDisable(GL_BLEND);
         glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
         glBegin(GL_QUADS);
         for (int i : mDirty) {
@@ -278,9 +281,7 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
             glVertex2i(left, bottom + th);
         }
         glEnd();
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glEnable(GL_ALPHA_TEST);
-        glEnable(GL_TEXTURE_2D);
+        glPopAttrib();
     }
     {
         drawable::QuadBatch::Scope batch;
