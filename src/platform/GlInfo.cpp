@@ -7,9 +7,14 @@
 
 namespace quorvel::platform {
 
-bool glVersionAtLeast(int major) {
+bool glVersionAtLeast(int major, int minor) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    return version && std::atoi(version) >= major;
+    if (!version) return false;
+    // "major.minor[.release][ vendor text]"
+    const int have = std::atoi(version);
+    if (have != major) return have > major;
+    const char* dot = std::strchr(version, '.');
+    return dot && std::atoi(dot + 1) >= minor;
 }
 
 bool glHasExtension(const char* name) {

@@ -3,8 +3,8 @@
 namespace quorvel::platform {
 
 // What the current GL context offers; false where no context is current.
-// True when the GL's version is at least `major`.0.
-bool glVersionAtLeast(int major);
+// True when the GL's version is at least `major`.`minor`.
+bool glVersionAtLeast(int major, int minor = 0);
 // True when the GL lists the extension.
 bool glHasExtension(const char* name);
 

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numbers>
 
 #include "platform/GlFramebuffer.h"
 #include "platform/GlInfo.h"
+#include "platform/GlMultitexture.h"
 #include "tessara/drawable/DefaultAnimation.h"
+#include "tessara/drawable/FixedLighting.h"
 #include "tessara/drawable/PixelExact.h"
 #include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/FloatToInt.h"
@@ -71,13 +74,14 @@ TileLayerCache::~TileLayerCache() { release(); }
 
 void TileLayerCache::release() {
     mFramebuffer.reset();
-    for (uint32_t* texture : {&mTexture, &mCanvas}) {
+    for (uint32_t* texture : {&mTexture, &mCanvas, &mLightMaps[0], &mLightMaps[1]}) {
         if (*texture == 0) continue;
         GLuint name = *texture;
         glDeleteTextures(1, &name);
         *texture = 0;
     }
     mTextureWidth = mTextureHeight = 0;
+    mLightMapWidth = mLightMapHeight = 0;
     invalidate();
 }
 
@@ -364,7 +368,7 @@ void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x
         drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),
                                  bottom + float(pictureHeight), 0.0f, c);
     } else {
-        drawLit(x, bottom);
+        if (!drawLightMapped(x, bottom, blackBeneath && filter == GL_NEAREST)) drawLit(x, bottom);
     }
     for (int i : mLive) {
         const int column = i / mRows, row = i % mRows;
@@ -417,6 +421,163 @@ bool TileLayerCache::markReachedCorners(int x, float bottom) const {
                 }
             }
         }
+    return true;
+}
+
+bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest) {
+    if (!platform::GlMultitexture::available()) return false;
+    drawable::FixedLighting lighting;
+    if (!lighting.capture()) return false;
+    const int across = mColumns + 1, down = mRows + 1;
+    if (across > mLightMapWidth || down > mLightMapHeight) {
+        const int lw = textureSide(across), lh = textureSide(down);
+        if (lw > kMaxSide || lh > kMaxSide) return false;
+        for (uint32_t& texture : mLightMaps) {
+            if (texture != 0) {
+                GLuint name = texture;
+                glDeleteTextures(1, &name);
+            }
+            texture = newTexture(lw, lh, GL_LINEAR);
+        }
+        mLightMapWidth = lw;
+        mLightMapHeight = lh;
+    }
+    // The GL's colour at each corner of the cells, the bottom row of corners first.
+    mLight.resize(size_t(across) * size_t(down) * 4);
+    mLightColours.resize(mLight.size());
+    uint8_t* texel = mLight.data();
+    float* rgba = mLightColours.data();
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column) {
+            lighting.colourAt(double(x + column * mTileWidth), double(bottom) + double(row * mTileHeight), rgba);
+            for (int i = 0; i < 4; ++i) *texel++ = uint8_t(std::lround(*rgba++ * 255.0f));
+        }
+    drawable::QuadBatch::flush();
+    // The renderer may still be reading the last frame's light: writing a texture it reads would
+    // make it finish all that work first.
+    mLightMapTurn = (mLightMapTurn + 1) % kLightMaps;
+    const uint32_t lightMap = mLightMaps[size_t(mLightMapTurn)];
+    glBindTexture(GL_TEXTURE_2D, lightMap);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, across, down, GL_RGBA, GL_UNSIGNED_BYTE, mLight.data());
+
+    // The cells in runs along the rows, grown downward while the next row has the same run: a run
+    // whose corners all have one colour is drawn in that colour (the GL interpolates nothing
+    // there); the others take the light from the texture, filtered between the corners as the
+    // GL interpolates a lit rectangle's colours.
+    const float sw = float(mTextureWidth), sh = float(mTextureHeight);
+    const float lw = float(mLightMapWidth), lh = float(mLightMapHeight);
+    const int pictureHeight = mRows * mTileHeight;
+    auto cornerIndex = [&](int rowFromTop, int column) {
+        return (size_t(mRows - rowFromTop) * size_t(across) + size_t(column)) * 4;
+    };
+    // A corner's texel as one number (its four bytes, in memory order), for comparing.
+    auto corner = [&](int rowFromTop, int column) {
+        uint32_t c;
+        std::memcpy(&c, mLight.data() + cornerIndex(rowFromTop, column), 4);
+        return c;
+    };
+    constexpr uint64_t kVaries = uint64_t(1) << 32;
+    auto kind = [&](int row, int column) -> uint64_t {
+        const uint32_t c = corner(row, column);
+        if (corner(row, column + 1) != c || corner(row + 1, column) != c || corner(row + 1, column + 1) != c)
+            return kVaries;
+        return c;
+    };
+    mFlat.clear();
+    mVaried.clear();
+    auto addQuad = [&](int row0, int column0, int row1, int column1, uint64_t k) {
+        const float x0 = float(x + column0 * mTileWidth), x1 = float(x + column1 * mTileWidth);
+        const int low0 = pictureHeight - row1 * mTileHeight, low1 = pictureHeight - row0 * mTileHeight;
+        const float y0 = bottom + float(low0), y1 = bottom + float(low1);
+        const float s0 = float(column0 * mTileWidth) / sw, s1 = float(column1 * mTileWidth) / sw;
+        const float t0 = float(low0) / sh, t1 = float(low1) / sh;
+        if (k != kVaries) {
+            // The GL's own colour there, unrounded (the cells in the dark come out exact).
+            FlatVertex v{x0, y0, s0, t0, {}};
+            std::copy_n(mLightColours.data() + cornerIndex(row0, column0), 4, v.rgba);
+            mFlat.push_back(v);
+            v.x = x1;
+            v.s = s1;
+            mFlat.push_back(v);
+            v.y = y1;
+            v.t = t1;
+            mFlat.push_back(v);
+            v.x = x0;
+            v.s = s0;
+            mFlat.push_back(v);
+        } else {
+            const float l0 = (float(column0) + 0.5f) / lw, l1 = (float(column1) + 0.5f) / lw;
+            const float m0 = (float(mRows - row1) + 0.5f) / lh, m1 = (float(mRows - row0) + 0.5f) / lh;
+            mVaried.insert(mVaried.end(), {{x0, y0, s0, t0, l0, m0},
+                                           {x1, y0, s1, t0, l1, m0},
+                                           {x1, y1, s1, t1, l1, m1},
+                                           {x0, y1, s0, t1, l0, m1}});
+        }
+    };
+    struct Run {
+        int first, last, top;
+        uint64_t kind;
+    };
+    std::vector<Run> open, next;
+    for (int row = 0; row <= mRows; ++row) {
+        next.clear();
+        for (int column = 0; row < mRows && column < mColumns;) {
+            const int first = column;
+            const uint64_t k = kind(row, column);
+            while (column < mColumns && kind(row, column) == k) ++column;
+            int top = row;
+            for (auto it = open.begin(); it != open.end(); ++it)
+                if (it->first == first && it->last == column && it->kind == k) {
+                    top = it->top;
+                    open.erase(it);
+                    break;
+                }
+            next.push_back({first, column, top, k});
+        }
+        for (const Run& r : open) addQuad(r.top, r.first, row, r.last, r.kind);
+        open.swap(next);
+    }
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisable(GL_LIGHTING);
+    // Where the window is black under the picture, a texel no tile drew gives what the alpha
+    // test would have left there, and the renderer fills pixels faster without the test.
+    if (withoutAlphaTest) glDisable(GL_ALPHA_TEST);
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (!mFlat.empty()) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(FlatVertex), &mFlat[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(FlatVertex), &mFlat[0].s);
+        glColorPointer(4, GL_FLOAT, sizeof(FlatVertex), mFlat[0].rgba);
+        glDrawArrays(GL_QUADS, 0, GLsizei(mFlat.size()));
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    if (!mVaried.empty()) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        platform::GlMultitexture::activeTexture(1);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, lightMap);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        platform::GlMultitexture::clientActiveTexture(1);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(VariedVertex), &mVaried[0].l);
+        platform::GlMultitexture::clientActiveTexture(0);
+        glVertexPointer(2, GL_FLOAT, sizeof(VariedVertex), &mVaried[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(VariedVertex), &mVaried[0].s);
+        glDrawArrays(GL_QUADS, 0, GLsizei(mVaried.size()));
+        platform::GlMultitexture::clientActiveTexture(1);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        platform::GlMultitexture::clientActiveTexture(0);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        platform::GlMultitexture::activeTexture(0);
+    }
+    glPopClientAttrib();
+    glPopAttrib();
     return true;
 }
 

@@ -52,10 +52,11 @@ public:
     bool update(TileMap& map, int tw, int th, float scale);
     // Draws the picture of `map` (the one last updated) with the top-left corner of cell (0, 0)
     // at window pixel (x, y), then the animated tiles over it, through the current QuadBatch
-    // scope when there is one. Under GL lighting each cell is its own rectangle, so that lighting,
-    // worked out at the corners, falls as on the tiles. With `blackBeneath` (the window is black
-    // under the cells) a picture drawn texel for pixel goes without the alpha test: a texel no
-    // tile drew is transparent black, so it shows what the alpha test would have left there.
+    // scope when there is one. Under GL lighting the picture takes the light the GL gives the
+    // cells' corners, as the tiles do, and in between it is filtered across the cell (the GL
+    // shades a tile as two triangles). With `blackBeneath` (the window is black under the cells)
+    // a picture drawn texel for pixel goes without the alpha test: a texel no tile drew is
+    // transparent black, so it shows what the alpha test would have left there.
     void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y, bool blackBeneath = false);
     // Forgets the picture (drawn anew at the next update).
     void invalidate();
@@ -69,7 +70,14 @@ private:
     // Whether every tile of the cell is drawn exactly over it; `live` becomes the position of
     // its first animated tile (kNoneLive when none animates).
     bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const;
-    // The picture as one rectangle per cell, corners shared, its bottom edge at window row `bottom`.
+    // The lit picture in a few rectangles, with the colour the GL's lights give each cell corner
+    // worked out here: where all corners of a run of cells have one colour, in that colour;
+    // elsewhere from a second texture that holds the corners' colours, filtered between them.
+    // False where the GL lacks a second texture unit or its lighting is not one FixedLighting
+    // works out.
+    bool drawLightMapped(int x, float bottom, bool withoutAlphaTest);
+    // The lit picture as one rectangle per cell, corners shared, its bottom edge at window row
+    // `bottom`, lit by the GL.
     void drawLit(int x, float bottom) const;
     // Marks in mReached the grid corners (x, bottom: the picture's bottom-left corner) that a
     // spotlight of the GL's lights may reach; false when the lights are not all spotlights.
@@ -109,6 +117,25 @@ private:
     int mPendingFrames = 0;
     bool mPendingUncleared = false;  // a waiting cell still shows what it showed
     std::vector<uint8_t> mClear;     // a transparent cell's texels
+    // The light at the cell corners: textures taken in turn, and the texels (RGBA bytes).
+    static constexpr int kLightMaps = 2;
+    uint32_t mLightMaps[kLightMaps] = {0, 0};
+    int mLightMapTurn = 0;
+    int mLightMapWidth = 0;
+    int mLightMapHeight = 0;
+    std::vector<uint8_t> mLight;
+    std::vector<float> mLightColours;  // the same, unrounded
+    // The light-mapped drawing's rectangles: of one colour, and lit from the light map (its
+    // coordinates l, m).
+    struct FlatVertex {
+        float x, y, s, t;
+        float rgba[4];
+    };
+    struct VariedVertex {
+        float x, y, s, t, l, m;
+    };
+    std::vector<FlatVertex> mFlat;
+    std::vector<VariedVertex> mVaried;
     // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
