@@ -445,13 +445,11 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
     // The GL's colour at each corner of the cells, the bottom row of corners first.
     mLight.resize(size_t(across) * size_t(down) * 4);
     mLightColours.resize(mLight.size());
-    uint8_t* texel = mLight.data();
-    float* rgba = mLightColours.data();
     for (int row = 0; row < down; ++row)
-        for (int column = 0; column < across; ++column) {
-            lighting.colourAt(double(x + column * mTileWidth), double(bottom) + double(row * mTileHeight), rgba);
-            for (int i = 0; i < 4; ++i) *texel++ = uint8_t(std::lround(*rgba++ * 255.0f));
-        }
+        lighting.rowColours(double(x), double(bottom) + double(row * mTileHeight), double(mTileWidth), across,
+                            mLightColours.data() + size_t(row) * size_t(across) * 4);
+    // Nearest of the byte's values (the colours lie in 0..1).
+    for (size_t i = 0; i < mLight.size(); ++i) mLight[i] = uint8_t(mLightColours[i] * 255.0f + 0.5f);
     drawable::QuadBatch::flush();
     // The renderer may still be reading the last frame's light: writing a texture it reads would
     // make it finish all that work first.
@@ -538,12 +536,16 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
         open.swap(next);
     }
 
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    // Put back below as found: lighting on (the picture came here lit), the alpha test, and the
+    // current colour (which drawing from a colour array leaves undefined).
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glDisable(GL_LIGHTING);
     // Where the window is black under the picture, a texel no tile drew gives what the alpha
     // test would have left there, and the renderer fills pixels faster without the test.
-    if (withoutAlphaTest) glDisable(GL_ALPHA_TEST);
+    const bool alphaTestOff = withoutAlphaTest && glIsEnabled(GL_ALPHA_TEST);
+    if (alphaTestOff) glDisable(GL_ALPHA_TEST);
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -577,7 +579,9 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
         platform::GlMultitexture::activeTexture(0);
     }
     glPopClientAttrib();
-    glPopAttrib();
+    glColor4fv(colour);
+    if (alphaTestOff) glEnable(GL_ALPHA_TEST);
+    glEnable(GL_LIGHTING);
     return true;
 }
 

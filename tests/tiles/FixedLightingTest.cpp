@@ -88,7 +88,7 @@ protected:
 };
 GlWindow* FixedLightingTest::sWindow = nullptr;
 
-TEST_F(FixedLightingTest, ColoursAreTheGlsOwnUnderSpotlightsMovedTurnedAndScaled) {
+TEST_F(FixedLightingTest, ColoursAreTheGlsOwnUnderSpotlightsMovedTurnedAndScaledAlsoRowByRow) {
     const GLfloat orange[] = {1.0f, 0.6f, 0.2f, 1.0f};
     struct Case {
         const char* what;
@@ -142,9 +142,11 @@ TEST_F(FixedLightingTest, ColoursAreTheGlsOwnUnderSpotlightsMovedTurnedAndScaled
              for (GLenum light : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2}) spot(light, 330.0f, 300.5f, 100.5f);
          }},
     };
+    // Rows of points, as the maze picture's cell corners lie.
+    constexpr int kAcross = 25, kStep = 15, kLeft = 200;
     std::vector<std::pair<float, float>> points;
-    for (int y = 150; y <= 450; y += 15)
-        for (int x = 200; x <= 560; x += 15) points.push_back({float(x), float(y)});
+    for (int y = 150; y <= 450; y += kStep)
+        for (int i = 0; i < kAcross; ++i) points.push_back({float(kLeft + i * kStep), float(y)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
@@ -155,12 +157,17 @@ TEST_F(FixedLightingTest, ColoursAreTheGlsOwnUnderSpotlightsMovedTurnedAndScaled
         const std::vector<float> want = glColours(points);
         ASSERT_EQ(want.size(), points.size() * 4);
         int lit = 0;
+        std::vector<float> row(kAcross * 4);
         for (size_t i = 0; i < points.size(); ++i) {
             float got[4];
             lighting.colourAt(points[i].first, points[i].second, got);
-            for (int k = 0; k < 4; ++k)
-                EXPECT_NEAR(got[k], want[i * 4 + size_t(k)], 1e-4)
-                    << "at " << points[i].first << "," << points[i].second << " part " << k;
+            if (i % kAcross == 0) lighting.rowColours(kLeft, points[i].second, kStep, kAcross, row.data());
+            for (int k = 0; k < 4; ++k) {
+                const float w = want[i * 4 + size_t(k)];
+                EXPECT_NEAR(got[k], w, 1e-4) << "at " << points[i].first << "," << points[i].second << " part " << k;
+                EXPECT_NEAR(row[(i % kAcross) * 4 + size_t(k)], w, 1e-4)
+                    << "in the row, at " << points[i].first << "," << points[i].second << " part " << k;
+            }
             lit += want[i * 4] > 0.1f ? 1 : 0;
         }
         // The points reach into the light and out of it.
