@@ -74,7 +74,9 @@ TileLayerCache::~TileLayerCache() { release(); }
 
 void TileLayerCache::release() {
     mFramebuffer.reset();
-    for (uint32_t* texture : {&mTexture, &mCanvas, &mLightMaps[0], &mLightMaps[1]}) {
+    std::vector<uint32_t*> textures{&mTexture, &mCanvas};
+    for (uint32_t& t : mLightMaps) textures.push_back(&t);
+    for (uint32_t* texture : textures) {
         if (*texture == 0) continue;
         GLuint name = *texture;
         glDeleteTextures(1, &name);

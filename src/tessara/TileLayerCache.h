@@ -118,8 +118,8 @@ private:
     bool mPendingUncleared = false;  // a waiting cell still shows what it showed
     std::vector<uint8_t> mClear;     // a transparent cell's texels
     // The light at the cell corners: textures taken in turn, and the texels (RGBA bytes).
-    static constexpr int kLightMaps = 2;
-    uint32_t mLightMaps[kLightMaps] = {0, 0};
+    static constexpr int kLightMaps = 4;
+    uint32_t mLightMaps[kLightMaps] = {};
     int mLightMapTurn = 0;
     int mLightMapWidth = 0;
     int mLightMapHeight = 0;

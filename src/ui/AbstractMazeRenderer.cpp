@@ -51,6 +51,7 @@ AbstractMazeRenderer::AbstractMazeRenderer(Window *window, Font *font)
     setHasLogo(true);
     setHasQuitButton(true);
     setHasScore(true);
+    setComposesPage(true);
     mGameStatePanel.setLocation(600, 0);
 }
 
@@ -300,9 +301,35 @@ Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
     return Rectangle(l, t, r - l, b - t);
 }
 
+void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> &out) {
+    mPanelStillInPage = false;
+    std::vector<PageComposite::Picture> panel;
+    mGameStatePanel.addStillPictures(panel);
+    if (panel.empty()) return;
+    if (!mPopupDisplaying) {
+        // Between the page and the panel the frame draws the maze, its darkness and what the
+        // challenges draw after it, and the frame counter. A turned maze may reach anywhere, and
+        // so may a challenge's drawing; the unturned floor, with a cell of margin for sprites that
+        // stand out of their cells, and the maze area must keep clear of the pictures.
+        if (mRotation != 0.0f || UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) return;
+        for (const auto &c : mVisualChallenges)
+            if (c->needsPostApply()) return;
+        const Rectangle floor = getFloor(mLeft, mTop);
+        const int32_t cell = mMaze && getMazeColumns() > 0 ? getMazeWidth() / getMazeColumns() + 1 : 0;
+        const Rectangle reach(floor.x - cell, floor.y - cell, floor.w + 2 * cell, floor.h + 2 * cell);
+        for (const PageComposite::Picture &p : panel) {
+            const Rectangle place(p.x, p.y, p.texture->getWidth(), p.texture->getHeight());
+            if (!reach.intersect(place).isEmpty() || !getArea().intersect(place).isEmpty()) return;
+        }
+    }
+    out.insert(out.end(), panel.begin(), panel.end());
+    mPanelStillInPage = true;
+}
+
 void AbstractMazeRenderer::render(Window &window) {
     if (mPopupDisplaying) {
         Screen::render(window);
+        mGameStatePanel.setStillDrawn(isPageComposed() && mPanelStillInPage);
         mGameStatePanel.render(window);
         return;
     }
@@ -319,7 +346,10 @@ void AbstractMazeRenderer::render(Window &window) {
     // Under the darkness the cover is the maze's whole place; inside the maze area the page
     // draws nothing there, so the cleared window shows through.
     mDarkOnBlack = isStencilDark() && getArea().contains(cover) && Window::isClearedToBlack();
+    mLeft = left;
+    mTop = top;
     renderPage(window, cover);
+    mGameStatePanel.setStillDrawn(isPageComposed() && mPanelStillInPage);
     // Where sending the rest of the frame keeps this thread busy, the page is handed over first:
     // a software renderer then fills its pixels on other threads meanwhile.
     if (sendsMuchAfterPage()) window.submit();

@@ -193,6 +193,10 @@ protected:
     // (render sets it before paintMaze).
     bool mFloorOverBlack = false;
 
+    // The panel's still pictures go with the page's background where nothing the frame draws
+    // between the page and the panel reaches their place.
+    void addStillPictures(std::vector<PageComposite::Picture>& out) override;
+
 private:
     // The window rectangle this frame's maze drawing fills with opaque pixels, the maze's top
     // left corner drawn at (left, top); empty where it fills none for sure (no maze).
@@ -225,6 +229,11 @@ private:
     // window was cleared to black and the page drew nothing there (render sets it).
     bool mDarkOnBlack = false;
     std::string mFPSText;
+    // This frame's maze drawn with its top left corner here (render sets them before the page).
+    int32_t mLeft = 0;
+    int32_t mTop = 0;
+    // Whether the page this frame was asked to draw the panel's still pictures.
+    bool mPanelStillInPage = false;
 };
 
 }  // namespace quorvel::ui

@@ -56,7 +56,7 @@ void GameStatePanel::render(tessara::drawable::Window &window) {
 
     drawLives(window);
 
-    if (auto box = TextureManager::getTexture("levelpoints_box"))
+    if (auto box = TextureManager::getTexture("levelpoints_box"); box && !mStillDrawn)
         box->draw(window.getHeight(), float(mX + kCurrentPointsBoxX), float(mY + kCurrentPointsBoxY), 0.0f);
     font.setScaleByPixelHeight(kPointLabelFontSize);
     font.drawText(window, "Level Points:", mX + kCurrentPointsLabelX, mY + kCurrentPointsLabelY + font.getHeight());
@@ -66,6 +66,16 @@ void GameStatePanel::render(tessara::drawable::Window &window) {
     font.resetScale();
 
     drawClock(window);
+}
+
+void GameStatePanel::addStillPictures(std::vector<PageComposite::Picture> &out) const {
+    if (mFont) {
+        if (auto box = TextureManager::getTexture("levelpoints_box"))
+            out.push_back({box, mX + kCurrentPointsBoxX, mY + kCurrentPointsBoxY});
+    }
+    auto face = TextureManager::getTexture("clock_face");
+    if (face && TextureManager::getTexture("clock_hand"))
+        out.push_back({face, mX + (mWidth - face->getWidth()) / 2, mY + kClockY});
 }
 
 void GameStatePanel::drawLives(tessara::drawable::Window &window) {
@@ -84,7 +94,7 @@ void GameStatePanel::drawClock(tessara::drawable::Window &window) {
     if (!face || !hand) return;
     const int wh = window.getHeight();
     const int faceX = (mWidth - face->getWidth()) / 2;
-    face->draw(wh, float(mX + faceX), float(mY + kClockY), 0.0f);
+    if (!mStillDrawn) face->draw(wh, float(mX + faceX), float(mY + kClockY), 0.0f);
     const int handX = faceX + (face->getWidth() - hand->getWidth()) / 2;
     const int handY = kClockY + kHandOffset;
     // The hand turns about a point two pixels above its bottom end, on its centre

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "ui/PageComposite.h"
 
 namespace quorvel::tessara::drawable {
 class Window;
@@ -58,6 +61,11 @@ public:
     // Lives, level points, the hand's angle and the shown level (counted across cycles).
     void updateGameState(const game::GameState& gameState);
     void render(tessara::drawable::Window& window);
+    // The pictures render draws that stay put (the level points' box, the clock's face), where it
+    // draws them, in its order.
+    void addStillPictures(std::vector<PageComposite::Picture>& out) const;
+    // With `drawn`, render leaves those pictures out (the page drew them with its background).
+    void setStillDrawn(bool drawn) { mStillDrawn = drawn; }
     void drawLives(tessara::drawable::Window& window);
     void drawClock(tessara::drawable::Window& window);
 
@@ -92,6 +100,7 @@ private:
     int32_t mLevelPoints = 0;
     int32_t mAdjustedLevel = 0;
     float mHandRotation = 0.0f;
+    bool mStillDrawn = false;
     // Reused for the texts drawn every frame.
     std::string mText;
 };

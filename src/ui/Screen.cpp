@@ -24,20 +24,23 @@ Screen::Screen(Window* window, Font* font) : Screen(window, font, "generic_bg") 
 
 void Screen::render(Window& window) { renderPage(window, Rectangle()); }
 
+bool Screen::isPlain(const TextureWrapper& bg) {
+    // An opaque background drawn texel for pixel gives the same pixels without the alpha test and
+    // reading the nearest texel, and a software renderer fills those far faster.
+    if (!bg.isOpaque() || !bg.isTexelSized() || glIsEnabled(GL_LIGHTING) || !tessara::drawable::isPixelExact())
+        return false;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    return colour[3] == 1.0f;
+}
+
 void Screen::drawBackground(Window& window, const Rectangle& covered) {
     auto bg = TextureManager::getTexture(mBGTexture);
     if (!bg) {
         std::cout << "Null background: " << mBGTexture << std::endl;
         return;
     }
-    // An opaque background drawn texel for pixel gives the same pixels without the alpha test and
-    // reading the nearest texel, and a software renderer fills those far faster.
-    bool plain = bg->isOpaque() && bg->isTexelSized() && !glIsEnabled(GL_LIGHTING) && tessara::drawable::isPixelExact();
-    if (plain) {
-        GLfloat colour[4];
-        glGetFloatv(GL_CURRENT_COLOR, colour);
-        plain = colour[3] == 1.0f;
-    }
+    const bool plain = isPlain(*bg);
     bg->setNearest(plain);
     QuadBatch::AlphaTestOff alphaTestOff(plain);
     drawBackgroundPicture(window, *bg, covered, plain);
@@ -50,8 +53,7 @@ void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, con
         bg.draw(wh, 0.0f, 0.0f, 0.0f);
         return;
     }
-    const int32_t x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
-    const Rectangle strips[] = {{0, 0, ww, y0}, {0, y1, ww, wh - y1}, {0, y0, x0, y1 - y0}, {x1, y0, ww - x1, y1 - y0}};
+    const std::vector<Rectangle> strips = PageComposite::around(c, ww, wh);
     // Every pixel drawn is the one a whole drawing gives. Texel for pixel, reading the nearest
     // texel, a picture of one texture is cut to each strip: four rectangles in one draw, which a
     // software renderer fills far faster than the picture's pieces under a scissor each.
@@ -72,16 +74,80 @@ void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, con
 }
 
 void Screen::renderPage(Window& window, const Rectangle& covered) {
-    drawBackground(window, covered);
+    mStill.clear();
     if (mHasLogo) {
         if (auto logo = TextureManager::getTexture("logo_small"))
-            logo->draw(window.getHeight(), float(600 + (200 - logo->getWidth()) / 2), float(kLogoY), 0.0f);
+            mStill.push_back({logo, 600 + (200 - logo->getWidth()) / 2, kLogoY});
     }
     if (mLabelScore) {
         if (auto box = TextureManager::getTexture("totalscore_box"))
-            box->draw(window.getHeight(), float(kTotalScoreBoxX), float(kTotalScoreBoxY), 0.0f);
+            mStill.push_back({box, kTotalScoreBoxX, kTotalScoreBoxY});
         mLabelScore->setText(std::to_string(mScore));
     }
+    const size_t own = mStill.size();
+    mPageComposed = false;
+    if (mComposite) {
+        addStillPictures(mStill);
+        mPageComposed = drawComposite(window, covered);
+    }
+    if (mPageComposed) return;
+    drawBackground(window, covered);
+    for (size_t i = 0; i < own; ++i)
+        mStill[i].texture->draw(window.getHeight(), float(mStill[i].x), float(mStill[i].y), 0.0f);
+}
+
+void Screen::setComposesPage(bool on) {
+    if (!on) {
+        mComposite.reset();
+        mWantedBackground.reset();
+        mWantedPictures.clear();
+    } else if (!mComposite) {
+        mComposite = std::make_unique<PageComposite>();
+    }
+}
+
+bool Screen::drawComposite(Window& window, const Rectangle& covered) {
+    auto bg = TextureManager::getTexture(mBGTexture);
+    // The composite holds what the page draws under its usual state: a background drawn texel
+    // for pixel onto a window cleared to black, then the pictures with the alpha test, without
+    // blending, in white.
+    if (!bg || !isPlain(*bg) || !Window::isClearedToBlack() || !glIsEnabled(GL_ALPHA_TEST) || glIsEnabled(GL_BLEND) ||
+        glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_SCISSOR_TEST))
+        return false;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    if (colour[0] != 1.0f || colour[1] != 1.0f || colour[2] != 1.0f || colour[3] != 1.0f) return false;
+    if (mComposite->draw(window, *bg, mStill, covered)) return true;
+    mWantedBackground = bg;
+    mWantedPictures = mStill;
+    return false;
+}
+
+void Screen::prepareFrame() {
+    if (!mComposite || !mWantedBackground) return;
+    const auto bg = std::move(mWantedBackground);
+    const auto pictures = std::move(mWantedPictures);
+    mWantedBackground.reset();
+    mWantedPictures.clear();
+    Window& window = *getWindow();
+    // Where the GL cannot draw into textures, the page stays drawn picture by picture.
+    const bool made = mComposite->make(window, bg, pictures, [&] {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_ALPHA_TEST);
+        for (GLenum off : {GL_BLEND, GL_LIGHTING, GL_STENCIL_TEST, GL_SCISSOR_TEST}) glDisable(off);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        bg->setNearest(true);
+        {
+            QuadBatch::AlphaTestOff alphaTestOff(true);
+            drawBackgroundPicture(window, *bg, Rectangle(), true);
+        }
+        for (const PageComposite::Picture& p : pictures)
+            p.texture->draw(window.getHeight(), float(p.x), float(p.y), 0.0f);
+        QuadBatch::flush();
+        glPopAttrib();
+    });
+    if (!made) mComposite.reset();
 }
 
 void Screen::setHasScore(bool show) {

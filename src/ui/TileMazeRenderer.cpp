@@ -349,6 +349,7 @@ void TileMazeRenderer::setPopupDisplaying(bool shown) {
 }
 
 void TileMazeRenderer::prepareFrame() {
+    AbstractMazeRenderer::prepareFrame();
     mRenderer->animateSprites();
     if (mMap) mMap->animateTiles();
     mRenderer->updateMap();

@@ -1,0 +1,138 @@
+#include "ui/PageComposite.h"
+
+#include <GL/gl.h>
+
+#include "platform/GlFramebuffer.h"
+#include "platform/GlInfo.h"
+#include "tessara/drawable/QuadBatch.h"
+#include "tessara/drawable/TextureWrapper.h"
+#include "tessara/drawable/Window.h"
+
+namespace quorvel::ui {
+
+using tessara::drawable::QuadBatch;
+using tessara::drawable::TextureWrapper;
+
+namespace {
+constexpr size_t kKept = 2;
+
+void deleteTexture(uint32_t texture) {
+    if (texture == 0) return;
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+}
+}  // namespace
+
+PageComposite::~PageComposite() {
+    for (const Kept& k : mKept) deleteTexture(k.texture);
+}
+
+bool PageComposite::Kept::matches(const TextureWrapper& bg, const std::vector<Picture>& p, int w, int h) const {
+    if (width != w || height != h || background.lock().get() != &bg || pictures.size() != p.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Placed& k = pictures[i];
+        if (k.x != p[i].x || k.y != p[i].y || !p[i].texture || k.texture.lock() != p[i].texture) return false;
+    }
+    return true;
+}
+
+const PageComposite::Kept* PageComposite::find(const TextureWrapper& background, const std::vector<Picture>& pictures,
+                                               int w, int h) const {
+    for (const Kept& k : mKept)
+        if (k.matches(background, pictures, w, h)) return &k;
+    return nullptr;
+}
+
+bool PageComposite::has(const TextureWrapper& background, const std::vector<Picture>& pictures, int w, int h) const {
+    return find(background, pictures, w, h) != nullptr;
+}
+
+bool PageComposite::make(const tessara::drawable::Window& window, const std::shared_ptr<TextureWrapper>& background,
+                         const std::vector<Picture>& pictures, const std::function<void()>& draw) {
+    const int w = window.getWidth(), h = window.getHeight();
+    if (!background || w <= 0 || h <= 0) return false;
+    if (has(*background, pictures, w, h)) return true;
+    if (!platform::GlFramebuffer::available()) return false;
+    int tw = w, th = h;
+    if (!platform::glVersionAtLeast(2) && !platform::glHasExtension("GL_ARB_texture_non_power_of_two")) {
+        for (tw = 1; tw < w;) tw *= 2;
+        for (th = 1; th < h;) th *= 2;
+    }
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    if (tw > most || th > most) return false;
+
+    Kept kept;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    kept.texture = name;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    try {
+        platform::GlFramebuffer target(name);
+        QuadBatch::flush();
+        target.bind();
+        // The window's own rows: the texture's row 0 is the window's bottom row.
+        glViewport(0, 0, w, h);
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(clear[0], clear[1], clear[2], clear[3]);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        draw();
+        QuadBatch::flush();
+        glPopMatrix();
+        platform::GlFramebuffer::unbind();
+    } catch (...) {
+        platform::GlFramebuffer::unbind();
+        deleteTexture(kept.texture);
+        throw;
+    }
+    kept.textureWidth = tw;
+    kept.textureHeight = th;
+    kept.width = w;
+    kept.height = h;
+    kept.background = background;
+    for (const Picture& p : pictures) kept.pictures.push_back({p.texture, p.x, p.y});
+    if (mKept.size() == kKept) {
+        deleteTexture(mKept.front().texture);
+        mKept.erase(mKept.begin());
+    }
+    mKept.push_back(std::move(kept));
+    return true;
+}
+
+bool PageComposite::draw(const tessara::drawable::Window& window, const TextureWrapper& background,
+                         const std::vector<Picture>& pictures, const Rectangle& covered) const {
+    const int w = window.getWidth(), h = window.getHeight();
+    const Kept* k = find(background, pictures, w, h);
+    if (!k) return false;
+    const float sw = float(k->textureWidth), sh = float(k->textureHeight);
+    QuadBatch::Scope batch;
+    QuadBatch::AlphaTestOff alphaTestOff(true);
+    for (const Rectangle& r : around(covered, w, h)) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        // Window rows grow downward, the texture's (the GL's) upward.
+        const int64_t bottom = int64_t(h) - r.y - r.h, top = int64_t(h) - r.y;
+        const tessara::drawable::TextureCoords c{float(r.x) / sw, float(bottom) / sh, float(int64_t(r.x) + r.w) / sw,
+                                                 float(top) / sh};
+        QuadBatch::add(k->texture, float(r.x), float(bottom), float(int64_t(r.x) + r.w), float(top), 0.0f, c);
+    }
+    return true;
+}
+
+std::vector<Rectangle> PageComposite::around(const Rectangle& covered, int w, int h) {
+    const Rectangle c = covered.intersect(Rectangle(0, 0, w, h));
+    if (c.w <= 0 || c.h <= 0) return {Rectangle(0, 0, w, h)};
+    const int32_t x0 = c.x, y0 = c.y, x1 = c.x + c.w, y1 = c.y + c.h;
+    return {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+}
+
+}  // namespace quorvel::ui
