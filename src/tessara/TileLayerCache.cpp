@@ -453,8 +453,10 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
     // Nearest of the byte's values (the colours lie in 0..1).
     for (size_t i = 0; i < mLight.size(); ++i) mLight[i] = uint8_t(mLightColours[i] * 255.0f + 0.5f);
     drawable::QuadBatch::flush();
-    // The renderer may still be reading the last frame's light: writing a texture it reads would
-    // make it finish all that work first.
+    // A software renderer counts a texture as in use until it reuses the record of the work that
+    // read it, a few hand-overs later; writing one in use would make it finish all its work first.
+    // Two in turn were not enough once the page was drawn as one picture (one frame's light
+    // then stalled every other frame); four are.
     mLightMapTurn = (mLightMapTurn + 1) % kLightMaps;
     const uint32_t lightMap = mLightMaps[size_t(mLightMapTurn)];
     glBindTexture(GL_TEXTURE_2D, lightMap);
