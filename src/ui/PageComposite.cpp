@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <exception>
+#include <memory>
+
 #include "platform/GlFramebuffer.h"
 #include "platform/GlInfo.h"
 #include "tessara/drawable/QuadBatch.h"
@@ -72,10 +75,19 @@ bool PageComposite::make(const tessara::drawable::Window& window, const std::sha
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    std::unique_ptr<platform::GlFramebuffer> target;
     try {
-        platform::GlFramebuffer target(name);
+        target = std::make_unique<platform::GlFramebuffer>(name);
+    } catch (const std::exception&) {
+        // The GL refuses to draw into this texture: the page goes picture by picture.
+        deleteTexture(kept.texture);
+        return false;
+    }
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    try {
         QuadBatch::flush();
-        target.bind();
+        target->bind();
         // The window's own rows: the texture's row 0 is the window's bottom row.
         glViewport(0, 0, w, h);
         GLfloat clear[4];
@@ -90,8 +102,10 @@ bool PageComposite::make(const tessara::drawable::Window& window, const std::sha
         QuadBatch::flush();
         glPopMatrix();
         platform::GlFramebuffer::unbind();
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     } catch (...) {
         platform::GlFramebuffer::unbind();
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         deleteTexture(kept.texture);
         throw;
     }
