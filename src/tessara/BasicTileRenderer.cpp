@@ -1,5 +1,7 @@
 #include "tessara/BasicTileRenderer.h"
 
+#include <algorithm>
+
 #include "tessara/drawable/QuadBatch.h"
 #include "tessara/util/FloatToInt.h"
 #include "util/Errors.h"
@@ -82,10 +84,41 @@ bool BasicTileRenderer::wholeMapOrigin(int tw, int th, Point& origin) const {
 }
 
 void BasicTileRenderer::prepareTileCache() {
+    mCacheReady = false;
     if (!mCache || !mMap) return;
     const int tw = tileWidth(), th = tileHeight();
     Point origin;
-    if (wholeMapOrigin(tw, th, origin)) mCache->update(*mMap, tw, th, mScale);
+    if (wholeMapOrigin(tw, th, origin)) mCacheReady = mCache->update(*mMap, tw, th, mScale);
+}
+
+bool BasicTileRenderer::getSpriteBounds(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const {
+    if (!mMap || !mMap->getSpriteSet()) return false;
+    const int tw = tileWidth(), th = tileHeight();
+    bool any = false;
+    for (const auto& s : mSprites) {
+        auto sprite = mMap->getSpriteSet()->getSprite(s->getSpriteKey());
+        if (!sprite) continue;
+        // As drawMap places it and SpriteInstance::draw draws it.
+        const int64_t sx = (int64_t(s->getX() / 16) - mTopLeft.x) * tw - mPrestepX + mScreenXOffset;
+        const int64_t sy = (int64_t(s->getY() / 16) - mTopLeft.y) * th - mPrestepY + mScreenYOffset;
+        const int64_t w = mScale == 1.0f ? sprite->getWidth() : util::truncateToInt(mScale * float(sprite->getWidth()));
+        const int64_t h =
+            mScale == 1.0f ? sprite->getHeight() : util::truncateToInt(mScale * float(sprite->getHeight()));
+        const int64_t l = sx + s->getOffsetX() - w / 2, t = sy + s->getOffsetY() - h;
+        if (!any) {
+            left = l;
+            top = t;
+            right = l + w;
+            bottom = t + h;
+            any = true;
+            continue;
+        }
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, l + w);
+        bottom = std::max(bottom, t + h);
+    }
+    return any;
 }
 
 void BasicTileRenderer::updateMap() {

@@ -59,6 +59,13 @@ public:
     // Brings the picture up to date ahead of drawMap (which does so too): drawing into it while
     // little else of the frame is drawn yet spares the software renderer a wait.
     void prepareTileCache();
+    // Whether the last prepareTileCache made the picture ready: then every tile lies exactly
+    // over its cell, and drawMap draws the tiles from the picture.
+    bool isTileCacheReady() const { return mCacheReady; }
+    // The rectangle drawMap's sprites lie in (drawing coordinates, origin top left; right and
+    // bottom exclusive): each draws within its sprite's size, the largest of its looks, from
+    // where it stands. False when there are none.
+    bool getSpriteBounds(int64_t& left, int64_t& top, int64_t& right, int64_t& bottom) const;
     // Whether the map's cells lie on black (nothing drawn there in the frame, as on a cleared
     // window): the picture is then drawn as it is, without the alpha test, which gives the same
     // pixels faster. Off by default.
@@ -91,6 +98,7 @@ private:
     bool mRendering = false;
     std::unique_ptr<TileLayerCache> mCache;
     bool mDrewFromCache = false;
+    bool mCacheReady = false;
     bool mBlackBeneath = false;
 };
 

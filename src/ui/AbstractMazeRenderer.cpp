@@ -256,7 +256,7 @@ Rectangle AbstractMazeRenderer::getFloor(int32_t left, int32_t top) const {
     return Rectangle(left + first.x, top + first.y, last.x - first.x, last.y - first.y);
 }
 
-Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
+bool AbstractMazeRenderer::projectTurned(const Rectangle &floor, double x[4], double y[4]) const {
     // Where the floor's corners land on the screen, turned as the frame turns the maze.
     GLdouble model[16], projection[16];
     GLint viewport[4];
@@ -267,7 +267,6 @@ Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     const double windowHeight = double(viewport[3]);
-    double x[4], y[4];  // top left, top right, bottom right, bottom left
     const double cornerX[4] = {double(floor.x), double(floor.x) + floor.w, double(floor.x) + floor.w, double(floor.x)};
     const double cornerY[4] = {double(floor.y), double(floor.y), double(floor.y) + floor.h, double(floor.y) + floor.h};
     for (int i = 0; i < 4; ++i) {
@@ -279,10 +278,29 @@ Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
         for (int r = 0; r < 4; ++r)
             clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
                       projection[12 + r] * eye[3];
-        if (!(clip[3] > 1e-9)) return Rectangle();  // at or behind the eye
+        if (!(clip[3] > 1e-9)) return false;  // at or behind the eye
         x[i] = viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * viewport[2];
         y[i] = windowHeight - (viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * viewport[3]);
     }
+    return true;
+}
+
+Rectangle AbstractMazeRenderer::getTurnedBounds(const Rectangle &floor) const {
+    double x[4], y[4];
+    if (!projectTurned(floor, x, y)) return Rectangle(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX);
+    const double left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
+    const double top = std::min({y[0], y[1], y[2], y[3]}), bottom = std::max({y[0], y[1], y[2], y[3]});
+    if (!(left > -1e6 && right < 1e6 && top > -1e6 && bottom < 1e6))
+        return Rectangle(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX);
+    // A pixel of margin all round for the filtered edges.
+    const int32_t l = int32_t(std::floor(left)) - 1, t = int32_t(std::floor(top)) - 1;
+    const int32_t r = int32_t(std::ceil(right)) + 1, b = int32_t(std::ceil(bottom)) + 1;
+    return Rectangle(l, t, r - l, b - t);
+}
+
+Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
+    double x[4], y[4];  // top left, top right, bottom right, bottom left
+    if (!projectTurned(floor, x, y)) return Rectangle();
     // Turned past the side, the floor shows mirrored.
     if (x[0] > x[1]) {
         std::swap(x[0], x[1]);
@@ -308,15 +326,29 @@ void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> 
     if (panel.empty()) return;
     if (!mPopupDisplaying) {
         // Between the page and the panel the frame draws the maze, its darkness and what the
-        // challenges draw after it, and the frame counter. A turned maze may reach anywhere, and
-        // so may a challenge's drawing; the unturned floor, with a cell of margin for sprites that
-        // stand out of their cells, and the maze area must keep clear of the pictures.
-        if (mRotation != 0.0f || UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) return;
+        // challenges draw after it, and the frame counter. A challenge's drawing may reach
+        // anywhere; the maze's drawing (its floor, and what stands out of it) where it shows on
+        // the screen, turned or not, and the maze area must keep clear of the pictures.
+        if (UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) return;
         for (const auto &c : mVisualChallenges)
             if (c->needsPostApply()) return;
         const Rectangle floor = getFloor(mLeft, mTop);
-        const int32_t cell = mMaze && getMazeColumns() > 0 ? getMazeWidth() / getMazeColumns() + 1 : 0;
-        const Rectangle reach(floor.x - cell, floor.y - cell, floor.w + 2 * cell, floor.h + 2 * cell);
+        Rectangle reach, outside;
+        if (getDrawnOutsideFloor(mLeft, mTop, outside)) {
+            reach = floor;
+            if (!outside.isEmpty()) {
+                const int64_t l = std::min(reach.x, outside.x), t = std::min(reach.y, outside.y);
+                const int64_t r = std::max(int64_t(reach.x) + reach.w, int64_t(outside.x) + outside.w);
+                const int64_t b = std::max(int64_t(reach.y) + reach.h, int64_t(outside.y) + outside.h);
+                if (r - l > INT32_MAX || b - t > INT32_MAX) return;
+                reach = Rectangle(int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t));
+            }
+        } else {
+            // Unknown: a cell of margin all round.
+            const int32_t cell = mMaze && getMazeColumns() > 0 ? getMazeWidth() / getMazeColumns() + 1 : 0;
+            reach = Rectangle(floor.x - cell, floor.y - cell, floor.w + 2 * cell, floor.h + 2 * cell);
+        }
+        if (mRotation != 0.0f) reach = getTurnedBounds(reach);
         for (const PageComposite::Picture &p : panel) {
             const Rectangle place(p.x, p.y, p.texture->getWidth(), p.texture->getHeight());
             if (!reach.intersect(place).isEmpty() || !getArea().intersect(place).isEmpty()) return;

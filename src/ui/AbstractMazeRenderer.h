@@ -196,6 +196,10 @@ protected:
     // The panel's still pictures go with the page's background where nothing the frame draws
     // between the page and the panel reaches their place.
     void addStillPictures(std::vector<PageComposite::Picture>& out) override;
+    // Where the maze's drawing reaches outside the cells' floor this frame (window pixels,
+    // unturned, the maze's top left corner drawn at (left, top)): true with a rectangle that
+    // holds it all (empty where it stays on the floor), false where the subclass cannot tell.
+    virtual bool getDrawnOutsideFloor(int32_t, int32_t, Rectangle&) const { return false; }
 
 private:
     // The window rectangle this frame's maze drawing fills with opaque pixels, the maze's top
@@ -217,6 +221,13 @@ private:
     // The part of the window a turned maze's floor rectangle (window pixels, unturned) surely
     // covers: a rectangle inside its outline on the screen.
     Rectangle getTurnedCover(const Rectangle& floor) const;
+    // A rectangle that holds all of a turned maze's floor rectangle (window pixels, unturned) on
+    // the screen; one that holds everything where the turn brings a corner to or behind the eye.
+    Rectangle getTurnedBounds(const Rectangle& floor) const;
+    // Where the corners of the floor rectangle (top left, top right, bottom right, bottom left)
+    // land on the screen, turned as the frame turns the maze; false where one lies at or behind
+    // the eye.
+    bool projectTurned(const Rectangle& floor, double x[4], double y[4]) const;
     // The frame's turn about the maze area's centre, applied to the current GL matrix.
     void turn() const;
     // The window position of a maze position: the subclass's pixels plus the maze's place.

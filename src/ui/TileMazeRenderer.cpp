@@ -357,6 +357,22 @@ void TileMazeRenderer::prepareFrame() {
     mPrepared = true;
 }
 
+bool TileMazeRenderer::getDrawnOutsideFloor(int32_t left, int32_t top, Rectangle &out) const {
+    if (!mMap || !mRenderer->isTileCacheReady()) return false;
+    out = Rectangle();
+    int64_t l, t, r, b;
+    if (!mRenderer->getSpriteBounds(l, t, r, b)) return true;
+    // paintMaze draws the map shifted back by the renderer's offsets, at the maze's corner.
+    const int64_t dx = int64_t(left) - mRenderer->getScreenXOffset(), dy = int64_t(top) - mRenderer->getScreenYOffset();
+    l += dx;
+    r += dx;
+    t += dy;
+    b += dy;
+    if (l < INT32_MIN / 2 || t < INT32_MIN / 2 || r > INT32_MAX / 2 || b > INT32_MAX / 2) return false;
+    out = Rectangle(int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t));
+    return true;
+}
+
 void TileMazeRenderer::render(Window &window) {
     if (!mPrepared) prepareFrame();
     mPrepared = false;

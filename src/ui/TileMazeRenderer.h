@@ -110,6 +110,9 @@ public:
     // Moves the animations on and brings the maze's cached picture up to date (render() does it
     // when the frame did not).
     void prepareFrame() override;
+    // Known where the map's picture holds its tiles (each lies exactly over its cell): its
+    // sprites are all that may reach outside the floor.
+    bool getDrawnOutsideFloor(int32_t left, int32_t top, Rectangle& out) const override;
 
 protected:
     void render(Window& window) override;

@@ -43,9 +43,9 @@ struct CoverCase {
 
 // Square mazes that fill the area's width or leave a border, mazes lower or narrower than the
 // area, shifted mazes (one partly off the window), a shrunk one, turned ones (steep, past the side
-// and back), and the torch with and without a stencil buffer (turned too, or shifted into the
-// status panel); the locales' floor tiles in turn. Last, whether nothing but black (or the
-// cleared window) lies under the floor.
+// and back, and one whose near side reaches over the status panel's boxes), and the torch with
+// and without a stencil buffer (turned too, or shifted into the status panel); the locales' floor
+// tiles in turn. Last, whether nothing but black (or the cleared window) lies under the floor.
 const CoverCase kCases[] = {
     {"fills", 10, 10, 0, 0, 1.0f, 0.0f, false, true, 0, true},
     {"border7", 7, 7, 0, 0, 1.0f, 0.0f, false, true, 1, true},
@@ -66,6 +66,7 @@ const CoverCase kCases[] = {
     {"turned_steep_shifted", 13, 9, -6, 11, 0.85f, 80.0f, false, true, 1, false},
     {"turned_past_side", 26, 26, 0, 0, 0.85f, 95.0f, false, true, 2, false},
     {"turned_back", 7, 7, 3, 5, 0.85f, 290.0f, false, false, 0, false},
+    {"turned_into_panel", 40, 40, 40, 0, 1.0f, 335.0f, false, true, 1, false},
 };
 
 class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {

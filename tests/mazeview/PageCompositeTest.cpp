@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MazeViewSupport.h"
+#include "tessara/SpriteInstance.h"
 #include "ui/vc/VisualChallenge.h"
 
 namespace quorvel::test {
@@ -74,6 +75,16 @@ TEST_F(PageCompositeTest, ThePageLooksTheSameDrawnFromItsComposite) {
     view->setSpotlight("torch", 300, 280, 120);
     expectComposedSame("under a spotlight");
     view->removeSpotlight("torch");
+    // A sprite that stands out of the maze's floor over the panel's box: the box is drawn over it.
+    useMaze(10, 10);
+    auto stray = std::make_shared<tessara::SpriteInstance>(ui::TileMazeRenderer::kSpriteName,
+                                                           ui::TileMazeRenderer::kAnimationIdle);
+    stray->createAnimationInstance(*view->getSpriteSet());
+    view->getTileMapRenderer().addSprite(stray, 10 * 16 + 4, 5 * 16 + 8);
+    expectComposedSame("a sprite beside the maze, over the panel's box");
+    window->savePng(screenshotPath("page_composite_sprite.png"));
+    view->getTileMapRenderer().removeSprite(stray);
+    expectComposedSame("the sprite gone");
     // The band lies over the panel's box and clock face; they are drawn over it, after the maze.
     view->addVisualChallenge(std::make_shared<BandChallenge>());
     expectComposedSame("something drawn over the panel's pictures first");
