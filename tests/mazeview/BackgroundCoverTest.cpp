@@ -66,7 +66,7 @@ const CoverCase kCases[] = {
     {"turned_steep_shifted", 13, 9, -6, 11, 0.85f, 80.0f, false, true, 1, false},
     {"turned_past_side", 26, 26, 0, 0, 0.85f, 95.0f, false, true, 2, false},
     {"turned_back", 7, 7, 3, 5, 0.85f, 290.0f, false, false, 0, false},
-    {"turned_into_panel", 40, 40, 40, 0, 1.0f, 335.0f, false, true, 1, false},
+    {"turned_into_panel", 40, 40, 0, 0, 1.0f, 335.0f, false, true, 1, false},
 };
 
 class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {
