@@ -17,6 +17,8 @@ bool glVersionAtLeast(int major, int minor) {
     return dot && std::atoi(dot + 1) >= minor;
 }
 
+bool glTakesAnyTextureSize() { return glVersionAtLeast(2) || glHasExtension("GL_ARB_texture_non_power_of_two"); }
+
 bool glHasExtension(const char* name) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     return extensions && std::strstr(extensions, name);

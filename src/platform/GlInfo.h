@@ -7,5 +7,8 @@ namespace quorvel::platform {
 bool glVersionAtLeast(int major, int minor = 0);
 // True when the GL lists the extension.
 bool glHasExtension(const char* name);
+// True when the GL takes textures whose sides are not powers of two (GL 2.0, or the extension
+// before it).
+bool glTakesAnyTextureSize();
 
 }  // namespace quorvel::platform

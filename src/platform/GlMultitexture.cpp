@@ -12,14 +12,12 @@ namespace quorvel::platform {
 
 namespace {
 using ActiveTextureProc = void(APIENTRY*)(GLenum);
-using MultiTexCoordProc = void(APIENTRY*)(GLenum, GLfloat, GLfloat);
 
 struct Entries {
     bool looked = false;
     bool ok = false;
     ActiveTextureProc active = nullptr;
     ActiveTextureProc clientActive = nullptr;
-    MultiTexCoordProc texCoord = nullptr;
 };
 
 Entries& entries() {
@@ -37,11 +35,9 @@ Entries& entries() {
         reinterpret_cast<ActiveTextureProc>(SDL_GL_GetProcAddress((std::string("glActiveTexture") + suffix).c_str()));
     e.clientActive = reinterpret_cast<ActiveTextureProc>(
         SDL_GL_GetProcAddress((std::string("glClientActiveTexture") + suffix).c_str()));
-    e.texCoord =
-        reinterpret_cast<MultiTexCoordProc>(SDL_GL_GetProcAddress((std::string("glMultiTexCoord2f") + suffix).c_str()));
     GLint units = 0;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-    e.ok = e.active && e.clientActive && e.texCoord && units >= 2;
+    e.ok = e.active && e.clientActive && units >= 2;
     return e;
 }
 
@@ -61,11 +57,6 @@ void GlMultitexture::activeTexture(int unit) {
 void GlMultitexture::clientActiveTexture(int unit) {
     if (!entries().ok) throw IllegalStateError("This OpenGL has one texture unit");
     entries().clientActive(unitName(unit));
-}
-
-void GlMultitexture::texCoord(int unit, float s, float t) {
-    if (!entries().ok) throw IllegalStateError("This OpenGL has one texture unit");
-    entries().texCoord(unitName(unit), s, t);
 }
 
 }  // namespace quorvel::platform

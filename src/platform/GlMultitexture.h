@@ -13,8 +13,6 @@ public:
     // Makes texture unit `unit` (0 or 1) the one that glTexCoordPointer and the texture
     // coordinate array's switch address.
     static void clientActiveTexture(int unit);
-    // The texture coordinates of the next vertex on unit `unit` (0 or 1).
-    static void texCoord(int unit, float s, float t);
 };
 
 }  // namespace quorvel::platform

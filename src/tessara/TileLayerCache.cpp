@@ -11,6 +11,7 @@
 #include "platform/GlFramebuffer.h"
 #include "platform/GlInfo.h"
 #include "platform/GlMultitexture.h"
+#include "platform/GlTextures.h"
 #include "tessara/drawable/DefaultAnimation.h"
 #include "tessara/drawable/FixedLighting.h"
 #include "tessara/drawable/PixelExact.h"
@@ -22,14 +23,34 @@ namespace quorvel::tessara {
 namespace {
 constexpr int kMaxSide = 4096;
 
-// A side the GL takes for a texture: any size where it lifts the power-of-two rule (most do; the
-// picture then takes no more memory than it needs).
-int textureSide(int v) {
-    static const bool anySize = platform::glHasExtension("GL_ARB_texture_non_power_of_two");
-    if (anySize) return v;
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
+// The cells of a rows x columns grid in rectangles: runs along each row of cells of one kind,
+// grown downward while the next row has the same run. `emit(top, first, bottom, last, kind)`
+// gets each rectangle's rows [top, bottom) and columns [first, last).
+template <class Kind, class Emit>
+void mergeRuns(int rows, int columns, Kind&& kindOf, Emit&& emit) {
+    struct Run {
+        int first, last, top;
+        uint64_t kind;
+    };
+    std::vector<Run> open, next;
+    for (int row = 0; row <= rows; ++row) {
+        next.clear();
+        for (int column = 0; row < rows && column < columns;) {
+            const int first = column;
+            const uint64_t k = kindOf(row, column);
+            while (column < columns && kindOf(row, column) == k) ++column;
+            int top = row;
+            for (auto it = open.begin(); it != open.end(); ++it)
+                if (it->first == first && it->last == column && it->kind == k) {
+                    top = it->top;
+                    open.erase(it);
+                    break;
+                }
+            next.push_back({first, column, top, k});
+        }
+        for (const Run& r : open) emit(r.top, r.first, row, r.last, r.kind);
+        open.swap(next);
+    }
 }
 
 uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ULL + 0x9e3779b97f4a7c15ULL; }
@@ -74,14 +95,9 @@ TileLayerCache::~TileLayerCache() { release(); }
 
 void TileLayerCache::release() {
     mFramebuffer.reset();
-    std::vector<uint32_t*> textures{&mTexture, &mCanvas};
-    for (uint32_t& t : mLightMaps) textures.push_back(&t);
-    for (uint32_t* texture : textures) {
-        if (*texture == 0) continue;
-        GLuint name = *texture;
-        glDeleteTextures(1, &name);
-        *texture = 0;
-    }
+    platform::deleteTexture(mTexture);
+    platform::deleteTexture(mCanvas);
+    for (uint32_t& lightMap : mLightMaps) platform::deleteTexture(lightMap);
     mTextureWidth = mTextureHeight = 0;
     mLightMapWidth = mLightMapHeight = 0;
     invalidate();
@@ -100,29 +116,13 @@ void TileLayerCache::invalidate() {
     mClear.clear();
 }
 
-namespace {
-GLuint newTexture(int width, int height, GLint filter) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    // Nothing reads past the picture's edge; repeating a side that is not a power of two costs
-    // a software renderer a division per texel.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return name;
-}
-}  // namespace
-
 bool TileLayerCache::allocate(int width, int height) {
-    const int tw = textureSide(width), th = textureSide(height);
+    const int tw = platform::textureSide(width), th = platform::textureSide(height);
     if (mTexture != 0 && tw <= mTextureWidth && th <= mTextureHeight) return true;
     release();
-    mTexture = newTexture(tw, th, GL_LINEAR);
+    mTexture = platform::newTexture(tw, th, GL_LINEAR);
     mFilter = GL_LINEAR;
-    mCanvas = newTexture(tw, th, GL_NEAREST);
+    mCanvas = platform::newTexture(tw, th, GL_NEAREST);
     try {
         mFramebuffer = std::make_unique<platform::GlFramebuffer>(mCanvas);
     } catch (const std::exception&) {
@@ -432,14 +432,11 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
     if (!lighting.capture()) return false;
     const int across = mColumns + 1, down = mRows + 1;
     if (across > mLightMapWidth || down > mLightMapHeight) {
-        const int lw = textureSide(across), lh = textureSide(down);
+        const int lw = platform::textureSide(across), lh = platform::textureSide(down);
         if (lw > kMaxSide || lh > kMaxSide) return false;
         for (uint32_t& texture : mLightMaps) {
-            if (texture != 0) {
-                GLuint name = texture;
-                glDeleteTextures(1, &name);
-            }
-            texture = newTexture(lw, lh, GL_LINEAR);
+            platform::deleteTexture(texture);
+            texture = platform::newTexture(lw, lh, GL_LINEAR);
         }
         mLightMapWidth = lw;
         mLightMapHeight = lh;
@@ -516,29 +513,7 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
                                            {x0, y1, s0, t1, l0, m1}});
         }
     };
-    struct Run {
-        int first, last, top;
-        uint64_t kind;
-    };
-    std::vector<Run> open, next;
-    for (int row = 0; row <= mRows; ++row) {
-        next.clear();
-        for (int column = 0; row < mRows && column < mColumns;) {
-            const int first = column;
-            const uint64_t k = kind(row, column);
-            while (column < mColumns && kind(row, column) == k) ++column;
-            int top = row;
-            for (auto it = open.begin(); it != open.end(); ++it)
-                if (it->first == first && it->last == column && it->kind == k) {
-                    top = it->top;
-                    open.erase(it);
-                    break;
-                }
-            next.push_back({first, column, top, k});
-        }
-        for (const Run& r : open) addQuad(r.top, r.first, row, r.last, r.kind);
-        open.swap(next);
-    }
+    mergeRuns(mRows, mColumns, kind, addQuad);
 
     // Put back below as found: lighting on (the picture came here lit), the alpha test, and the
     // current colour (which drawing from a colour array leaves undefined).
@@ -617,33 +592,12 @@ void TileLayerCache::drawLit(int x, float bottom) const {
         const GLuint bottomLeft = GLuint(row1 * across + column0), bottomRight = GLuint(row1 * across + column1);
         mIndices.insert(mIndices.end(), {topRight, topLeft, bottomRight, bottomRight, topLeft, bottomLeft});
     };
-    // Dark runs of a row, grown downward while the next row has the same run.
-    struct Run {
-        int first, last, top;
+    // The dark cells in runs; a reached cell is a kind of its own.
+    auto kind = [&](int row, int column) -> uint64_t {
+        return reached(row, column) ? (uint64_t(1) << 32) + uint64_t(row) * uint64_t(mColumns) + uint64_t(column) : 0;
     };
-    std::vector<Run> open, next;
-    for (int row = 0; row <= mRows; ++row) {
-        next.clear();
-        for (int column = 0; row < mRows && column < mColumns;) {
-            if (reached(row, column)) {
-                addQuad(row, column, row + 1, column + 1);
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < mColumns && !reached(row, column)) ++column;
-            int top = row;
-            for (auto it = open.begin(); it != open.end(); ++it)
-                if (it->first == first && it->last == column) {
-                    top = it->top;
-                    open.erase(it);
-                    break;
-                }
-            next.push_back({first, column, top});
-        }
-        for (const Run& r : open) addQuad(r.top, r.first, row, r.last);
-        open.swap(next);
-    }
+    mergeRuns(mRows, mColumns, kind,
+              [&](int row0, int column0, int row1, int column1, uint64_t) { addQuad(row0, column0, row1, column1); });
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);

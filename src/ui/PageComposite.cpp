@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/GlFramebuffer.h"
-#include "platform/GlInfo.h"
+#include "platform/GlTextures.h"
 #include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureWrapper.h"
 #include "tessara/drawable/Window.h"
@@ -18,16 +18,10 @@ using tessara::drawable::TextureWrapper;
 
 namespace {
 constexpr size_t kKept = 2;
-
-void deleteTexture(uint32_t texture) {
-    if (texture == 0) return;
-    GLuint name = texture;
-    glDeleteTextures(1, &name);
-}
 }  // namespace
 
 PageComposite::~PageComposite() {
-    for (const Kept& k : mKept) deleteTexture(k.texture);
+    for (Kept& k : mKept) platform::deleteTexture(k.texture);
 }
 
 bool PageComposite::Kept::matches(const TextureWrapper& bg, const std::vector<Picture>& p, int w, int h) const {
@@ -56,31 +50,19 @@ bool PageComposite::make(const tessara::drawable::Window& window, const std::sha
     if (!background || w <= 0 || h <= 0) return false;
     if (has(*background, pictures, w, h)) return true;
     if (!platform::GlFramebuffer::available()) return false;
-    int tw = w, th = h;
-    if (!platform::glVersionAtLeast(2) && !platform::glHasExtension("GL_ARB_texture_non_power_of_two")) {
-        for (tw = 1; tw < w;) tw *= 2;
-        for (th = 1; th < h;) th *= 2;
-    }
+    const int tw = platform::textureSide(w), th = platform::textureSide(h);
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     if (tw > most || th > most) return false;
 
     Kept kept;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    kept.texture = name;
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    kept.texture = platform::newTexture(tw, th, GL_NEAREST);
     std::unique_ptr<platform::GlFramebuffer> target;
     try {
-        target = std::make_unique<platform::GlFramebuffer>(name);
+        target = std::make_unique<platform::GlFramebuffer>(kept.texture);
     } catch (const std::exception&) {
         // The GL refuses to draw into this texture: the page goes picture by picture.
-        deleteTexture(kept.texture);
+        platform::deleteTexture(kept.texture);
         return false;
     }
     GLint viewport[4];
@@ -106,7 +88,7 @@ bool PageComposite::make(const tessara::drawable::Window& window, const std::sha
     } catch (...) {
         platform::GlFramebuffer::unbind();
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        deleteTexture(kept.texture);
+        platform::deleteTexture(kept.texture);
         throw;
     }
     kept.textureWidth = tw;
@@ -116,7 +98,7 @@ bool PageComposite::make(const tessara::drawable::Window& window, const std::sha
     kept.background = background;
     for (const Picture& p : pictures) kept.pictures.push_back({p.texture, p.x, p.y});
     if (mKept.size() == kKept) {
-        deleteTexture(mKept.front().texture);
+        platform::deleteTexture(mKept.front().texture);
         mKept.erase(mKept.begin());
     }
     mKept.push_back(std::move(kept));

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <iostream>
+#include <utility>
 
 #include "tessara/drawable/PixelExact.h"
 #include "tessara/drawable/QuadBatch.h"
@@ -125,10 +126,8 @@ bool Screen::drawComposite(Window& window, const Rectangle& covered) {
 
 void Screen::prepareFrame() {
     if (!mComposite || !mWantedBackground) return;
-    const auto bg = std::move(mWantedBackground);
-    const auto pictures = std::move(mWantedPictures);
-    mWantedBackground.reset();
-    mWantedPictures.clear();
+    const auto bg = std::exchange(mWantedBackground, nullptr);
+    const auto pictures = std::exchange(mWantedPictures, {});
     Window& window = *getWindow();
     // Where the GL cannot draw into textures, the page stays drawn picture by picture.
     const bool made = mComposite->make(window, bg, pictures, [&] {

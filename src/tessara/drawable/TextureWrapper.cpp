@@ -23,12 +23,6 @@ int clampedSum(int64_t v) {
 [[noreturn]] void outside(int c, int r) {
     throw IndexError("Texture grid index [" + std::to_string(c) + "][" + std::to_string(r) + "] out of range");
 }
-
-// Whether the GL takes textures whose sides are not powers of two (GL 2.0, or the extension
-// before it).
-bool takesAnySize() {
-    return platform::glVersionAtLeast(2) || platform::glHasExtension("GL_ARB_texture_non_power_of_two");
-}
 }  // namespace
 
 TextureWrapper::TextureWrapper(std::vector<Column> cells) : mTextures(std::move(cells)) {}
@@ -163,7 +157,7 @@ bool TextureWrapper::initAsOneTexture() {
     for (const Texture& t : mTextures[0]) height += t.getDimensionY();
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    if (width > maxSide || height > maxSide || !takesAnySize()) return false;
+    if (width > maxSide || height > maxSide || !platform::glTakesAnyTextureSize()) return false;
 
     auto page = std::make_shared<SharedTextureName>();
     GLuint id = 0;
