@@ -3,7 +3,7 @@
 # DISPLAY, sets xpid to its process and returns once it takes clients. The caller kills $xpid.
 start_own_xvfb() {
   local folder=$1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display.txt" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$folder/display.txt" 2>/dev/null &
   xpid=$!
   for _ in $(seq 1 50); do [ -s "$folder/display.txt" ] && break; sleep 0.1; done
   [ -s "$folder/display.txt" ] || { echo "the X server did not start"; return 1; }

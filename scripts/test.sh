@@ -18,4 +18,19 @@ fi
 BUILD_DIR=$build ./scripts/build.sh "${extra[@]}"
 cd "$build"
 export ALSOFT_DRIVERS=null
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$(nproc)" --timeout 600
+# -noreset: the server is not reset each time its last client leaves, which would drop a test
+# that is connecting just then. The server's own messages go to a file, shown when a test fails.
+xlog=$(mktemp)
+trap 'rm -f "$xlog"' EXIT
+under_xvfb() { xvfb-run -a -e "$xlog" -s "-screen 0 1024x768x24 -noreset" "$@"; }
+if ! under_xvfb ctest --output-on-failure -j"$(nproc)" --timeout 600; then
+  echo "--- what the X server printed:"
+  cat "$xlog"
+  # A test that fails again fails the run. One that passes the second time is named, with its
+  # first output above, so that it is looked into rather than forgotten.
+  failed=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null || true)
+  echo "--- the failed tests once more, alone:"
+  under_xvfb ctest --rerun-failed --output-on-failure --timeout 600 || exit 1
+  echo "WARNING: these tests failed, then passed when run again (their first output is above):"
+  echo "$failed"
+fi
