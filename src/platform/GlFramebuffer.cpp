@@ -4,8 +4,7 @@
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
 
-#include <cstring>
-
+#include "platform/GlInfo.h"
 #include "util/Errors.h"
 
 namespace quorvel::platform {
@@ -24,10 +23,9 @@ struct Entries {
 Entries& entries() {
     static Entries e;
     if (e.looked) return e;
-    const auto* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!ext) return e;  // no current context: look again next time
+    if (!glGetString(GL_EXTENSIONS)) return e;  // no current context: look again next time
     e.looked = true;
-    if (!std::strstr(ext, "GL_EXT_framebuffer_object")) return e;
+    if (!glHasExtension("GL_EXT_framebuffer_object")) return e;
     e.gen = reinterpret_cast<PFNGLGENFRAMEBUFFERSEXTPROC>(SDL_GL_GetProcAddress("glGenFramebuffersEXT"));
     e.del = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSEXTPROC>(SDL_GL_GetProcAddress("glDeleteFramebuffersEXT"));
     e.bind = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(SDL_GL_GetProcAddress("glBindFramebufferEXT"));

@@ -523,8 +523,7 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
     glDisable(GL_LIGHTING);
     // Where the window is black under the picture, a texel no tile drew gives what the alpha
     // test would have left there, and the renderer fills pixels faster without the test.
-    const bool alphaTestOff = withoutAlphaTest && glIsEnabled(GL_ALPHA_TEST);
-    if (alphaTestOff) glDisable(GL_ALPHA_TEST);
+    const drawable::QuadBatch::AlphaTestOff alphaTestOff(withoutAlphaTest);
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -559,7 +558,6 @@ bool TileLayerCache::drawLightMapped(int x, float bottom, bool withoutAlphaTest)
     }
     glPopClientAttrib();
     glColor4fv(colour);
-    if (alphaTestOff) glEnable(GL_ALPHA_TEST);
     glEnable(GL_LIGHTING);
     return true;
 }

@@ -65,32 +65,32 @@ bool PageComposite::make(const tessara::drawable::Window& window, const std::sha
         platform::deleteTexture(kept.texture);
         return false;
     }
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    // What the window collected goes to the window; its viewport and clear colour are put back.
+    QuadBatch::flush();
+    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const auto restore = [] {
+        platform::GlFramebuffer::unbind();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    };
     try {
-        QuadBatch::flush();
         target->bind();
         // The window's own rows: the texture's row 0 is the window's bottom row.
         glViewport(0, 0, w, h);
-        GLfloat clear[4];
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(clear[0], clear[1], clear[2], clear[3]);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
         draw();
         QuadBatch::flush();
-        glPopMatrix();
-        platform::GlFramebuffer::unbind();
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     } catch (...) {
-        platform::GlFramebuffer::unbind();
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        restore();
         platform::deleteTexture(kept.texture);
         throw;
     }
+    restore();
     kept.textureWidth = tw;
     kept.textureHeight = th;
     kept.width = w;
