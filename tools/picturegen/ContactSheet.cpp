@@ -90,11 +90,18 @@ void writeSheet(const fs::path& path, const std::string& title, const std::vecto
     };
     std::vector<Placed> places;
     const double pad = 8, labelH = 14, titleH = 28;
+    // Each cell is as wide as its label too, so that labels longer than their picture stay apart.
+    Surface scratch(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+    cairo_t* measure = cairo_create(scratch.get());
+    cairo_select_font_face(measure, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(measure, 9);
     double x = pad, y = titleH, rowH = 0, width = 0;
     for (const Item& it : items) {
         const double w = cairo_image_surface_get_width(it.surface) * it.scale;
         const double h = cairo_image_surface_get_height(it.surface) * it.scale;
-        const double cellW = std::max(w, 40.0);
+        cairo_text_extents_t text;
+        cairo_text_extents(measure, it.label.c_str(), &text);
+        const double cellW = std::max({w, 40.0, text.x_advance});
         if ((it.lineBreak || x + cellW > maxWidth) && x > pad) {
             x = pad;
             y += rowH + labelH + pad;
@@ -105,6 +112,7 @@ void writeSheet(const fs::path& path, const std::string& title, const std::vecto
         rowH = std::max(rowH, h);
         width = std::max(width, x);
     }
+    cairo_destroy(measure);
     const int sheetW = int(std::max(width, 300.0));
     const int sheetH = int(y + rowH + labelH + pad);
     Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheetW, sheetH));
