@@ -366,6 +366,7 @@ void TileLayerCache::draw(TileMap& map, int windowWidth, int windowHeight, int x
         // A software renderer fills pixels without the alpha test faster, and the more so where
         // the stencil test then rejects them before they are shaded.
         drawable::QuadBatch::AlphaTestOff alphaTestOff(blackBeneath && filter == GL_NEAREST);
+        drawable::QuadBatch::Unmodulated unmodulated;
         drawable::TextureCoords c{0.0f, 0.0f, float(mColumns * mTileWidth) / sw, float(pictureHeight) / sh};
         drawable::QuadBatch::add(mTexture, float(x), bottom, float(x + mColumns * mTileWidth),
                                  bottom + float(pictureHeight), 0.0f, c);

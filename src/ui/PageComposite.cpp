@@ -113,6 +113,7 @@ bool PageComposite::draw(const tessara::drawable::Window& window, const TextureW
     const float sw = float(k->textureWidth), sh = float(k->textureHeight);
     QuadBatch::Scope batch;
     QuadBatch::AlphaTestOff alphaTestOff(true);
+    QuadBatch::Unmodulated unmodulated;
     for (const Rectangle& r : around(covered, w, h)) {
         if (r.w <= 0 || r.h <= 0) continue;
         // Window rows grow downward, the texture's (the GL's) upward.

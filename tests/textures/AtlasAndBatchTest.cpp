@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -207,6 +208,66 @@ TEST_F(AtlasTest, ColouredRectanglesLookAsWithGlColourAndTheOthersTakeTheCurrent
     EXPECT_EQ(win().pixel(13, 3), rgba(0, 255, 0));
     EXPECT_EQ(win().pixel(23, 3), rgba(0, 0, 255));
     white.destroy();
+}
+
+// Drawn as it is instead of modulated by white, a picture gives the same pixels, filtered and
+// tested for alpha as before; where the colour or lighting would change it, nothing is switched.
+TEST_F(AtlasTest, UnmodulatedPicturesLookAsInWhiteAndOtherDrawingKeepsItsModulation) {
+    // Texels of every kind of alpha, so that the alpha test's cut shows too.
+    Texture picture = makeTexture(32, 32, 32, 32, [](int x, int y) {
+        const uint32_t v = (uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u) * 2654435761u;
+        return rgba(uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+    });
+    picture.init();
+    auto texEnvMode = [] {
+        GLint mode = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+        return mode;
+    };
+    auto readBack = [&] {
+        std::vector<uint32_t> pixels(size_t(60) * 60);
+        glReadPixels(0, win().getHeight() - 60, 60, 60, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    // At its own size, and magnified (linear filtering).
+    auto drawBoth = [&] {
+        QuadBatch::Scope batch;
+        picture.draw(win().getHeight(), 0, 0, 32, 32);
+        picture.draw(win().getHeight(), 32, 0, 28, 60);
+    };
+    drawBoth();
+    const std::vector<uint32_t> modulated = readBack();
+    win().clear();
+    {
+        QuadBatch::Unmodulated unmodulated;
+        EXPECT_EQ(texEnvMode(), GL_REPLACE);
+        drawBoth();
+    }
+    EXPECT_EQ(texEnvMode(), GL_MODULATE);
+    EXPECT_EQ(readBack(), modulated);
+
+    struct Case {
+        const char* name;
+        std::function<void()> on, off;
+    };
+    const std::vector<Case> cases = {
+        {"a colour", [] { glColor4f(0.0f, 0.0f, 1.0f, 1.0f); }, [] { glColor4f(1.0f, 1.0f, 1.0f, 1.0f); }},
+        {"a batch colour", [] { QuadBatch::setColour(1.0f, 0.0f, 0.0f, 1.0f); }, [] { QuadBatch::clearColour(); }},
+        {"lighting", [] { glEnable(GL_LIGHTING); }, [] { glDisable(GL_LIGHTING); }},
+        {"another mode", [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL); },
+         [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GLint before = (c.on(), texEnvMode());
+        {
+            QuadBatch::Unmodulated unmodulated;
+            EXPECT_EQ(texEnvMode(), before);
+        }
+        EXPECT_EQ(texEnvMode(), before);
+        c.off();
+    }
+    picture.destroy();
 }
 
 }  // namespace

@@ -58,6 +58,30 @@ QuadBatch::AlphaTestOff::~AlphaTestOff() {
     glEnable(GL_ALPHA_TEST);
 }
 
+namespace {
+bool drawsInWhiteModulated() {
+    if (state().coloured || glIsEnabled(GL_LIGHTING)) return false;
+    GLint mode = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    if (mode != GL_MODULATE) return false;
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    return colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
+}
+}  // namespace
+
+QuadBatch::Unmodulated::Unmodulated() : mOn(drawsInWhiteModulated()) {
+    if (!mOn) return;
+    flush();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+}
+
+QuadBatch::Unmodulated::~Unmodulated() {
+    if (!mOn) return;
+    flush();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
 bool QuadBatch::isCollecting() {
     const State& s = state();
     return s.scopes > 0 && s.pauses == 0;

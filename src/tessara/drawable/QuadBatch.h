@@ -44,6 +44,21 @@ public:
     private:
         bool mOff;
     };
+    // Where the GL draws in white without lighting, with the texture modulating the colour:
+    // draws what was collected and has textures replace the colour instead, which gives the same
+    // pixels and which a software renderer fills faster (it skips a multiply per channel and
+    // pixel); at its end draws what was collected meanwhile and puts the modulation back.
+    // Otherwise nothing. Rectangles with a colour of their own (setColour) must not be added.
+    class Unmodulated {
+    public:
+        Unmodulated();
+        ~Unmodulated();
+        Unmodulated(const Unmodulated&) = delete;
+        Unmodulated& operator=(const Unmodulated&) = delete;
+
+    private:
+        bool mOn;
+    };
 
     static bool isCollecting();
     // The rectangle from GL window coordinates (x0, y0) to (x1, y1) at depth z, textured with the
