@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "support/GlFixture.h"
@@ -237,6 +238,8 @@ TEST_F(AtlasTest, UnmodulatedPicturesLookAsInWhiteAndOtherDrawingKeepsItsModulat
     };
     drawBoth();
     const std::vector<uint32_t> modulated = readBack();
+    // The picture showed: many colours, not only the cleared window.
+    ASSERT_GT(std::set<uint32_t>(modulated.begin(), modulated.end()).size(), 100u);
     win().clear();
     {
         QuadBatch::Unmodulated unmodulated;
