@@ -165,9 +165,7 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     mLastRedrawn = 0;
     if (map.getTransitionsEnabled() || tw <= 0 || th <= 0) return false;
     if (glIsEnabled(GL_BLEND) || !glIsEnabled(GL_ALPHA_TEST)) return false;
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    if (colour[0] != 1.0f || colour[1] != 1.0f || colour[2] != 1.0f || colour[3] != 1.0f) return false;
+    if (!drawable::QuadBatch::isCurrentColourWhite()) return false;
     if (!platform::GlFramebuffer::available()) return false;
     const int columns = map.getWidth(), rows = map.getHeight();
     const int64_t width = int64_t(columns) * tw, height = int64_t(rows) * th;

@@ -115,9 +115,7 @@ bool Screen::drawComposite(Window& window, const Rectangle& covered) {
     if (!bg || !isPlain(*bg) || !Window::isClearedToBlack() || !glIsEnabled(GL_ALPHA_TEST) || glIsEnabled(GL_BLEND) ||
         glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_SCISSOR_TEST))
         return false;
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    if (colour[0] != 1.0f || colour[1] != 1.0f || colour[2] != 1.0f || colour[3] != 1.0f) return false;
+    if (!QuadBatch::isCurrentColourWhite()) return false;
     if (mComposite->draw(window, *bg, mStill, covered)) return true;
     mWantedBackground = bg;
     mWantedPictures = mStill;

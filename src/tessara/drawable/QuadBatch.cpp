@@ -63,12 +63,15 @@ bool drawsInWhiteModulated() {
     if (state().coloured || glIsEnabled(GL_LIGHTING)) return false;
     GLint mode = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-    if (mode != GL_MODULATE) return false;
+    return mode == GL_MODULATE && QuadBatch::isCurrentColourWhite();
+}
+}  // namespace
+
+bool QuadBatch::isCurrentColourWhite() {
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
     return colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
 }
-}  // namespace
 
 QuadBatch::Unmodulated::Unmodulated() : mOn(drawsInWhiteModulated()) {
     if (!mOn) return;

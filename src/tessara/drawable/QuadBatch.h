@@ -60,6 +60,8 @@ public:
         bool mOn;
     };
 
+    // Whether the GL's current colour is opaque white, the colour that leaves a picture as it is.
+    static bool isCurrentColourWhite();
     static bool isCollecting();
     // The rectangle from GL window coordinates (x0, y0) to (x1, y1) at depth z, textured with the
     // given part of GL texture `texture`.
