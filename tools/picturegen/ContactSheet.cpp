@@ -27,6 +27,12 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+// The labels' font: the sheet is laid out with it and drawn with it.
+void selectLabelFont(cairo_t* cr) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 9);
+}
+
 // The picture of a texture grid that still holds its pixels, as a premultiplied Cairo surface.
 Surface toSurface(const TextureWrapper& g) {
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g.getWidth(), g.getHeight()));
@@ -93,8 +99,7 @@ void writeSheet(const fs::path& path, const std::string& title, const std::vecto
     // Each cell is as wide as its label too, so that labels longer than their picture stay apart.
     Surface scratch(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
     cairo_t* measure = cairo_create(scratch.get());
-    cairo_select_font_face(measure, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(measure, 9);
+    selectLabelFont(measure);
     double x = pad, y = titleH, rowH = 0, width = 0;
     for (const Item& it : items) {
         const double w = cairo_image_surface_get_width(it.surface) * it.scale;
@@ -124,8 +129,7 @@ void writeSheet(const fs::path& path, const std::string& title, const std::vecto
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_move_to(cr, pad, 20);
     cairo_show_text(cr, title.c_str());
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 9);
+    selectLabelFont(cr);
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         const double w = cairo_image_surface_get_width(it.surface) * it.scale;
