@@ -326,12 +326,19 @@ void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> 
     if (panel.empty()) return;
     if (!mPopupDisplaying) {
         // Between the page and the panel the frame draws the maze, its darkness and what the
-        // challenges draw after it, and the frame counter. A challenge's drawing may reach
-        // anywhere; the maze's drawing (its floor, and what stands out of it) where it shows on
-        // the screen, turned or not, and the maze area must keep clear of the pictures.
+        // challenges draw after it, and the frame counter. A challenge's drawing after the maze
+        // where it says (or anywhere, where it cannot tell), the maze's drawing (its floor, and
+        // what stands out of it) where it shows on the screen, turned or not, and the maze area
+        // must keep clear of the pictures.
         if (UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) return;
-        for (const auto &c : mVisualChallenges)
-            if (c->needsPostApply()) return;
+        for (const auto &c : mVisualChallenges) {
+            if (!c->needsPostApply()) continue;
+            Rectangle after;
+            if (!c->getPostApplyReach(*this, after)) return;
+            for (const PageComposite::Picture &p : panel)
+                if (!after.intersect(Rectangle(p.x, p.y, p.texture->getWidth(), p.texture->getHeight())).isEmpty())
+                    return;
+        }
         const Rectangle floor = getFloor(mLeft, mTop);
         Rectangle reach, outside;
         if (getDrawnOutsideFloor(mLeft, mTop, outside)) {

@@ -66,6 +66,7 @@ public:
     void addStillPictures(std::vector<PageComposite::Picture>& out) const;
     // With `drawn`, render leaves those pictures out (the page drew them with its background).
     void setStillDrawn(bool drawn) { mStillDrawn = drawn; }
+    bool isStillDrawn() const { return mStillDrawn; }
     void drawLives(tessara::drawable::Window& window);
     void drawClock(tessara::drawable::Window& window);
 

@@ -10,15 +10,21 @@
 
 #include "MazeViewSupport.h"
 #include "tessara/SpriteInstance.h"
+#include "ui/vc/SnowChallenge.h"
 #include "ui/vc/VisualChallenge.h"
 
 namespace quorvel::test {
 namespace {
 
 // Draws a red band across the status panel after the maze, as a challenge that draws after it
-// may.
+// may; with `tells` it says where beforehand.
 class BandChallenge : public ui::vc::VisualChallenge {
 public:
+    explicit BandChallenge(bool tells = false) : mTells(tells) {}
+    bool getPostApplyReach(const ui::AbstractMazeRenderer&, ui::Rectangle& out) const override {
+        out = ui::Rectangle(560, 280, 240, 140);
+        return mTells;
+    }
     void remove(ui::AbstractMazeRenderer&) override {}
     int32_t getSortOrder() const override { return 1; }
     int64_t getApplyRate() const override { return 0; }
@@ -37,6 +43,9 @@ public:
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         glEnable(GL_TEXTURE_2D);
     }
+
+private:
+    bool mTells;
 };
 
 class PageCompositeTest : public MazeViewTest {
@@ -85,9 +94,23 @@ TEST_F(PageCompositeTest, ThePageLooksTheSameDrawnFromItsComposite) {
     window->savePng(screenshotPath("page_composite_sprite.png"));
     view->getTileMapRenderer().removeSprite(stray);
     expectComposedSame("the sprite gone");
-    // The band lies over the panel's box and clock face; they are drawn over it, after the maze.
-    view->addVisualChallenge(std::make_shared<BandChallenge>());
-    expectComposedSame("something drawn over the panel's pictures first");
+    // Snow falls only within the maze's size from the window's corner: the panel's pictures stay
+    // in the page's picture.
+    ui::vc::SnowChallenge::resetShared();
+    view->addVisualChallenge(std::make_shared<ui::vc::SnowChallenge>());
+    expectComposedSame("snow falling");
+    EXPECT_TRUE(view->getGameStatePanel().isStillDrawn());
+    view->clearVisualChallenges();
+    ui::vc::SnowChallenge::resetShared();
+    // The band lies over the panel's box and clock face; they are drawn over it, after the maze,
+    // whether the band says so beforehand or not.
+    for (bool tells : {true, false}) {
+        view->clearVisualChallenges();
+        view->addVisualChallenge(std::make_shared<BandChallenge>(tells));
+        expectComposedSame(tells ? "something said to be drawn over the panel's pictures first"
+                                 : "something drawn over the panel's pictures first");
+        EXPECT_FALSE(view->getGameStatePanel().isStillDrawn());
+    }
     window->savePng(screenshotPath("page_composite_band.png"));
 }
 

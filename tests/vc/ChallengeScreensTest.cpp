@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "VcSupport.h"
@@ -149,6 +150,46 @@ TEST_F(ChallengeScreensTest, SnowFallsOverTheMaze) {
         for (int x = 2; x < 598; x += 4)
             if (brightness(window->pixel(x, y)) > 700) ++white;
     EXPECT_GT(white, 20);
+}
+
+// The page keeps the status panel's pictures in its own picture where the snow cannot reach
+// them: no flake may be drawn outside the reach the snow gives.
+TEST_F(ChallengeScreensTest, SnowDrawsOnlyWithinItsReachAndHasNoneInTheWind) {
+    useMaze(6, 4);  // a small area: flakes start again at its top within a few dozen steps
+    auto snow = add<SnowChallenge>();
+    frame();
+    auto* sprite = SnowChallenge::getSnowSprite();
+    ASSERT_TRUE(sprite);
+    const int w = window->getWidth(), h = window->getHeight();
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    for (auto [dx, dy] : {std::pair{0, 0}, std::pair{37, -21}}) {
+        SCOPED_TRACE("offsets " + std::to_string(dx) + ", " + std::to_string(dy));
+        sprite->setOffsets(dx, dy);
+        int outside = 0, lit = 0, lowest = 0;
+        for (int step = 0; step < 80; ++step) {
+            clock.advance(17);
+            ui::Rectangle reach;
+            ASSERT_TRUE(snow->getPostApplyReach(*view, reach));
+            window->clear();
+            snow->postApply(*view);
+            glFinish();
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if ((pixels[size_t(h - 1 - y) * size_t(w) + size_t(x)] & 0xFFFFFFu) == 0) continue;
+                    ++lit;
+                    lowest = std::max(lowest, y);
+                    if (!reach.contains(x, y) || x == reach.x + reach.w || y == reach.y + reach.h) ++outside;
+                }
+        }
+        EXPECT_GT(lit, 1000);
+        EXPECT_GT(lowest, dy + view->getMazeHeight() - 12);  // the flakes went all the way down
+        EXPECT_EQ(outside, 0);
+    }
+    SnowChallenge::getGenerator()->setWind(2);
+    ui::Rectangle reach;
+    EXPECT_FALSE(snow->getPostApplyReach(*view, reach));
 }
 
 TEST_F(ChallengeScreensTest, CreatureCrossingAboveTheDarkness) {

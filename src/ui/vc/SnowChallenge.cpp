@@ -1,8 +1,12 @@
 #include "ui/vc/SnowChallenge.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tessara/TessaraConstants.h"
+#include "tessara/drawable/ParticleGeneratorInstance.h"
+#include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/TextureWrapper.h"
 #include "tessara/drawable/Window.h"
 #include "ui/TileMazeRenderer.h"
 #include "ui/vc/ChallengeSupport.h"
@@ -15,6 +19,8 @@ using tessara::SpriteInstance;
 using tessara::TessaraConstants;
 using tessara::drawable::Particle;
 using tessara::drawable::ParticleGenerator;
+using tessara::drawable::ParticleGeneratorInstance;
+using tessara::drawable::TextureManager;
 
 std::shared_ptr<tessara::SpriteSet> SnowChallenge::sSpriteSet;
 std::unique_ptr<SpriteInstance> SnowChallenge::sSnowSprite;
@@ -107,6 +113,45 @@ void SnowChallenge::doApply(AbstractMazeRenderer& view) {
     auto snow = std::make_unique<SpriteInstance>(kSpriteName, "default");
     snow->createAnimationInstance(*sSpriteSet);
     sSnowSprite = std::move(snow);
+}
+
+bool SnowChallenge::getPostApplyReach(const AbstractMazeRenderer&, Rectangle& out) const {
+    out = Rectangle();
+    if (!sSnowSprite || !sSpriteSet) return true;
+    auto sprite = sSpriteSet->getSprite(kSpriteName);
+    if (!sprite) return true;
+    auto generator = std::dynamic_pointer_cast<SnowGenerator>(sprite->getDrawable("default"));
+    auto* flakes = dynamic_cast<const ParticleGeneratorInstance*>(sSnowSprite->getAnimationInstance());
+    if (!generator || !flakes) return false;
+    const auto& g = generator->getGravity();
+    // Anything that moves a flake sideways or upwards, or off its plane, makes the reach unknown.
+    if (g[0] != 0.0f || g[1] < 0.0f || g[2] != 0.0f || generator->getMinInitialForce() != 0.0f ||
+        generator->getMaxInitialForce() != 0.0f)
+        return false;
+    const auto grid = TextureManager::getTexture(generator->getTextureName());
+    if (!grid) return true;
+    // A flake starts again anywhere across the area's top; until then it keeps its column and
+    // falls, at most to the area's bottom. Where the flakes are now counts as well.
+    double left = 0.0, right = double(generator->getMaxWidth()), top = 0.0, bottom = double(generator->getMaxHeight());
+    for (const Particle& p : flakes->getParticles()) {
+        if (!(std::isfinite(p.position[0]) && std::isfinite(p.position[1]) && p.position[2] == 0.0f)) return false;
+        left = std::min(left, double(p.position[0]));
+        right = std::max(right, double(p.position[0]));
+        top = std::min(top, double(p.position[1]));
+        bottom = std::max(bottom, double(p.position[1]));
+    }
+    // Where SpriteInstance::draw puts the particle system, and where each flake's square lies
+    // from its position (ParticleGeneratorInstance::draw), with a pixel all round for filtering.
+    const double x = double(sSnowSprite->getOffsetX()) - double(sprite->getWidth() / 2);
+    const double y = double(sSnowSprite->getOffsetY()) - double(sprite->getHeight());
+    const double w = grid->getWidth(), h = grid->getHeight(), half = double(grid->getWidth() / 2);
+    const double l = std::floor(x + left - half) - 1.0;
+    const double t = std::floor(y + top - h) - 1.0;
+    const double r = std::ceil(x + right - half + w) + 1.0;
+    const double b = std::ceil(y + bottom) + 1.0;
+    if (!(l > -1e9 && t > -1e9 && r < 1e9 && b < 1e9)) return false;
+    out = Rectangle(int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t));
+    return true;
 }
 
 void SnowChallenge::postApply(AbstractMazeRenderer& view) {

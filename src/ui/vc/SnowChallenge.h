@@ -47,6 +47,9 @@ public:
     void remove(AbstractMazeRenderer&) override {}
     void postApply(AbstractMazeRenderer& view) override;
     bool needsPostApply() const override { return true; }
+    // With no wind and no push of their own the flakes fall straight down inside their area:
+    // the snow reaches that area, grown by a flake's size.
+    bool getPostApplyReach(const AbstractMazeRenderer& view, Rectangle& out) const override;
     // A thousand flakes.
     bool drawsManyShapes() const override { return true; }
     int32_t getSortOrder() const override { return kSortOrder; }

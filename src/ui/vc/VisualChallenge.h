@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/Rectangle.h"
+
 namespace quorvel::ui {
 class AbstractMazeRenderer;
 }
@@ -19,6 +21,9 @@ public:
     // Drawing after the maze and its spotlights, when needsPostApply says so.
     virtual void postApply(AbstractMazeRenderer&) {}
     virtual bool needsPostApply() const { return false; }
+    // Where this frame's drawing after the maze can reach, in window pixels (empty: nowhere), or
+    // false where that is not known beforehand.
+    virtual bool getPostApplyReach(const AbstractMazeRenderer&, Rectangle&) const { return false; }
     // Whether its drawing after the maze is many small shapes, which take the CPU a while to send.
     virtual bool drawsManyShapes() const { return false; }
     virtual int32_t getSortOrder() const = 0;
