@@ -324,6 +324,9 @@ void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> 
     std::vector<PageComposite::Picture> panel;
     mGameStatePanel.addStillPictures(panel);
     if (panel.empty()) return;
+    const auto place = [](const PageComposite::Picture &p) {
+        return Rectangle(p.x, p.y, p.texture->getWidth(), p.texture->getHeight());
+    };
     if (!mPopupDisplaying) {
         // Between the page and the panel the frame draws the maze, its darkness and what the
         // challenges draw after it, and the frame counter. A challenge's drawing after the maze
@@ -336,8 +339,7 @@ void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> 
             Rectangle after;
             if (!c->getPostApplyReach(*this, after)) return;
             for (const PageComposite::Picture &p : panel)
-                if (!after.intersect(Rectangle(p.x, p.y, p.texture->getWidth(), p.texture->getHeight())).isEmpty())
-                    return;
+                if (!after.intersect(place(p)).isEmpty()) return;
         }
         const Rectangle floor = getFloor(mLeft, mTop);
         Rectangle reach, outside;
@@ -356,10 +358,8 @@ void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> 
             reach = Rectangle(floor.x - cell, floor.y - cell, floor.w + 2 * cell, floor.h + 2 * cell);
         }
         if (mRotation != 0.0f) reach = getTurnedBounds(reach);
-        for (const PageComposite::Picture &p : panel) {
-            const Rectangle place(p.x, p.y, p.texture->getWidth(), p.texture->getHeight());
-            if (!reach.intersect(place).isEmpty() || !getArea().intersect(place).isEmpty()) return;
-        }
+        for (const PageComposite::Picture &p : panel)
+            if (!reach.intersect(place(p)).isEmpty() || !getArea().intersect(place(p)).isEmpty()) return;
     }
     out.insert(out.end(), panel.begin(), panel.end());
     mPanelStillInPage = true;

@@ -36,6 +36,37 @@ uint32_t GlWindow::pixel(int x, int y) const {
     return rgba(p[0], p[1], p[2], 255);
 }
 
+Frame::Frame(int w, int h) : mW(w), mH(h), mPixels(size_t(w) * size_t(h) * 4) {
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
+}
+
+uint32_t Frame::at(int x, int y) const {
+    const uint8_t* p = &mPixels[(size_t(mH - 1 - y) * size_t(mW) + size_t(x)) * 4];
+    return rgba(p[0], p[1], p[2]);
+}
+
+std::pair<int, int> Frame::span(int y, int x0, int x1, uint32_t c) const {
+    std::pair<int, int> s{-1, -1};
+    for (int x = x0; x <= x1; ++x)
+        if (at(x, y) == c) {
+            if (s.first < 0) s.first = x;
+            s.second = x;
+        }
+    return s;
+}
+
+std::pair<int, int> Frame::column(int x, int y0, int y1, uint32_t c) const {
+    std::pair<int, int> s{-1, -1};
+    for (int y = y0; y <= y1; ++y)
+        if (at(x, y) == c) {
+            if (s.first < 0) s.first = y;
+            s.second = y;
+        }
+    return s;
+}
+
 namespace {
 void chunk(std::ofstream& out, const char* type, const std::vector<uint8_t>& data) {
     auto be = [&](uint32_t v) {

@@ -32,6 +32,22 @@ private:
     int mHeight;
 };
 
+// The whole window read back once; at(x, y) with the origin top left.
+class Frame {
+public:
+    explicit Frame(int w = 800, int h = 600);
+    // RGB of pixel (x, y) as rgba gives it, opaque.
+    uint32_t at(int x, int y) const;
+    // The first and last x in row y (from x0 to x1) whose colour is c; {-1, -1} when none.
+    std::pair<int, int> span(int y, int x0, int x1, uint32_t c) const;
+    // The same down column x.
+    std::pair<int, int> column(int x, int y0, int y1, uint32_t c) const;
+
+private:
+    int mW, mH;
+    std::vector<uint8_t> mPixels;
+};
+
 // A suite whose tests share one hidden 800 x 600 window: each test starts on a cleared window,
 // and the pictures it registered under the suite's name prefix are removed after it.
 class SharedGlWindowTest : public ::testing::Test {

@@ -21,6 +21,7 @@ namespace {
 
 using quorvel::tessara::drawable::TextureManager;
 using quorvel::tessara::drawable::Window;
+using quorvel::test::Frame;
 using quorvel::test::GlWindow;
 using quorvel::test::rgba;
 using quorvel::ui::Color;
@@ -30,44 +31,6 @@ using quorvel::ui::Screen;
 using quorvel::ui::Throbber;
 using quorvel::ui::widgets::InputBox;
 using quorvel::ui::widgets::Label;
-
-// The whole window read back once; at(x, y) with the origin top left.
-class Frame {
-public:
-    explicit Frame(int w = 800, int h = 600) : mW(w), mH(h), mPixels(size_t(w) * size_t(h) * 4) {
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, mPixels.data());
-    }
-    uint32_t at(int x, int y) const {
-        const uint8_t* p = &mPixels[(size_t(mH - 1 - y) * size_t(mW) + size_t(x)) * 4];
-        return rgba(p[0], p[1], p[2]);
-    }
-    // The first and last x in row y (from x0 to x1) whose colour is c; {-1, -1} when none.
-    std::pair<int, int> span(int y, int x0, int x1, uint32_t c) const {
-        std::pair<int, int> s{-1, -1};
-        for (int x = x0; x <= x1; ++x)
-            if (at(x, y) == c) {
-                if (s.first < 0) s.first = x;
-                s.second = x;
-            }
-        return s;
-    }
-    // The same down column x.
-    std::pair<int, int> column(int x, int y0, int y1, uint32_t c) const {
-        std::pair<int, int> s{-1, -1};
-        for (int y = y0; y <= y1; ++y)
-            if (at(x, y) == c) {
-                if (s.first < 0) s.first = y;
-                s.second = y;
-            }
-        return s;
-    }
-
-private:
-    int mW, mH;
-    std::vector<uint8_t> mPixels;
-};
 
 uint32_t rgbaOf(const Color& c) {
     auto b = [](float v) { return uint8_t(v * 255.0f + 0.5f); };

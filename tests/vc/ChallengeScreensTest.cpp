@@ -1,4 +1,3 @@
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "VcSupport.h"
@@ -161,7 +160,6 @@ TEST_F(ChallengeScreensTest, SnowDrawsOnlyWithinItsReachAndHasNoneInTheWind) {
     auto* sprite = SnowChallenge::getSnowSprite();
     ASSERT_TRUE(sprite);
     const int w = window->getWidth(), h = window->getHeight();
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
     for (auto [dx, dy] : {std::pair{0, 0}, std::pair{37, -21}}) {
         SCOPED_TRACE("offsets " + std::to_string(dx) + ", " + std::to_string(dy));
         sprite->setOffsets(dx, dy);
@@ -172,12 +170,10 @@ TEST_F(ChallengeScreensTest, SnowDrawsOnlyWithinItsReachAndHasNoneInTheWind) {
             ASSERT_TRUE(snow->getPostApplyReach(*view, reach));
             window->clear();
             snow->postApply(*view);
-            glFinish();
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            const Frame pixels(w, h);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
-                    if ((pixels[size_t(h - 1 - y) * size_t(w) + size_t(x)] & 0xFFFFFFu) == 0) continue;
+                    if (pixels.at(x, y) == rgba(0, 0, 0)) continue;
                     ++lit;
                     lowest = std::max(lowest, y);
                     if (!reach.contains(x, y) || x == reach.x + reach.w || y == reach.y + reach.h) ++outside;

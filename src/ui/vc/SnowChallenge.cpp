@@ -120,7 +120,7 @@ bool SnowChallenge::getPostApplyReach(const AbstractMazeRenderer&, Rectangle& ou
     if (!sSnowSprite || !sSpriteSet) return true;
     auto sprite = sSpriteSet->getSprite(kSpriteName);
     if (!sprite) return true;
-    auto generator = std::dynamic_pointer_cast<SnowGenerator>(sprite->getDrawable("default"));
+    const SnowGenerator* generator = getGenerator();
     auto* flakes = dynamic_cast<const ParticleGeneratorInstance*>(sSnowSprite->getAnimationInstance());
     if (!generator || !flakes) return false;
     const auto& g = generator->getGravity();
