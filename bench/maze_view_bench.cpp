@@ -221,9 +221,12 @@ void registerAll(int blocks) {
 
 void printTable() {
     if (gRows.empty()) return;
-    std::printf("\n%-46s %9s %9s %7s  %s\n", "play frames", "fps", "bare fps", "ratio", "at the end");
+    // The name column as wide as the longest name, so that every row's figures line up.
+    int width = int(std::strlen("play frames"));
+    for (const Row& r : gRows) width = std::max(width, int(r.name.size()));
+    std::printf("\n%-*s %9s %9s %7s  %s\n", width, "play frames", "fps", "bare fps", "ratio", "at the end");
     for (const Row& r : gRows) {
-        std::printf("%-46s %9.0f %9.0f %7.2f  %s\n", r.name.c_str(), r.fps, r.bareFps, r.fps / r.bareFps,
+        std::printf("%-*s %9.0f %9.0f %7.2f  %s\n", width, r.name.c_str(), r.fps, r.bareFps, r.fps / r.bareFps,
                     r.note.c_str());
     }
 }
