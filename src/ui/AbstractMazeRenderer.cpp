@@ -358,8 +358,10 @@ void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> 
             reach = Rectangle(floor.x - cell, floor.y - cell, floor.w + 2 * cell, floor.h + 2 * cell);
         }
         if (mRotation != 0.0f) reach = getTurnedBounds(reach);
-        for (const PageComposite::Picture &p : panel)
-            if (!reach.intersect(place(p)).isEmpty() || !getArea().intersect(place(p)).isEmpty()) return;
+        for (const PageComposite::Picture &p : panel) {
+            const Rectangle r = place(p);
+            if (!reach.intersect(r).isEmpty() || !getArea().intersect(r).isEmpty()) return;
+        }
     }
     out.insert(out.end(), panel.begin(), panel.end());
     mPanelStillInPage = true;

@@ -47,24 +47,22 @@ uint32_t Frame::at(int x, int y) const {
     return rgba(p[0], p[1], p[2]);
 }
 
-std::pair<int, int> Frame::span(int y, int x0, int x1, uint32_t c) const {
+std::pair<int, int> Frame::firstLast(int from, int to, uint32_t c, const std::function<uint32_t(int)>& colourAt) {
     std::pair<int, int> s{-1, -1};
-    for (int x = x0; x <= x1; ++x)
-        if (at(x, y) == c) {
-            if (s.first < 0) s.first = x;
-            s.second = x;
+    for (int i = from; i <= to; ++i)
+        if (colourAt(i) == c) {
+            if (s.first < 0) s.first = i;
+            s.second = i;
         }
     return s;
 }
 
+std::pair<int, int> Frame::span(int y, int x0, int x1, uint32_t c) const {
+    return firstLast(x0, x1, c, [&](int x) { return at(x, y); });
+}
+
 std::pair<int, int> Frame::column(int x, int y0, int y1, uint32_t c) const {
-    std::pair<int, int> s{-1, -1};
-    for (int y = y0; y <= y1; ++y)
-        if (at(x, y) == c) {
-            if (s.first < 0) s.first = y;
-            s.second = y;
-        }
-    return s;
+    return firstLast(y0, y1, c, [&](int y) { return at(x, y); });
 }
 
 namespace {

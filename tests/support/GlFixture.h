@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     std::pair<int, int> column(int x, int y0, int y1, uint32_t c) const;
 
 private:
+    // The first and last i from `from` to `to` whose colour is c; {-1, -1} when none.
+    static std::pair<int, int> firstLast(int from, int to, uint32_t c, const std::function<uint32_t(int)>& colourAt);
+
     int mW, mH;
     std::vector<uint8_t> mPixels;
 };
