@@ -97,7 +97,7 @@ TEST_F(Pages, LoadingPageWaitsForTheLevelThenAsksForAKey) {
 
     page.setFlavorText("The river runs high tonight.");
     EXPECT_EQ(page.getMessageLabel().getSourceText(), "The river runs high tonight.");
-    EXPECT_EQ(page.getMessageLabel().getMinFontSize(), 14);
+    EXPECT_EQ(page.getMessageLabel().getMinFontSize(), LevelLoadingScreen::kJournalFontSize);
 
     page.doneLoading();
     EXPECT_TRUE(page.isDoneLoading());

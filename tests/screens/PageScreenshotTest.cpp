@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
+#include "FlavorText.h"
 #include "Quorvel.h"
 #include "game/GameState.h"
 #include "game/highscore/HighScoreManager.h"
@@ -166,14 +169,55 @@ TEST_F(PageShots, LoadingPageOfEveryLocale) {
         Rectangle journal = textIn(make, kJournal, std::string("loading_") + locales[locale]);
         illustrations.push_back(grab(kIllustration));
         EXPECT_GT(journal.w, 300) << "the journal text";
-        EXPECT_GE(journal.y, 332) << "from the top of the text box";
-        EXPECT_LT(journal.y, 332 + 14);
+        EXPECT_GE(journal.y, MessageScreen::kTextRect.y) << "from the top of the text rectangle";
+        EXPECT_LT(journal.y, MessageScreen::kTextRect.y + LevelLoadingScreen::kJournalFontSize);
         EXPECT_GT(textIn(make, kPrompt).w, 0) << "the prompt";
         EXPECT_GT(textIn(make, kTotalScore).w, 0) << "the total score";
     }
     for (size_t a = 0; a < 5; ++a)
         for (size_t b = a + 1; b < 5; ++b)
             EXPECT_NE(differences(illustrations[a], illustrations[b]).w, 0) << locales[a] << " " << locales[b];
+}
+
+// Every shipped journal entry fits the text box whole, clear of the box's border by the border's
+// width on every side; the longest fills most of the box.
+TEST_F(PageShots, EveryJournalEntryFitsItsBoxClearOfTheBorder) {
+    phase(Quorvel::kMiscLevelLoading);
+    std::ifstream in(QUORVEL_TEST_SOURCE_DIR "/content/config/flavortext.cfg");
+    ASSERT_TRUE(in);
+    FlavorText::load(in);
+    int longest = 0;
+    size_t mostLines = 0;
+    for (int level = 1; level <= 50; ++level) {
+        SCOPED_TRACE(level);
+        const std::optional<std::string> text = FlavorText::getTextForLevel(level);
+        ASSERT_TRUE(text);
+        LevelLoadingScreen page(window(), font(), level, (level - 1) / 10);
+        page.setFlavorText(*text);
+        const ui::widgets::Label& label = page.getMessageLabel();
+        font()->setScaleByPixelHeight(label.getMinFontSize());
+        const int lineHeight = font()->getHeight();
+        font()->resetScale();
+        const size_t lines = label.getLines()->size();
+        EXPECT_LE(int(lines) * lineHeight, label.getBounds().h) << "every line shown";
+        if (lines > mostLines) mostLines = lines, longest = level;
+    }
+    auto make = [&](ui::Font* f) {
+        auto page = std::make_unique<LevelLoadingScreen>(window(), f, longest, (longest - 1) / 10);
+        page->setFlavorText(*FlavorText::getTextForLevel(longest));
+        page->doneLoading();
+        return page;
+    };
+    const Rectangle text = textIn(make, kJournal, "journal_longest");
+    FlavorText::clear();
+    const int border = MessageScreen::kTextBoxBorder;
+    const Rectangle inside{kJournal.x + 2 * border, kJournal.y + 2 * border, kJournal.w - 4 * border,
+                           kJournal.h - 4 * border};
+    EXPECT_GE(text.x, inside.x) << "clear of the left border";
+    EXPECT_GE(text.y, inside.y) << "clear of the top border";
+    EXPECT_LE(text.x + text.w, inside.x + inside.w) << "clear of the right border";
+    EXPECT_LE(text.y + text.h, inside.y + inside.h) << "clear of the bottom border";
+    EXPECT_GT(text.h, inside.h * 2 / 3) << "level " << longest << " fills the box";
 }
 
 TEST_F(PageShots, MissingPicturesDrawNothingAndAMissingBackgroundIsReported) {
