@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
@@ -394,6 +396,58 @@ TEST_F(PageShots, CreditsScrollInsideTheirRectangleAndEndWhenAllHaveLeft) {
     page.render();
     page.render();
     EXPECT_EQ(page.getStatus(), Screen::STATUS_CONTINUE);
+}
+
+// Relative luminance (as the web's contrast guidelines define it) of a read-back pixel.
+double luminance(uint32_t rgba) {
+    auto lin = [](uint32_t c) {
+        const double v = double(c & 0xFF) / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(rgba) + 0.7152 * lin(rgba >> 8) + 0.0722 * lin(rgba >> 16);
+}
+
+// The white titles stand out of the light paper: their letters against what lies two pixels
+// round them reach a contrast of at least 3:1.
+TEST_F(PageShots, CreditTitlesReadAgainstThePaper) {
+    phase(Quorvel::kMiscIntro);
+    ManualClock clock{1'000'000};
+    CreditsScreen page(window(), font());
+    page.render();
+    clock.advance(11000);  // 550 pixels: every line inside the rectangle
+    page.render();
+    draw(page, "credits");
+    const Shot shot = grab(CreditsScreen::kCreditRect);
+    const int w = shot.region.w, h = shot.region.h;
+    auto at = [&](int x, int y) { return luminance(shot.px[size_t(y) * size_t(w) + size_t(x)]); };
+    std::vector<bool> letter(shot.px.size()), round(shot.px.size());
+    double letters = 0, around = 0;
+    int letterCount = 0, aroundCount = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) >= 0.8) letter[size_t(y) * size_t(w) + size_t(x)] = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (!letter[i]) continue;
+            letters += at(x, y), ++letterCount;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    // Two pixels out: past the letters' own soft edge.
+                    if (std::abs(dx) < 2 && std::abs(dy) < 2) continue;
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = size_t(ny) * size_t(w) + size_t(nx);
+                    if (letter[j] || round[j]) continue;
+                    round[j] = true;
+                    around += at(nx, ny), ++aroundCount;
+                }
+        }
+    ASSERT_GT(letterCount, 150) << "the white titles";
+    ASSERT_GT(aroundCount, 0);
+    const double contrast = (letters / letterCount + 0.05) / (around / aroundCount + 0.05);
+    std::cout << "credit titles' contrast " << contrast << ":1\n";
+    EXPECT_GE(contrast, 3.0);
 }
 
 TEST_F(PageShots, TitlePageLoadingThenReady) {
