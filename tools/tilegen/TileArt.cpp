@@ -203,9 +203,37 @@ void floodFront(cairo_t* cr, const LocalePalette& p, uint32_t seed, double x0, d
     cairo_stroke(cr);
 }
 
+// The maze's own shades of the locale's ground and wall colours. The pictures keep the palette as
+// it is; in the maze, where a player follows the walls through 40 cells of 15 pixels, the walls
+// must stand off the floor by a contrast of at least 3:1 (mean relative luminance). Most locales
+// get darker walls on a lighter floor; the mountains keep a dark rock floor, so the snow
+// spreading over it stays plain, and get pale granite walls instead.
+LocalePalette mazeColours(const LocalePalette& p) {
+    struct Tone {
+        const char* name;
+        double floor;
+        double wall;
+    };
+    static constexpr Tone kTones[] = {{"jungle", 1.35, 0.8},
+                                      {"tiki", 1.0, 0.65},
+                                      {"mountains", 0.7, 1.7},
+                                      {"temple", 1.05, 0.5},
+                                      {"prison", 1.8, 0.45}};
+    LocalePalette q = p;
+    for (const Tone& t : kTones) {
+        if (p.name != t.name) continue;
+        q.floor = shade(p.floor, t.floor);
+        q.floorAccent = shade(p.floorAccent, t.floor);
+        q.wall = shade(p.wall, t.wall);
+        q.wallLight = shade(p.wallLight, t.wall);
+    }
+    return q;
+}
+
 }  // namespace
 
-cairo_surface_t* drawFloor(const LocalePalette& p, int size, int variant) {
+cairo_surface_t* drawFloor(const LocalePalette& locale, int size, int variant) {
+    const LocalePalette p = mazeColours(locale);
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
     const uint32_t seed = localeSeed(p) + uint32_t(variant) * 7919u;
@@ -300,7 +328,8 @@ cairo_surface_t* drawFloor(const LocalePalette& p, int size, int variant) {
     return finish(s, cr);
 }
 
-cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
+cairo_surface_t* drawWall(const LocalePalette& locale, int size, int direction) {
+    const LocalePalette p = mazeColours(locale);
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
     const double t = std::max(4.0, size / 5.5);
@@ -333,11 +362,12 @@ cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
         for (int i = 0; i <= 4; ++i) cairo_rectangle(cr, i * size / 4.0 - 0.5, 0, 1.5, t);
         cairo_fill(cr);
         cairo_rectangle(cr, 0, t * 0.35, size, 0.8);
-        setRgb(cr, 0xe8c080, 1, 1);
+        setRgb(cr, shade(p.wallLight, 1.3));
         cairo_fill(cr);
     } else if (p.name == "mountains") {
         // Rough granite with a snow cap.
-        cairo_pattern_t* g = linear(0, 0, 0, t, shade(p.wallLight, 1.1), shade(p.wall, 0.9));
+        // Pale, so the walls stand off the dark rock floor.
+        cairo_pattern_t* g = linear(0, 0, 0, t, shade(p.wallLight, 1.1), shade(p.wallLight, 0.85));
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
@@ -368,16 +398,16 @@ cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
         cairo_fill(cr);
         if (p.name == "prison") {
             cairo_rectangle(cr, 0, t * 0.4, size, 1.4);
-            setRgb(cr, 0x9aa0a8);
+            setRgb(cr, 0x50545a);
             cairo_fill(cr);
             for (int i = 0; i < 4; ++i) {
                 cairo_arc(cr, i * size / 4.0 + size / 8.0, t * 0.45, 0.9, 0, 2 * M_PI);
-                setRgb(cr, 0xd0d6de);
+                setRgb(cr, 0x9aa0a8);
                 cairo_fill(cr);
             }
         } else {
             cairo_rectangle(cr, 0, 0, size, 1);
-            setRgb(cr, 0xf0d890);
+            setRgb(cr, shade(p.wallLight, 1.5));
             cairo_fill(cr);
         }
     }
