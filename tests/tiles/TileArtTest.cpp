@@ -1,7 +1,9 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 
@@ -77,6 +79,92 @@ TEST(TileArtTest, WallsStandOffTheFloorInEveryLocale) {
         std::cout << std::fixed << std::setprecision(3) << locale << ": floor " << floor << ", wall " << wall
                   << ", contrast " << std::setprecision(2) << ratio << ":1\n";
         EXPECT_GE(ratio, 3.0);
+        set->unload();
+    }
+}
+
+// What a list of tiles in the middle cell of a 3 x 3 map covers on the screen, drawn as the maze
+// view draws it (alpha test on) at a cell size of `cell` pixels: true where a tile left a pixel.
+std::vector<bool> coverage(GlWindow& win, const std::shared_ptr<TileSet>& set,
+                           const std::vector<std::pair<std::string, int>>& tiles, int cell) {
+    auto map = std::make_shared<TileMap>(set, std::make_shared<SpriteSet>(), 3, 3);
+    for (const auto& [name, index] : tiles) map->addTile(1, 1, std::make_shared<TileInstance>(name, index));
+    BasicTileRenderer renderer(3 * cell, 3 * cell, map);
+    renderer.setScale(float(cell) / 32.0f);
+    renderer.center();
+    renderer.updateMap();
+    // A clear colour that no tile uses, so dark ink counts as drawn.
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.drawMap(win);
+    const Frame frame;
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    std::vector<bool> drawn;
+    for (int y = 0; y < 3 * cell; ++y)
+        for (int x = 0; x < 3 * cell; ++x) drawn.push_back(frame.at(x, y) != rgba(255, 0, 255));
+    return drawn;
+}
+
+// An exit's trapdoor and badge lie on the cell's open floor, clear of a wall on any side, at
+// every cell size the game draws: level 1's 60 pixels, the largest jungle maze's 42, level 50's
+// 15, its hardcore and deathwish sizes (10 and 7) and the rotating view's three quarters of those.
+TEST(TileArtTest, ExitBadgesStayOnTheOpenFloorAtEveryCellSize) {
+    GlWindow win(800, 600);
+    auto set = readShippedSet("prison");
+    ASSERT_TRUE(set->add(*readShippedSet("generic")));
+    TextureManager::buildTextures();
+    const std::vector<std::pair<std::string, int>> walls = {
+        {"wall_north", 0}, {"wall_east", 0}, {"wall_south", 0}, {"wall_west", 0}};
+    for (int cell : {60, 42, 15, 11, 10, 7, 5}) {
+        SCOPED_TRACE("cell of " + std::to_string(cell) + " px");
+        const std::vector<bool> wall = coverage(win, set, walls, cell);
+        ASSERT_GT(std::count(wall.begin(), wall.end(), true), 0);
+        std::string underWalls;
+        for (int type = 0; type < 19; ++type) {
+            const std::vector<bool> badge = coverage(win, set, {{"exit", 0}, {"exit_type", type}}, cell);
+            int under = 0;
+            for (size_t i = 0; i < badge.size(); ++i) under += badge[i] && wall[i] ? 1 : 0;
+            ASSERT_GT(std::count(badge.begin(), badge.end(), true), 0) << "exit type " << type;
+            if (under > 0) underWalls += " type " + std::to_string(type) + ": " + std::to_string(under) + " px;";
+        }
+        EXPECT_EQ(underWalls, "");
+    }
+    set->unload();
+}
+
+// Every exit's badge in a walled corridor of each locale at the largest and the smallest cells
+// of the normal game, saved for a look.
+TEST(TileArtTest, SheetOfTheExitBadges) {
+    GlWindow win(800, 600);
+    std::filesystem::path dir = std::filesystem::path(QUORVEL_TEST_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    for (const char* locale : kLocales) {
+        auto set = readShippedSet(locale);
+        ASSERT_TRUE(set->add(*readShippedSet("generic")));
+        TextureManager::buildTextures();
+        glClear(GL_COLOR_BUFFER_BIT);
+        int y = 0;
+        for (int cell : {60, 15}) {
+            const int cols = std::min(19, 800 / cell);
+            for (int first = 0; first < 19; first += cols) {
+                auto map = std::make_shared<TileMap>(set, std::make_shared<SpriteSet>(), cols, 1);
+                for (int x = 0; x < cols && first + x < 19; ++x) {
+                    for (const char* t : {"floor", "exit", "wall_north", "wall_south", "wall_east", "wall_west"})
+                        map->addTile(x, 0, std::make_shared<TileInstance>(t, 0));
+                    map->addTile(x, 0, std::make_shared<TileInstance>("exit_type", first + x));
+                }
+                BasicTileRenderer renderer(cols * cell, cell, map);
+                renderer.setScale(float(cell) / 32.0f);
+                renderer.center();
+                renderer.updateMap();
+                glPushMatrix();
+                glTranslatef(0.0f, float(-y), 0.0f);  // GL's y runs up the window
+                renderer.drawMap(win);
+                glPopMatrix();
+                y += cell + 24;
+            }
+        }
+        win.savePng((dir / (std::string("tiles_exit_badges_") + locale + ".png")).string());
         set->unload();
     }
 }
