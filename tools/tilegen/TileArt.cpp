@@ -264,7 +264,8 @@ cairo_surface_t* drawFloor(const LocalePalette& locale, int size, int variant) {
             setRgb(cr, i % 3 == variant % 3 ? 0xffffff : 0x000000, 1, 0.08);
             cairo_fill(cr);
         }
-        setRgb(cr, shade(p.floorAccent, 0.55));
+        // Faint grout: in a maze of small cells, dark lines between slabs would read as walls.
+        setRgb(cr, shade(p.floorAccent, 0.8));
         cairo_rectangle(cr, h - 0.5, 0, 1, size);
         cairo_rectangle(cr, 0, h - 0.5, size, 1);
         cairo_rectangle(cr, 0, 0, size, 1);
