@@ -562,7 +562,8 @@ constexpr uint32_t kInk = 0x140a04;
 
 // Bold outlined text centred on (cx, cy), moved back onto the open floor where it would reach
 // over its edge.
-void badgeText(cairo_t* cr, const std::string& text, double cx, double cy, double size, uint32_t fill) {
+void badgeText(cairo_t* cr, const std::string& text, double cx, double cy, double size, uint32_t fill,
+               uint32_t outline = kInk) {
     constexpr double kOutline = 1.8;
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
@@ -573,7 +574,7 @@ void badgeText(cairo_t* cr, const std::string& text, double cx, double cy, doubl
     const double top = std::clamp(cy - ext.height / 2, kOpenLo + half, kOpenHi - half - ext.height);
     cairo_move_to(cr, left - ext.x_bearing, top - ext.y_bearing);
     cairo_text_path(cr, text.c_str());
-    setRgb(cr, kInk);
+    setRgb(cr, outline);
     cairo_set_line_width(cr, kOutline);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
@@ -730,13 +731,17 @@ cairo_surface_t* drawExitType(int size, int type) {
     switch (type) {
         case 1:  // x3 points
         case 8:  // x2 points
-            star(cr, c, kOpenLo + 0.6 + starR, starR, type == 1 ? kGold : 0xe8e8f0, false);
-            badgeText(cr, type == 1 ? "x3" : "x2", c, c + 1.5, 9, 0xffffff);
+        {
+            // Dark figures on the light star: white ones melt into it once the cell is small.
+            const uint32_t metal = type == 1 ? kGold : 0xe8e8f0;
+            star(cr, c, kOpenLo + 0.6 + starR, starR, metal, false);
+            badgeText(cr, type == 1 ? "x3" : "x2", c, c + 1.5, 9.5, 0x3a1404, mix(metal, 0xffffff, 0.5));
             break;
+        }
         case 12:  // x1/2 points
         case 15:  // x1/4 points
             star(cr, c - 2, c - 1.5, open * 0.36, kDull, true);
-            badgeText(cr, type == 12 ? "\u00bd" : "\u00bc", kOpenHi, kOpenHi, 10, 0xff5040);
+            badgeText(cr, type == 12 ? "\u00bd" : "\u00bc", kOpenHi, kOpenHi, 10, 0xff8070);
             break;
         case 3:   // +300
         case 7:   // +200
