@@ -157,10 +157,17 @@ TEST(ListBox, SizeKeysScrollAndHoverSelection) {
     EXPECT_TRUE(list->keyReleased(KEY_DOWN, 0));
     EXPECT_FALSE(list->keyReleased(KEY_DOWN, 0));
 
-    // Hovering selects the row under the mouse (two pixels down) and takes the focus.
-    screen.focusOn(-1);
-    screen.updateMouseLocation(50, 30 + 14 * 2 + 1);
-    EXPECT_EQ(list->getSelectedIndex(), bar.getValue() + 2);
+    // Hovering selects the row drawn under the mouse (rows of 14 start below the 2-pixel border)
+    // and takes the focus; the borders hold no row.
+    screen.removeFocus(list->getID());
+    ASSERT_FALSE(list->hasFocus());
+    const int none = ListBox::SELECTION_NONE;
+    const std::pair<int, int> rowAt[] = {{0, none}, {1, none}, {2, 0},  {15, 0}, {16, 1},    {29, 1},
+                                         {30, 2},   {43, 2},   {44, 3}, {57, 3}, {58, none}, {60, none}};
+    for (auto [dy, row] : rowAt) {
+        screen.updateMouseLocation(50, 30 + dy);
+        EXPECT_EQ(list->getSelectedIndex(), row == none ? none : bar.getValue() + row) << "at " << dy;
+    }
     EXPECT_TRUE(list->hasFocus());
 }
 
@@ -171,14 +178,15 @@ TEST(ListBox, ChoosingARowOrNothingAndDismissals) {
     list->addListener(&l);
     EXPECT_EQ(list->getHeight(), 46);
     click(screen, 10, 16);  // row 1
+    click(screen, 10, 43);  // the last pixel row of the last row
     // Below the last row, inside the box: nothing to choose, the list is dismissed.
     click(screen, 10, 45);
     list->setSelectedIndex(2);
     list->keyPressed(KEY_RETURN, '\r');
     list->keyPressed(KEY_ESCAPE, 0);
     click(screen, 400, 400);  // outside while focused
-    EXPECT_EQ(l.log, (std::vector<std::string>{"selected 1 item 1", "dismissed", "selected 2 item 2", "dismissed",
-                                               "dismissed"}));
+    EXPECT_EQ(l.log, (std::vector<std::string>{"selected 1 item 1", "selected 2 item 2", "dismissed",
+                                               "selected 2 item 2", "dismissed", "dismissed"}));
 }
 
 TEST(ListBox, RemovedWithItsScrollBarAndAddedAgain) {
@@ -300,6 +308,36 @@ TEST(FurtherWidgetsDraw, ATestPageWithEachWidget) {
     EXPECT_EQ(win.pixel(45, 105 + 2 * 18), rgba(128, 128, 128));  // the selected row's band
     // The open list stands over the closed box's neighbourhood, below its own box.
     EXPECT_EQ(win.pixel(560, 200 + 18 + 4 + 3), rgba(198, 134, 33));
+}
+
+// Hovering over each pixel row of a list in turn: the band drawn for the selected row is the
+// one under the mouse, and on the borders no row is highlighted.
+TEST(FurtherWidgetsDraw, TheHighlightedRowIsTheOneUnderTheMouse) {
+    if (!quorvel::util::ResourceArchive::locate("media/font.qxf")) GTEST_SKIP() << "no font built yet";
+    quorvel::test::GlWindow win(800, 600);
+    auto font = Font::load("media/font.qxf");
+    font->build();
+    quorvel::tessara::drawable::TextureManager::buildTextures();
+    PlainScreen page(font.get(), &quorvel::tessara::drawable::Window::getWindow());
+    const int top = 100, size = 18, rows = 5;
+    auto* list = put(page, std::make_unique<ListBox>(font.get(), size, 220, rows, items(12)), 40, top);
+    list->getScrollBar().setValue(3);
+    using quorvel::test::rgba;
+    const int x = 230;  // right of the rows' text, left of the scroll bar
+    for (int y = top; y < top + list->getHeight(); ++y) {
+        page.updateMouseLocation(x, y);
+        win.clear();
+        page.render();
+        const bool onRow = y >= top + 2 && y < top + 2 + rows * size;
+        EXPECT_EQ(win.pixel(x, y), onRow ? rgba(128, 128, 128) : rgba(107, 47, 24)) << "mouse at y " << y;
+        if (onRow) {
+            EXPECT_EQ(list->getSelectedIndex(), 3 + (y - top - 2) / size) << "mouse at y " << y;
+        }
+    }
+    page.updateMouseLocation(x, top + 2 + 2 * size - 1);  // the last pixel row of the second row shown
+    win.clear();
+    page.render();
+    win.savePng(std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots/list_hover.png");
 }
 
 }  // namespace
