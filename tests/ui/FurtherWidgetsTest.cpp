@@ -1,12 +1,17 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "UiTestSupport.h"
 #include "support/GlFixture.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
+#include "ui/widgets/Button.h"
 #include "ui/widgets/CheckBox.h"
+#include "ui/widgets/Label.h"
 #include "ui/widgets/ListBox.h"
 #include "ui/widgets/ScrollBar.h"
 #include "ui/widgets/SelectBox.h"
@@ -187,6 +192,82 @@ TEST(ListBox, ChoosingARowOrNothingAndDismissals) {
     click(screen, 400, 400);  // outside while focused
     EXPECT_EQ(l.log, (std::vector<std::string>{"selected 1 item 1", "selected 2 item 2", "dismissed",
                                                "selected 2 item 2", "dismissed", "dismissed"}));
+}
+
+// Hears every widget kind; one that drops takes the widget it hears from off its screen at its
+// first call and lets it go, as a page may close a dialogue from the dialogue's own button.
+struct Dropper : ButtonListener, LabelListener, ListBoxListener, SelectBoxListener {
+    Dropper(PlainScreen& s, bool d) : screen(s), drops(d) {}
+    void heard(const std::string& what, int id) {
+        log.push_back(what + " from " + std::to_string(id));
+        if (std::exchange(drops, false)) screen.removeWidget(id);  // the widget goes with the result
+    }
+    void buttonPressed(int id) override { heard("pressed", id); }
+    void labelClicked(int id) override { heard("clicked", id); }
+    void listDismissed(int id) override { heard("dismissed", id); }
+    void itemSelected(int id, int index, const std::optional<std::string>& item) override {
+        heard("selected " + std::to_string(index) + " " + item.value_or("-"), id);
+    }
+    void selectionChanged(int id, int index, const std::optional<std::string>& item) override {
+        heard("changed " + std::to_string(index) + " " + item.value_or("-"), id);
+    }
+    PlainScreen& screen;
+    bool drops;
+    std::vector<std::string> log;
+};
+
+// The first listener drops the widget; the next still hears the whole message, and nothing of
+// the dropped widget is read again (the sanitizer build catches any read).
+TEST(Listeners, AWidgetDroppedByItsFirstListenerStillTellsTheNext) {
+    addPicture("fw_button", 40, 20);
+    struct Case {
+        const char* what;
+        // Adds the widget with both listeners; returns its id.
+        std::function<int(PlainScreen&, Dropper&, Dropper&)> add;
+        // What sets off the listeners.
+        std::function<void(PlainScreen&)> act;
+        std::string heard;
+    };
+    auto both = [](auto& w, Dropper& a, Dropper& b) {
+        w.addListener(&a);
+        w.addListener(&b);
+    };
+    auto adder = [&](auto make) {
+        return [=](PlainScreen& s, Dropper& a, Dropper& b) {
+            auto w = make();
+            both(*w, a, b);
+            return s.addWidget(std::move(w), 0, 0);
+        };
+    };
+    auto clickAt = [](int x, int y) { return [=](PlainScreen& s) { click(s, x, y); }; };
+    auto key = [](int k) { return [=](PlainScreen& s) { s.handleKeyPress(k, 0); }; };
+    auto button = adder([] { return std::make_unique<Button>("fw_button", "fw_button"); });
+    auto label = adder([] { return std::make_unique<Label>(nullptr, 14, std::string("go"), 40, 20); });
+    auto list = adder([] { return std::make_unique<ListBox>(nullptr, 14, 100, 3, items(3)); });
+    auto select = adder([] { return std::make_unique<SelectBox>(nullptr, 14, 100, items(3), 3); });
+    const Case cases[] = {
+        {"button", button, clickAt(5, 5), "pressed"},
+        {"label", label, clickAt(5, 5), "clicked"},
+        {"list row", list, clickAt(5, 5), "selected 0 item 0"},
+        {"list escape", list, key(KEY_ESCAPE), "dismissed"},
+        {"select step", select, key(KEY_DOWN), "changed 1 item 1"},
+        {"select row", select,
+         [](PlainScreen& s) {
+             click(s, 5, 5);                    // open
+             s.updateMouseLocation(5, 18 + 5);  // over the first row
+             s.handleKeyPress(KEY_RETURN, '\r');
+         },
+         "changed 0 item 0"},
+    };
+    for (const Case& c : cases) {
+        PlainScreen screen;
+        Dropper first(screen, true), next(screen, false);
+        const int id = c.add(screen, first, next);
+        c.act(screen);
+        EXPECT_EQ(screen.getWidget(id), nullptr) << c.what;
+        // (A list box that had the focus is also dismissed as it goes.)
+        EXPECT_THAT(next.log, ::testing::Contains(c.heard + " from " + std::to_string(id))) << c.what;
+    }
 }
 
 TEST(ListBox, RemovedWithItsScrollBarAndAddedAgain) {

@@ -72,14 +72,20 @@ void ListBox::removeListener(ListBoxListener* l) {
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), l), mListeners.end());
 }
 
+// A listener may drop the list box (its select box closing and going away): the loops read
+// nothing of the list box once the first listener runs.
 void ListBox::fireItemSelected() {
+    const int id = mID, index = mSelectedIndex;
     std::optional<std::string> item;
-    if (isRow(mSelectedIndex)) item = mList[size_t(mSelectedIndex)];
-    for (ListBoxListener* l : std::vector<ListBoxListener*>(mListeners)) l->itemSelected(mID, mSelectedIndex, item);
+    if (isRow(index)) item = mList[size_t(index)];
+    const std::vector<ListBoxListener*> listeners = mListeners;
+    for (ListBoxListener* l : listeners) l->itemSelected(id, index, item);
 }
 
 void ListBox::fireListDismissed() {
-    for (ListBoxListener* l : std::vector<ListBoxListener*>(mListeners)) l->listDismissed(mID);
+    const int id = mID;
+    const std::vector<ListBoxListener*> listeners = mListeners;
+    for (ListBoxListener* l : listeners) l->listDismissed(id);
 }
 
 void ListBox::choose() {
