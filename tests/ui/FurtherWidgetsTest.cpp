@@ -355,14 +355,24 @@ TEST(WidgetGroup, ShowsAndEnablesItsMembersTogether) {
     EXPECT_TRUE(list->getEnabled());
 }
 
-// A page holding each widget, drawn in the game's window with the shipped font.
-TEST(FurtherWidgetsDraw, ATestPageWithEachWidget) {
-    if (!quorvel::util::ResourceArchive::locate("media/font.qxf")) GTEST_SKIP() << "no font built yet";
-    quorvel::test::GlWindow win(800, 600);
-    auto font = Font::load("media/font.qxf");
-    font->build();
-    quorvel::tessara::drawable::TextureManager::buildTextures();
-    PlainScreen page(font.get(), &quorvel::tessara::drawable::Window::getWindow());
+// A page in the game's window, with the shipped font.
+class FurtherWidgetsDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!quorvel::util::ResourceArchive::locate("media/font.qxf")) GTEST_SKIP() << "no font built yet";
+        font = Font::load("media/font.qxf");
+        font->build();
+        quorvel::tessara::drawable::TextureManager::buildTextures();
+        page.setFont(font.get());
+    }
+
+    quorvel::test::GlWindow win{800, 600};
+    std::unique_ptr<Font> font;
+    PlainScreen page{nullptr, &quorvel::tessara::drawable::Window::getWindow()};
+};
+
+// A page holding each widget.
+TEST_F(FurtherWidgetsDraw, ATestPageWithEachWidget) {
     auto* checked = put(page, std::make_unique<CheckBox>(20), 40, 40);
     checked->setChecked(true);
     put(page, std::make_unique<CheckBox>(20), 80, 40);
@@ -393,13 +403,7 @@ TEST(FurtherWidgetsDraw, ATestPageWithEachWidget) {
 
 // Hovering over each pixel row of a list in turn: the band drawn for the selected row is the
 // one under the mouse, and on the borders no row is highlighted.
-TEST(FurtherWidgetsDraw, TheHighlightedRowIsTheOneUnderTheMouse) {
-    if (!quorvel::util::ResourceArchive::locate("media/font.qxf")) GTEST_SKIP() << "no font built yet";
-    quorvel::test::GlWindow win(800, 600);
-    auto font = Font::load("media/font.qxf");
-    font->build();
-    quorvel::tessara::drawable::TextureManager::buildTextures();
-    PlainScreen page(font.get(), &quorvel::tessara::drawable::Window::getWindow());
+TEST_F(FurtherWidgetsDraw, TheHighlightedRowIsTheOneUnderTheMouse) {
     const int top = 100, size = 18, rows = 5;
     auto* list = put(page, std::make_unique<ListBox>(font.get(), size, 220, rows, items(12)), 40, top);
     list->getScrollBar().setValue(3);
