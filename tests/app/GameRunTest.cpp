@@ -386,6 +386,7 @@ TEST_F(GameRun, AReplacedPageLivesUntilTheNextFrameBegins) {
     bool dropped = false;
     page->addWidget(std::make_unique<DropWitness>(dropped), 0, 0);
     const ui::widgets::Widget& button = *page->getHighScoreButton();
+    settle();
     mouseTo(button.getX() + button.getWidth() / 2, button.getY() + 5);
     mouseButton(true);
     frame();
