@@ -3,7 +3,7 @@
 the hero's start cell to the nearest exit as the window points to click: the cell at the end of
 each straight stretch, then the exit.
 
-Walls are the dark hedges on the cell borders; an exit is a cell whose middle is not floor green.
+Walls are the dark hedges on the cell borders; an exit is a cell whose middle holds a badge.
 """
 import subprocess
 import sys
@@ -44,14 +44,16 @@ def main():
         return hits >= 3
 
     def is_exit(c, r):
-        # The exit sign's ring is a warm yellow around the middle of the cell.
+        # The floor is mid-toned and muted; an exit's badge has a dark outline and bright or
+        # strongly coloured parts, which the floor's sprigs show only in a few pixels.
         count = 0
-        for x in range(c * SIZE + 10, c * SIZE + 50, 2):
-            for y in range(r * SIZE + 10, r * SIZE + 50, 2):
+        for x in range(c * SIZE + 14, c * SIZE + 46, 2):
+            for y in range(r * SIZE + 14, r * SIZE + 46, 2):
                 red, green, blue = rgb(x, y)
-                if red > 180 and green > 130 and blue < 110:
+                total = red + green + blue
+                if max(red, green, blue) - min(red, green, blue) > 90 or total > 540 or total < 150:
                     count += 1
-        return count > 20
+        return count > 40
 
     start = (0, 0)
     previous = {start: None}
