@@ -1,17 +1,47 @@
 #include "platform/Sdl.h"
 
 #include <SDL.h>
+#include <signal.h>
+
+#include <csignal>
 
 #include "platform/DisplayLoss.h"
 #include "platform/PlatformError.h"
 
 namespace quorvel::platform {
 
+namespace {
+
+volatile std::sig_atomic_t sHangUp = 0;
+
+void onHangUp(int) { sHangUp = 1; }
+
+// As SDL does for SIGINT and SIGTERM: only where nobody chose another action (nohup's
+// "ignore" stays).
+void installHangUpHandler() {
+    struct sigaction old {};
+    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = &onHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
+}  // namespace
+
 void ensureSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw PlatformError(std::string("SDL video: ") + SDL_GetError());
     DisplayLoss::install();
+    installHangUpHandler();
+}
+
+bool takeHangUp() {
+    if (!sHangUp) return false;
+    sHangUp = 0;
+    return true;
 }
 
 void ensureSdlJoystick() {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "util/Errors.h"
+#include "util/ResourceArchive.h"
 
 namespace quorvel::ui::sound {
 
@@ -50,8 +51,10 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
     // buffer, source or play-list entry of it is left behind.
     unloadSound(fileKey);
     try {
-        auto in = location.open();
-        SoundFile file = SoundFile::read(*in);
+        SoundFile file = util::readNamed(location.path(), [&] {
+            auto in = location.open();
+            return SoundFile::read(*in);
+        });
         file.createBuffer();
         mFiles.insert_or_assign(fileKey, std::move(file));
     } catch (const std::exception& e) {
