@@ -543,7 +543,7 @@ TEST_F(HighScoreFile, WithoutTheLockNothingIsRemovedAndTheScoreWaits) {
 TEST_F(HighScoreFile, FifoIsUnreadableWithoutBlocking) {
     ASSERT_EQ(mkfifo("highscores.dat", 0644), 0);
     // In a child with an alarm, so that a blocking open fails the test instead of hanging it.
-    EXPECT_EQ(waitChild(startChild([] {
+    ASSERT_EQ(waitChild(startChild([] {
                   alarm(10);
                   try {
                       HighScoreManager::loadScores();
@@ -604,7 +604,8 @@ TEST_F(HighScoreFile, TablesBeyondTheLimitsAreKeptAsideWhole) {
         EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
         HighScoreManager::addScore(HighScore("new", 5, 1));
         HighScoreManager::saveScores();
-        EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 5, 1));
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(1) + record("new", 5, 1));
         const std::string keptName = std::string("highscores.dat.unreadable") + (kept ? ".1" : "");
         EXPECT_EQ(fs::file_size(keptName), size);
         ++kept;
