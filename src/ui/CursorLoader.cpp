@@ -44,8 +44,8 @@ std::unique_ptr<platform::NativeCursor> CursorLoader::read(tessara::util::DataIn
 std::unique_ptr<platform::NativeCursor> CursorLoader::load(const std::string& path) {
     auto location = util::ResourceArchive::locate(path);
     if (!location) throw IOError(path + " (No such file or directory)");
+    auto stream = location->open();
     return util::readNamed(path, [&] {
-        auto stream = location->open();
         tessara::util::DataInputStream in(*stream);
         return read(in);
     });

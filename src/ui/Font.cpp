@@ -38,8 +38,8 @@ std::unique_ptr<Font> Font::read(tessara::util::DataInputStream& in) {
 std::unique_ptr<Font> Font::load(const std::string& path) {
     auto location = util::ResourceArchive::locate(path);
     if (!location) throw IOError(path + " (No such file or directory)");
+    auto stream = location->open();
     return util::readNamed(path, [&] {
-        auto stream = location->open();
         tessara::drawable::DrawableInputStream in(*stream);
         return read(in);
     });

@@ -42,8 +42,8 @@ std::unique_ptr<TextureSet> TextureSet::read(const std::string& id, bool upload,
 std::unique_ptr<TextureSet> TextureSet::load(const std::string& id, const std::string& path, bool upload) {
     auto location = util::ResourceArchive::locate(path);
     if (!location) throw IOError(path + " (No such file or directory)");
+    auto stream = location->open();
     return util::readNamed(path, [&] {
-        auto stream = location->open();
         tessara::util::DataInputStream in(*stream);
         return read(id, upload, in);
     });

@@ -51,10 +51,8 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
     // buffer, source or play-list entry of it is left behind.
     unloadSound(fileKey);
     try {
-        SoundFile file = util::readNamed(location.path(), [&] {
-            auto in = location.open();
-            return SoundFile::read(*in);
-        });
+        auto in = location.open();
+        SoundFile file = util::readNamed(location.path(), [&] { return SoundFile::read(*in); });
         file.createBuffer();
         mFiles.insert_or_assign(fileKey, std::move(file));
     } catch (const std::exception& e) {
