@@ -22,13 +22,22 @@ export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-corpus"
 failed=()
+# Inputs may be as large as the reader's own budget and one byte more, so that the refusal of an
+# oversized file is reached: property texts 1 MiB, high-score tables 32 MiB; 128 KiB elsewhere.
+max_len() {
+  case $1 in
+    properties) echo $((1024 * 1024 + 1)) ;;
+    highscores) echo $((32 * 1024 * 1024 + 1)) ;;
+    *) echo 131072 ;;
+  esac
+}
 for t in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$t"
   mkdir -p "$corpus"
   echo "== fuzz_$t for ${seconds} s"
   if ! "$build/fuzz/fuzz_$t" "$corpus" "$build/fuzz-seeds/$t" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-      -max_len=131072 -print_final_stats=1 \
+      -max_len="$(max_len "$t")" -print_final_stats=1 \
       -artifact_prefix="$build/fuzz-artifacts/$t-" > "$build/fuzz-artifacts/$t.log" 2>&1; then
     failed+=("$t")
     tail -n 60 "$build/fuzz-artifacts/$t.log"

@@ -13,10 +13,10 @@ util::Properties& FlavorText::mSettings() {
 void FlavorText::load(const std::optional<util::ResourceLocation>& location) {
     if (!location) return;
     auto in = location->open();
-    load(*in);
+    load(*in, location->path());
 }
 
-void FlavorText::load(std::istream& in) { mSettings().load(in); }
+void FlavorText::load(std::istream& in, const std::string& name) { mSettings().load(in, name); }
 
 std::optional<std::string> FlavorText::getSettingAsString(const std::string& key) {
     return mSettings().getProperty(key);

@@ -15,7 +15,8 @@ public:
 
     // No location: nothing happens (no journal texts).
     static void load(const std::optional<util::ResourceLocation>& location);
-    static void load(std::istream& in);
+    // `name` is the file named in read errors.
+    static void load(std::istream& in, const std::string& name = "");
 
     static std::optional<std::string> getSettingAsString(const std::string& key);
     // The entry "level" + level; none when the file has no such entry.

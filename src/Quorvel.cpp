@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "FlavorText.h"
@@ -62,7 +61,8 @@ using K = game::GameStateConstants;
 // that each run writes its own log in its own working directory.
 class LogFileAttachment {
 public:
-    LogFileAttachment() : mHandler(std::make_shared<logging::FileHandler>(Quorvel::kLogFile)) {
+    LogFileAttachment() : LogFileAttachment(std::make_shared<logging::FileHandler>(Quorvel::kLogFile)) {}
+    explicit LogFileAttachment(std::shared_ptr<logging::FileHandler> handler) : mHandler(std::move(handler)) {
         mHandler->setFormatter(std::make_shared<logging::QVLogFormatter>());
         mHandler->setLevel(Quorvel::kDefaultLevel);
         Quorvel::kLog.addHandler(mHandler);
@@ -106,8 +106,11 @@ int Quorvel::main(int argc, char** argv) {
     try {
         logFile.emplace();
     } catch (const std::exception& e) {
-        std::cerr << "Quorvel: cannot create " << kLogFile << ": " << describe(e) << std::endl;
-        return -1;
+        // A read-only or vanished folder must not keep the game from starting (from a desktop
+        // icon nothing would seem to happen): the log goes to the standard error stream.
+        logFile.emplace(std::make_shared<logging::FileHandler>(stderr));
+        kLog.warning(std::string("Could not create ") + kLogFile +
+                     ", logging to the standard error stream only: " + describe(e));
     }
     installNativeAlert();
     // Without its display the process ends at once; only what needs no display is released.
@@ -221,10 +224,14 @@ void Quorvel::startup() {
 
     try {
         game::highscore::HighScoreManager::loadScores();
-    } catch (const IOError&) {
-        kLog.warning("Could not load high scores");
+    } catch (const IOError& e) {
+        kLog.warning("Could not load high scores: " + describe(e));
     }
     nextPhase();
+    if (auto why = game::highscore::HighScoreManager::whyScoresCannotBeSaved()) {
+        kLog.warning("High scores cannot be saved in this folder: " + *why);
+        showPopup(POPUP_INFO, kScoresNotSavedTitle, kScoresNotSavedText);
+    }
     kLog.exiting(kClass, "Quorvel");
 }
 

@@ -67,6 +67,9 @@ public:
     static constexpr double kPointUpdateRate = app::PhaseMachine::kPointUpdateRate;
     static constexpr int kGameCode = 1;
     static constexpr const char* kLogFile = "vrelk.log";
+    // Shown once at start-up when the working folder cannot be written.
+    static constexpr const char* kScoresNotSavedTitle = "High Score";
+    static constexpr const char* kScoresNotSavedText = "High scores cannot be saved in this folder.";
 
     static constexpr int POPUP_QUIT = app::PopupHost::POPUP_QUIT;
     static constexpr int POPUP_PAUSE = app::PopupHost::POPUP_PAUSE;

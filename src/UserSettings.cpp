@@ -3,6 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "logging/AppLog.h"
+#include "util/Errors.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
 
@@ -16,10 +18,18 @@ util::Properties& UserSettings::mSettings() {
 void UserSettings::load(const std::optional<util::ResourceLocation>& location) {
     if (!location) return;
     auto in = location->open();
-    load(*in);
+    load(*in, location->path());
 }
 
-void UserSettings::load(std::istream& in) { mSettings().load(in); }
+void UserSettings::load(std::istream& in, const std::string& name) {
+    try {
+        mSettings().load(in, name);
+    } catch (const util::PropertiesTooLargeError& e) {
+        // Too large to be the user's settings: played with the defaults, as without a file.
+        mSettings().clear();
+        logging::appLogger().warning("Settings not loaded, using the defaults: " + describe(e));
+    }
+}
 
 bool UserSettings::hasSetting(const std::string& key) { return mSettings().containsKey(key); }
 

@@ -38,7 +38,8 @@ public:
     // No location: nothing happens. Otherwise the opened location is read into the table;
     // an unreadable file or a malformed \u escape throws.
     static void load(const std::optional<util::ResourceLocation>& location);
-    static void load(std::istream& in);
+    // `name` is the file named in read errors.
+    static void load(std::istream& in, const std::string& name = "");
 
     static bool hasSetting(const std::string& key);
     static std::optional<std::string> getSettingAsString(const std::string& key);

@@ -18,7 +18,7 @@ std::string ConfigLoader::loadConfigFile(std::unique_ptr<GameState>& gameState, 
         return gameState->initialize(in);
     } catch (const std::exception& e) {
         std::cout << "Error loading: " << name << std::endl;
-        throw IllegalStateError(e.what());
+        throw IllegalStateError(name + ": " + e.what());
     }
 }
 

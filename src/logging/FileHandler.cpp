@@ -1,5 +1,8 @@
 #include "logging/FileHandler.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -10,9 +13,17 @@
 namespace quorvel::logging {
 
 FileHandler::FileHandler(const std::string& fileName) {
-    mOut = std::fopen(fileName.c_str(), "wb");
-    if (!mOut) throw IOError(fileName + " (" + std::strerror(errno) + ")");
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) throw IOError(fileName + " (" + std::strerror(errno) + ")");
+    mOut = ::fdopen(fd, "ab");
+    if (!mOut) {
+        const int err = errno;
+        ::close(fd);
+        throw IOError(fileName + " (" + std::strerror(err) + ")");
+    }
 }
+
+FileHandler::FileHandler(std::FILE* stream) : mOut(stream), mOwned(false) {}
 
 FileHandler::~FileHandler() {
     flush();
@@ -31,7 +42,10 @@ void FileHandler::flush() {
 
 void FileHandler::close() {
     if (!mOut) return;
-    std::fclose(mOut);
+    if (mOwned)
+        std::fclose(mOut);
+    else
+        std::fflush(mOut);
     mOut = nullptr;
 }
 

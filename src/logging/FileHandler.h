@@ -9,8 +9,13 @@ namespace quorvel::logging {
 // Writes records to a file that is emptied when opened; flushes after each record.
 class FileHandler : public Handler {
 public:
-    // Throws IOError when the file cannot be created.
+    // Throws IOError when the file cannot be created. Records are appended, so a second copy
+    // of the game that empties the file again does not leave this one writing at its old
+    // offset (a gap of NUL bytes and torn lines).
     explicit FileHandler(const std::string& fileName);
+    // Writes to a stream it does not own (the standard error stream when no file can be made);
+    // closing only stops the writing.
+    explicit FileHandler(std::FILE* stream);
     ~FileHandler() override;
 
     using Handler::publish;
@@ -20,6 +25,7 @@ public:
 
 private:
     std::FILE* mOut = nullptr;
+    bool mOwned = true;
 };
 
 // Writes records, each followed by an empty line, to the standard error stream.

@@ -1,7 +1,9 @@
 #include "platform/Sdl.h"
 
 #include <SDL.h>
+#include <signal.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +29,22 @@ bool showsNothing(const char* driver) {
     return false;
 }
 
+volatile std::sig_atomic_t sHangUp = 0;
+
+void onHangUp(int) { sHangUp = 1; }
+
+// As SDL does for SIGINT and SIGTERM: only where nobody chose another action (nohup's
+// "ignore" stays).
+void installHangUpHandler() {
+    struct sigaction old {};
+    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = &onHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 void ensureSdlVideo() {
@@ -45,6 +63,13 @@ void ensureSdlVideo() {
         throw PlatformError("SDL video: no display to open the window on (" + noDisplayCause() + ")");
     }
     DisplayLoss::install();
+    installHangUpHandler();
+}
+
+bool takeHangUp() {
+    if (!sHangUp) return false;
+    sHangUp = 0;
+    return true;
 }
 
 void ensureSdlJoystick() {

@@ -52,6 +52,7 @@ std::vector<DisplayMode> SdlWindowSystem::availableDisplayModes() {
     ensureSdlVideo();
     std::vector<DisplayMode> modes;
     int n = SDL_GetNumDisplayModes(0);
+    if (n < 0) throw PlatformError(std::string("The display modes are not known: ") + SDL_GetError());
     for (int i = 0; i < n; ++i) {
         SDL_DisplayMode m;
         if (SDL_GetDisplayMode(0, i, &m) == 0) {
@@ -143,6 +144,7 @@ void SdlWindowSystem::create(const std::string& title, int x, int y, int width, 
 
 void SdlWindowSystem::processMessages() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (takeHangUp()) mCloseRequested = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -45,8 +45,10 @@ std::unique_ptr<platform::NativeCursor> CursorLoader::load(const std::string& pa
     auto location = util::ResourceArchive::locate(path);
     if (!location) throw IOError(path + " (No such file or directory)");
     auto stream = location->open();
-    tessara::util::DataInputStream in(*stream);
-    return read(in);
+    return util::readNamed(path, [&] {
+        tessara::util::DataInputStream in(*stream);
+        return read(in);
+    });
 }
 
 CursorLoader::Cursors CursorLoader::loadCursors(const std::vector<std::string>& paths) {

@@ -39,8 +39,10 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
     auto location = util::ResourceArchive::locate(path);
     if (!location) throw IOError(path + " (No such file or directory)");
     auto stream = location->open();
-    tessara::drawable::DrawableInputStream in(*stream);
-    return read(in);
+    return util::readNamed(path, [&] {
+        tessara::drawable::DrawableInputStream in(*stream);
+        return read(in);
+    });
 }
 
 void Font::build() {

@@ -43,8 +43,10 @@ std::unique_ptr<TextureSet> TextureSet::load(const std::string& id, const std::s
     auto location = util::ResourceArchive::locate(path);
     if (!location) throw IOError(path + " (No such file or directory)");
     auto stream = location->open();
-    tessara::util::DataInputStream in(*stream);
-    return read(id, upload, in);
+    return util::readNamed(path, [&] {
+        tessara::util::DataInputStream in(*stream);
+        return read(id, upload, in);
+    });
 }
 
 void TextureSet::write(tessara::util::DataOutputStream& out) const {

@@ -14,6 +14,7 @@
 #include "ui/SoundManager.h"
 #include "ui/TileNames.h"
 #include "util/Errors.h"
+#include "util/ResourceArchive.h"
 
 namespace quorvel::ui {
 
@@ -56,8 +57,10 @@ template <class T>
 T readResource(const std::string &path, T (*reader)(tessara::util::DataInputStream &)) {
     auto in = TileMazeRenderer::getResource(path);
     if (!in) throw IOError("Resource not found: " + path);
-    tessara::util::DataInputStream data(*in);
-    return reader(data);
+    return util::readNamed(path, [&] {
+        tessara::util::DataInputStream data(*in);
+        return reader(data);
+    });
 }
 
 int32_t floorDiv(int32_t a, int32_t b) {

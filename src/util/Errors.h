@@ -9,11 +9,17 @@ namespace quorvel {
 // `describe` gives "kind: message", the form the fatal path and the log show.
 class Error : public std::runtime_error {
 public:
-    Error(std::string kind, const std::string& message) : std::runtime_error(message), mKind(std::move(kind)) {}
+    Error(std::string kind, const std::string& message)
+        : std::runtime_error(message), mKind(std::move(kind)), mMessage(message) {}
     const std::string& kind() const { return mKind; }
+    const char* what() const noexcept override { return mMessage.c_str(); }
+    // Names where the error arose in front of the message ("media/font.qxf: ..."), keeping
+    // the error's own type for the handlers further up.
+    void prependContext(const std::string& where) { mMessage = where + ": " + mMessage; }
 
 private:
     std::string mKind;
+    std::string mMessage;
 };
 
 #define QUORVEL_ERROR_KIND(Name)                                             \

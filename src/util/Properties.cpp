@@ -33,25 +33,6 @@ void appendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-// UTF-16 code units to UTF-8; a surrogate without its partner becomes U+FFFD.
-std::string toUtf8(const Units& units) {
-    std::string out;
-    out.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            uint32_t cp = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            appendUtf8(out, cp);
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            appendUtf8(out, 0xFFFD);
-        } else {
-            appendUtf8(out, u);
-        }
-    }
-    return out;
-}
-
 // UTF-8 to UTF-16 code units; a byte that starts no valid sequence stands for itself (Latin-1).
 Units toUnits(const std::string& s) {
     Units out;
@@ -84,10 +65,19 @@ Units toUnits(const std::string& s) {
 }
 
 // Reads logical lines: comments and blank lines skipped, leading blanks dropped, lines
-// ending in an odd number of backslashes joined with the next one.
+// ending in an odd number of backslashes joined with the next one. Holds the file to the
+// reader's budget, so a huge file or line is refused instead of filling the memory.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : mIn(in) {}
+    LineReader(std::istream& in, const std::string& name) : mIn(in), mName(name) {}
+
+    // The physical line on which the logical line last read began (from 1).
+    size_t lineNumber() const { return mLineStart; }
+
+    // The error's message with the file and line in front.
+    std::string where() const {
+        return (mName.empty() ? std::string() : mName + ", ") + "line " + std::to_string(mLineStart);
+    }
 
     bool readLine(Units& line) {
         line.clear();
@@ -97,6 +87,7 @@ public:
         bool appendedLineBegin = false;
         bool precedingBackslash = false;
         bool skipLF = false;
+        mLineStart = mLine;
         while (true) {
             int b = nextByte();
             if (b < 0) {
@@ -105,13 +96,22 @@ public:
                 return true;
             }
             char16_t c = static_cast<char16_t>(b);  // ISO 8859-1: byte value = character
+            if (c == u'\n' || c == u'\r') {
+                if (!(c == u'\n' && mLastWasCR)) ++mLine;
+                mLastWasCR = c == u'\r';
+            } else {
+                mLastWasCR = false;
+            }
             if (skipLF) {
                 skipLF = false;
                 if (c == u'\n') continue;
             }
             if (skipWhiteSpace) {
                 if (isBlank(c)) continue;
-                if (!appendedLineBegin && (c == u'\r' || c == u'\n')) continue;
+                if (!appendedLineBegin && (c == u'\r' || c == u'\n')) {
+                    mLineStart = mLine;
+                    continue;
+                }
                 skipWhiteSpace = false;
                 appendedLineBegin = false;
             }
@@ -123,7 +123,13 @@ public:
                 }
             }
             if (c != u'\n' && c != u'\r') {
-                if (!isCommentLine) line += c;
+                if (!isCommentLine) {
+                    if (line.size() >= Properties::kMaxLineLength) {
+                        throw PropertiesTooLargeError(where() + ": a line longer than " +
+                                                      std::to_string(Properties::kMaxLineLength) + " characters");
+                    }
+                    line += c;
+                }
                 if (c == u'\\')
                     precedingBackslash = !precedingBackslash;
                 else
@@ -137,6 +143,7 @@ public:
                 skipWhiteSpace = true;
                 precedingBackslash = false;
                 line.clear();
+                mLineStart = mLine;
                 if (c == u'\r') skipLF = true;
                 continue;
             }
@@ -160,7 +167,10 @@ private:
                 unsigned char b = static_cast<unsigned char>(mBuf[mPos++]);
                 if (mPendingSkipLF) {
                     mPendingSkipLF = false;
-                    if (b == '\n') continue;
+                    if (b == '\n') {
+                        mLastWasCR = false;
+                        continue;
+                    }
                 }
                 return b;
             }
@@ -183,13 +193,23 @@ private:
                 mEof = true;
                 return -1;
             }
+            mTotal += mLen;
+            if (mTotal > Properties::kMaxFileBytes) {
+                throw PropertiesTooLargeError(where() + ": the file is larger than " +
+                                              std::to_string(Properties::kMaxFileBytes) + " bytes");
+            }
         }
     }
 
     std::istream& mIn;
+    const std::string& mName;
     char mBuf[8192];
     size_t mPos = 0;
     size_t mLen = 0;
+    size_t mTotal = 0;
+    size_t mLine = 1;
+    size_t mLineStart = 1;
+    bool mLastWasCR = false;
     bool mEof = false;
     bool mPendingSkipLF = false;  // a line ended at CR; a following LF belongs to it
 };
@@ -201,14 +221,33 @@ int hexValue(char16_t c) {
     return -1;
 }
 
-Units convertEscapes(const Units& in, size_t off, size_t len) {
-    Units out;
+// The escapes of one key or value converted and written as UTF-8 in the same pass (no copy
+// of the line in between); a surrogate without its partner becomes U+FFFD.
+std::string convertEscapes(const Units& in, size_t off, size_t len) {
+    std::string out;
     out.reserve(len);
+    char16_t high = 0;  // a high surrogate waiting for its partner
+    auto emit = [&](char16_t u) {
+        if (high != 0) {
+            const char16_t first = high;
+            high = 0;
+            if (u >= 0xDC00 && u <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((uint32_t(first) - 0xD800) << 10) + (uint32_t(u) - 0xDC00));
+                return;
+            }
+            appendUtf8(out, 0xFFFD);
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            high = u;
+            return;
+        }
+        appendUtf8(out, u >= 0xDC00 && u <= 0xDFFF ? 0xFFFD : uint32_t(u));
+    };
     size_t end = off + len;
     while (off < end) {
         char16_t c = in[off++];
         if (c != u'\\') {
-            out += c;
+            emit(c);
             continue;
         }
         if (off >= end) break;  // a lone trailing backslash stands for nothing
@@ -221,19 +260,20 @@ Units convertEscapes(const Units& in, size_t off, size_t len) {
                 if (h < 0) throw IllegalArgumentError("Malformed \\uxxxx encoding.");
                 value = (value << 4) | h;
             }
-            out += static_cast<char16_t>(value);
+            emit(static_cast<char16_t>(value));
         } else if (c == u't') {
-            out += u'\t';
+            emit(u'\t');
         } else if (c == u'r') {
-            out += u'\r';
+            emit(u'\r');
         } else if (c == u'n') {
-            out += u'\n';
+            emit(u'\n');
         } else if (c == u'f') {
-            out += u'\f';
+            emit(u'\f');
         } else {
-            out += c;
+            emit(c);
         }
     }
+    if (high != 0) appendUtf8(out, 0xFFFD);
     return out;
 }
 
@@ -288,8 +328,8 @@ void writeEscaped(std::string& out, const Units& text, bool escapeSpace) {
 
 }  // namespace
 
-void Properties::load(std::istream& in) {
-    LineReader reader(in);
+void Properties::load(std::istream& in, const std::string& name) {
+    LineReader reader(in, name);
     Units line;
     while (reader.readLine(line)) {
         size_t limit = line.size();
@@ -324,9 +364,13 @@ void Properties::load(std::istream& in) {
             }
             ++valueStart;
         }
-        std::string key = toUtf8(convertEscapes(line, 0, keyLen));
-        std::string value = toUtf8(convertEscapes(line, valueStart, limit - valueStart));
-        mTable[key] = value;
+        try {
+            std::string key = convertEscapes(line, 0, keyLen);
+            mTable[std::move(key)] = convertEscapes(line, valueStart, limit - valueStart);
+        } catch (Error& e) {
+            e.prependContext(reader.where());
+            throw;
+        }
     }
 }
 

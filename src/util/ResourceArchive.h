@@ -7,7 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "util/Errors.h"
+
 namespace quorvel::util {
+
+// Runs `read` and names the file `path` in any error it raises, so that a damaged file under
+// media/ is reported with its name ("media/font.qxf: Unexpected end of file").
+template <class F>
+decltype(auto) readNamed(const std::string& path, F&& read) {
+    try {
+        return read();
+    } catch (Error& e) {
+        e.prependContext(path);
+        throw;
+    } catch (const std::ios_base::failure& e) {
+        throw IOError(path + ": " + e.what());
+    }
+}
 
 // One file compiled into the program.
 struct EmbeddedFile {

@@ -17,6 +17,7 @@
 #include "tessara/drawable/Window.h"
 #include "ui/SoundManager.h"
 #include "util/Errors.h"
+#include "util/ResourceArchive.h"
 
 using namespace quorvel;
 
@@ -37,7 +38,11 @@ public:
     std::vector<std::string> calls;
     platform::SdlWindowSystem real;
 
-    std::vector<platform::DisplayMode> availableDisplayModes() override { return modes; }
+    std::string modesError;
+    std::vector<platform::DisplayMode> availableDisplayModes() override {
+        if (!modesError.empty()) throw platform::PlatformError(modesError);
+        return modes;
+    }
     platform::DisplayMode desktopDisplayMode() override { return desktop; }
     void setDisplayMode(const platform::DisplayMode& m) override {
         calls.push_back("set " + std::to_string(m.bitsPerPixel));
@@ -254,14 +259,25 @@ TEST_F(AppTest, FullscreenTakesTheFirstModeThatCanBeSet) {
     EXPECT_EQ(system->calls, (std::vector<std::string>{"set 16", "set 32", "fullscreen 32"}));
     tessara::drawable::Window::destroyWindow();
 
-    system->modes = {{1024, 768, 32, 60}};
+    // No 800 x 600 mode: the general message, then why.
+    system->modes = {{1024, 768, 32, 60}, {640, 480, 32, 60}};
     try {
         tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, true);
         FAIL();
     } catch (const IllegalStateError& e) {
-        EXPECT_STREQ(e.what(), "Unknown error initializing window.");
+        EXPECT_STREQ(e.what(),
+                     "Unknown error initializing window. The display has no 800x600 mode of 16 or more bits per "
+                     "pixel; its modes: 1024x768x32 640x480x32");
     }
     EXPECT_FALSE(tessara::drawable::Window::exists());
+    system->modesError = "The display modes are not known: no display";
+    try {
+        tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, true);
+        FAIL();
+    } catch (const IllegalStateError& e) {
+        EXPECT_STREQ(e.what(), "Unknown error initializing window. The display modes are not known: no display");
+    }
+    system->modesError.clear();
 
     system->modes = {{800, 600, 16, 60}};
     system->refusedModes = system->modes;
@@ -311,8 +327,8 @@ TEST_F(AppTest, EachRunOfMainHasItsOwnLogFile) {
     system->frames = 0;
     system->closeAfterFrames = 2;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(runMain(), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("vrelk.log"), std::string::npos);
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not create vrelk.log"), std::string::npos);
     EXPECT_EQ(Quorvel::kLog.getHandlers().size(), handlersBefore);
 }
 
@@ -411,16 +427,46 @@ TEST_F(AppTest, VersionComesFromTheConfiguration) {
     app.cleanup();
 }
 
-TEST_F(AppTest, UnwritableLogFileEndsWithOneLineOnStandardError) {
+// Without a log file the game still starts; the log goes to the standard error stream.
+TEST_F(AppTest, UnwritableLogFileGoesToStandardError) {
     std::filesystem::create_directory(dir.file("vrelk.log"));  // a directory cannot be opened as the log
+    system->closeAfterFrames = 2;
     testing::internal::CaptureStderr();
-    int status = runMain();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find("vrelk.log"), std::string::npos);
+    const int status = runMain();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(err.find(" W]  -- Could not create vrelk.log, logging to the standard error stream only: IOError: "
+                       "vrelk.log (Is a directory)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("High scores cannot be saved"), std::string::npos) << err;  // the folder itself is writable
     EXPECT_TRUE(alerts.empty());
-    EXPECT_FALSE(tessara::drawable::Window::exists());
+}
+
+// A working folder that vanished (or is read-only): the game starts, says in the log and once
+// in the game that scores cannot be saved there, and plays on.
+TEST_F(AppTest, VanishedWorkingFolderStartsAndSaysScoresCannotBeSaved) {
+    std::filesystem::remove_all(dir.path());
+    system->closeAfterFrames = 3;
+    testing::internal::CaptureStderr();
+    const int status = runMain();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_NE(err.find("Could not create vrelk.log"), std::string::npos) << err;
+    EXPECT_NE(err.find(" W]  -- High scores cannot be saved in this folder: No such file or directory\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(alerts.empty());
+
+    testing::internal::CaptureStderr();
+    {
+        Quorvel app;
+        app.startup();
+        EXPECT_EQ(app.getPopupType(), Quorvel::POPUP_INFO);
+        ASSERT_NE(app.getActivePopup(), nullptr);
+        app.cleanup();
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {
@@ -428,8 +474,28 @@ TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {
     std::ofstream(dir.file("highscores.dat"), std::ios::binary) << std::string("\0\0\0\2", 4);
     system->closeAfterFrames = 2;
     EXPECT_EQ(runMain(), 0);
-    EXPECT_NE(logText().find(" W]  -- Could not load high scores\n"), std::string::npos);
+    EXPECT_NE(logText().find(" W]  -- Could not load high scores: IOError: highscores.dat: Highscore file version not "
+                             "recognized: 2\n"),
+              std::string::npos)
+        << logText();
     EXPECT_TRUE(std::filesystem::exists(dir.file("highscores.dat")));
+}
+
+// A damaged file under media/ is named in the fatal error.
+TEST_F(AppTest, DamagedMediaFilesAreNamedInTheError) {
+    for (const char* path : {"media/font.qxf", "media/misc/generic.qxt", "media/cursors/go.qxc"}) {
+        SCOPED_TRACE(path);
+        const auto builtIn = util::ResourceArchive::findEmbedded(path)->readAll();
+        std::filesystem::create_directories(std::filesystem::path(dir.file(path)).parent_path());
+        std::ofstream(dir.file(path), std::ios::binary)
+            .write(reinterpret_cast<const char*>(builtIn.data()), std::streamsize(builtIn.size() / 2));
+        alerts.clear();
+        EXPECT_EQ(runMain(), -1);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(std::string("Error: IOError: ") + path + ": "), std::string::npos) << alerts[0];
+        EXPECT_NE(logText().find(std::string("Error on startup: IOError: ") + path + ": "), std::string::npos);
+        std::filesystem::remove(dir.file(path));
+    }
 }
 
 TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {

@@ -89,15 +89,66 @@ TEST(Properties, Escapes) {
     EXPECT_EQ(get(parse("t=caf\xE9"), "t"), "caf\xC3\xA9");
 }
 
-TEST(Properties, MalformedUnicodeEscapeFailsTheLoad) {
-    for (const char* text : {"t=\\u12", "t=\\u12G4", "a=1\nt=\\uzzzz\nb=2"}) {
+TEST(Properties, MalformedUnicodeEscapeFailsTheLoadNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"t=\\u12", "", "line 1: Malformed \\uxxxx encoding."},
+        {"t=\\u12G4", "x.cfg", "x.cfg, line 1: Malformed \\uxxxx encoding."},
+        {"a=1\nt=\\uzzzz\nb=2", "x.cfg", "x.cfg, line 2: Malformed \\uxxxx encoding."},
+        // Counted from where the logical line begins, past comments, blank and CR LF lines.
+        {"# c\r\n\r\n  \na=1 \\\n  \\u12\n", "x.cfg", "x.cfg, line 4: Malformed \\uxxxx encoding."},
+    };
+    for (const Case& c : cases) {
         Properties p;
-        std::istringstream in(text);
+        std::istringstream in(c.text);
         try {
-            p.load(in);
-            FAIL() << text;
+            p.load(in, c.name);
+            FAIL() << c.text;
         } catch (const IllegalArgumentError& e) {
-            EXPECT_STREQ(e.what(), "Malformed \\uxxxx encoding.");
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+// A file or logical line beyond the reader's budget is refused, naming file and line; right at
+// the budget it loads.
+TEST(Properties, FilesAndLinesBeyondTheBudgetAreRefused) {
+    const std::string longValue(Properties::kMaxLineLength - 2, 'v');
+    std::string fullFile;
+    while (fullFile.size() + 8 <= Properties::kMaxFileBytes) fullFile += "k=value\n";
+    fullFile += std::string(Properties::kMaxFileBytes - fullFile.size(), '#');
+    ASSERT_EQ(fullFile.size(), Properties::kMaxFileBytes);
+    EXPECT_EQ(get(parse("k=" + longValue + "\n"), "k"), longValue);
+    EXPECT_EQ(get(parse(fullFile), "k"), "value");
+
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a long line", "a=1\n\nk=" + longValue + "x\n", "big.cfg, line 3: a line longer than 65536 characters"},
+        {"a long line of NULs", std::string(Properties::kMaxLineLength + 1, '\0'),
+         "big.cfg, line 1: a line longer than 65536 characters"},
+        {"continued lines", "k=\\\n" + std::string(40000, 'a') + "\\\n" + std::string(40000, 'b'),
+         "big.cfg, line 1: a line longer than 65536 characters"},
+        {"a long file", fullFile + "\n", "the file is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Properties p;
+        std::istringstream in(c.text);
+        try {
+            p.load(in, "big.cfg");
+            ADD_FAILURE() << "loaded";
+        } catch (const util::PropertiesTooLargeError& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("big.cfg, line ", 0), 0u) << m;
+            EXPECT_NE(m.find(c.error), std::string::npos) << m;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "FlavorText.h"
 #include "UserSettings.h"
+#include "highscore/LogCapture.h"
 #include "support/TempDir.h"
 #include "util/Errors.h"
 
@@ -79,6 +80,38 @@ TEST_F(UserSettingsTest, LoadsFromALocationAndFailsOnBadInput) {
     EXPECT_THROW(UserSettings::load(util::ResourceLocation::file(dir.file("missing.cfg"))), IOError);
     std::istringstream bad("volume=\\u00x0\n");
     EXPECT_THROW(UserSettings::load(bad), IllegalArgumentError);
+}
+
+// Settings too large to be the user's play with the defaults, as without a file; a journal file
+// that large is refused with the error naming it.
+TEST_F(UserSettingsTest, OversizedFilesFallBackToDefaultsOrAreRefused) {
+    test::TempDir dir;
+    {
+        std::ofstream f(dir.file("settings.cfg"), std::ios::binary);
+        f << "volume=55\nfullscreen=true\nhuge=" << std::string(100000, 'x') << "\n";
+    }
+    test::LogCapture log;
+    UserSettings::load(util::ResourceLocation::file(dir.file("settings.cfg")));
+    EXPECT_FALSE(UserSettings::hasSetting(UserSettings::MASTER_VOLUME));
+    EXPECT_FALSE(UserSettings::getSettingAsBoolean(UserSettings::FULLSCREEN));
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"WARNING Settings not loaded, using the defaults: IOError: " +
+                                       dir.file("settings.cfg") + ", line 3: a line longer than 65536 characters"});
+
+    FlavorText::clear();
+    {
+        std::ofstream f(dir.file("flavortext.cfg"), std::ios::binary);
+        for (int i = 0; i < 200000; ++i) f << "level" << i << "=text\n";
+    }
+    try {
+        FlavorText::load(util::ResourceLocation::file(dir.file("flavortext.cfg")));
+        ADD_FAILURE() << "loaded";
+    } catch (const IOError& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind(dir.file("flavortext.cfg") + ", line ", 0), 0u) << m;
+        EXPECT_NE(m.find("the file is larger than 1048576 bytes"), std::string::npos) << m;
+    }
+    FlavorText::clear();
 }
 
 TEST_F(UserSettingsTest, ShippedSettingsFile) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Starts the game in a fresh working directory with the shipped settings, waits for its window,
-# takes a screenshot, asks it to close (SIGTERM arrives as a close request) and checks the exit
-# status and the log.
+# takes a screenshot, asks it to close (SIGTERM, or the signal given, such as HUP for a closed
+# terminal, arrives as a close request) and checks the exit status and the log.
 set -euo pipefail
-bin=$1 src=$2 shots=$3
+bin=$1 src=$2 shots=$3 signal=${4:-TERM}
 [ -n "${DISPLAY:-}" ] || { echo "needs a display (run under xvfb-run)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,7 +27,7 @@ wid=$(window) || true
 [ -n "$wid" ] || wid=$found
 geometry=$(xdotool getwindowgeometry "$wid" | grep Geometry | awk '{print $2}')
 import -window "$wid" "$shots/start.png"
-kill -TERM "$pid"
+kill -"$signal" "$pid"
 status=0
 wait "$pid" || status=$?
 echo "window $geometry, exit status $status"

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "LogCapture.h"
@@ -42,6 +46,13 @@ std::string readFile(const std::string& path) {
 }
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The files in the working directory but the lock every save takes.
+size_t filesBesideTheLock() {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(".")) n += e.path().filename() != "highscores.dat.lock";
+    return n;
+}
 
 std::vector<std::string> names() {
     std::vector<std::string> out;
@@ -82,6 +93,7 @@ TEST_F(HighScoreFile, RecordBytesAndRoundTrip) {
         "Unknown",
     };
     HighScoreManager::reset();
+    fs::remove("highscores.dat");
     for (size_t i = 0; i < cases.size(); ++i) {
         HighScoreManager::addScore(HighScore(cases[i], static_cast<int32_t>(i * 1000) - 1, static_cast<int32_t>(i)));
     }
@@ -124,13 +136,19 @@ TEST_F(HighScoreFile, UnreadableFilesKeepWhatWasReadAndAreKeptAside) {
         const char* error;
     };
     const Case cases[] = {
-        {"version 2", be32(2) + be32(1) + one, 0, "IOError: Highscore file version not recognized: 2"},
-        {"empty file", "", 0, "IOError: Unexpected end of file"},
+        {"version 2", be32(2) + be32(1) + one, 0, "IOError: highscores.dat: Highscore file version not recognized: 2"},
+        {"empty file", "", 0, "IOError: highscores.dat: Unexpected end of file"},
         {"cut inside the second record", be32(1) + be32(2) + one + two.substr(0, 6), 1,
-         "IOError: Unexpected end of file"},
-        {"huge count", be32(1) + be32(0x7FFFFFFF) + one + two, 2, "IOError: Unexpected end of file"},
-        {"negative count", be32(1) + be32(0xFFFFFFFF) + one, 0, "IOError: Highscore count not valid: -1"},
-        {"malformed name", be32(1) + be32(2) + one + record("\xFF", 1, 1), 1, "IOError: malformed input around byte 0"},
+         "IOError: highscores.dat: Highscore count 2 does not fit the 19 bytes that follow it"},
+        {"count beyond the bytes", be32(1) + be32(1000) + one + two, 2,
+         "IOError: highscores.dat: Highscore count 1000 does not fit the 26 bytes that follow it"},
+        // Beyond the table's limit nothing is taken from the file: a new table starts.
+        {"huge count", be32(1) + be32(0x7FFFFFFF) + one + two, 0,
+         "IOError: highscores.dat: Highscore count 2147483647 is more than the 1000000 a table may hold"},
+        {"negative count", be32(1) + be32(0xFFFFFFFF) + one, 0,
+         "IOError: highscores.dat: Highscore count not valid: -1"},
+        {"malformed name", be32(1) + be32(2) + one + record("\xFF", 1, 1), 1,
+         "IOError: highscores.dat: malformed input around byte 0"},
         // Loads without complaint, but the bytes after the counted records are kept.
         {"data after the last record", be32(1) + be32(1) + one + two, 1, nullptr},
     };
@@ -186,7 +204,7 @@ TEST_F(HighScoreFile, SaveFailingHalfwayLeavesTheOldFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(readFile("highscores.dat"), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "a temporary file was left";
+    EXPECT_EQ(filesBesideTheLock(), 1u) << "a temporary file was left";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0],
               "WARNING Could not process high score: IOError: Could not write the highscore file: File too large");
@@ -369,7 +387,7 @@ TEST_F(HighScoreFile, ReadErrorIsAnIOErrorAndTheScoreStaysInMemory) {
         HighScoreManager::loadScores();
         FAIL() << "loaded";
     } catch (const IOError& e) {
-        EXPECT_EQ(describe(e).rfind("IOError: Could not read the highscore file: ", 0), 0u) << describe(e);
+        EXPECT_EQ(describe(e), "IOError: highscores.dat is not a regular file");
     }
     EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
 
@@ -379,5 +397,256 @@ TEST_F(HighScoreFile, ReadErrorIsAnIOErrorAndTheScoreStaysInMemory) {
     EXPECT_EQ(log.lines()[0].rfind("WARNING Could not process high score: IOError: ", 0), 0u) << log.lines()[0];
     EXPECT_EQ(names(), std::vector<std::string>{"Ann"});
     EXPECT_TRUE(fs::is_directory("highscores.dat"));
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "nothing else was written";
+    EXPECT_EQ(filesBesideTheLock(), 1u) << "nothing else was written";
+}
+
+namespace {
+
+// Holds the table's lock as another copy of the game in the middle of its save would.
+class HeldLock {
+public:
+    HeldLock() : mFd(::open("highscores.dat.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (mFd < 0 || ::flock(mFd, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "could not take the lock";
+    }
+    ~HeldLock() { ::close(mFd); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int mFd;
+};
+
+// Runs `body` in a child process and gives its exit status (a signal counts as 128 + signal).
+template <class F>
+pid_t startChild(F&& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int status = 1;
+        try {
+            status = body();
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    return child;
+}
+
+int waitChild(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+// Two copies of the game in one folder save at the same moments, again and again, while a third
+// starts up over and over: every score of both ends up in the file.
+TEST_F(HighScoreFile, TwoCopiesSavingAtOnceLoseNoScore) {
+    constexpr int kSaves = 100;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    auto copy = [&](const std::string& who) {
+        return startChild([&, who] {
+            ::close(go[1]);
+            HighScoreManager::loadScores();
+            char c;
+            if (::read(go[0], &c, 1) != 0) return 2;  // both start when the pipe closes
+            for (int i = 0; i < kSaves; ++i) {
+                HighScoreManager::addScore(HighScore(who + std::to_string(i), i, 1));
+                HighScoreManager::saveScores();
+            }
+            return 0;
+        });
+    };
+    const pid_t a = copy("a");
+    const pid_t b = copy("b");
+    // A copy starting up meanwhile must not remove the files the others are writing.
+    const pid_t starter = startChild([&] {
+        ::close(go[1]);
+        char c;
+        if (::read(go[0], &c, 1) != 0) return 2;
+        for (int i = 0; i < 4 * kSaves; ++i) {
+            try {
+                HighScoreManager::loadScores();
+            } catch (const IOError&) {
+            }
+        }
+        return 0;
+    });
+    ::close(go[0]);
+    ::close(go[1]);
+    EXPECT_EQ(waitChild(a), 0);
+    EXPECT_EQ(waitChild(b), 0);
+    EXPECT_EQ(waitChild(starter), 0);
+
+    HighScoreManager::loadScores();
+    std::vector<std::string> got = names();
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected;
+    for (const char* who : {"a", "b"})
+        for (int i = 0; i < kSaves; ++i) expected.push_back(who + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind("highscores.dat.partial-", 0), 0u) << e.path();
+}
+
+// The table shown after a save is the merged one: the other copy's entries, then this one's.
+TEST_F(HighScoreFile, ASaveMergesWhatAnotherCopySavedMeanwhile) {
+    HighScoreManager::loadScores();
+    ASSERT_EQ(waitChild(startChild([] {
+                  HighScoreManager::addScore(HighScore("other", 7, 1));
+                  HighScoreManager::saveScores();
+                  return 0;
+              })),
+              0);
+    HighScore mine("mine", 9, 2);
+    mine.setLatest();
+    HighScoreManager::addScore(mine);
+    HighScoreManager::saveScores();
+    EXPECT_EQ(names(), (std::vector<std::string>{"other", "mine"}));
+    EXPECT_TRUE(HighScoreManager::getAllScores()->back().isLatest());
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(2) + record("other", 7, 1) + record("mine", 9, 2));
+}
+
+// While another copy holds the lock nothing is removed, and a save that cannot get the lock in
+// time keeps its score for the next save.
+TEST_F(HighScoreFile, WithoutTheLockNothingIsRemovedAndTheScoreWaits) {
+    HighScoreManager::addScore(HighScore("kept", 1, 1));
+    HighScoreManager::saveScores();
+    HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    const std::string before = readFile("highscores.dat");
+    test::LogCapture log;
+    {
+        HeldLock other;
+        writeFile("highscores.dat.partial-Ab12Cd", "being written by the other copy");
+        HighScoreManager::loadScores();
+        EXPECT_EQ(readFile("highscores.dat.partial-Ab12Cd"), "being written by the other copy");
+
+        HighScoreManager::processHighscore(HighScore("waits", 5, 2), false, "1.0");
+        EXPECT_EQ(readFile("highscores.dat.partial-Ab12Cd"), "being written by the other copy");
+        EXPECT_EQ(readFile("highscores.dat"), before);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0],
+                  "WARNING Could not process high score: IOError: Another copy of the game kept "
+                  "highscores.dat.lock locked for 50 ms; the new scores are kept for the next save");
+        EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits"}));
+    }
+    HighScoreManager::addScore(HighScore("next", 6, 3));
+    HighScoreManager::saveScores();
+    EXPECT_FALSE(fs::exists("highscores.dat.partial-Ab12Cd"));
+    HighScoreManager::loadScores();
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits", "next"}));
+}
+
+// A FIFO under the table's name is not waited on: it is unreadable, kept aside, and replaced.
+TEST_F(HighScoreFile, FifoIsUnreadableWithoutBlocking) {
+    ASSERT_EQ(mkfifo("highscores.dat", 0644), 0);
+    // In a child with an alarm, so that a blocking open fails the test instead of hanging it.
+    ASSERT_EQ(waitChild(startChild([] {
+                  alarm(10);
+                  try {
+                      HighScoreManager::loadScores();
+                  } catch (const IOError& e) {
+                      return describe(e) == "IOError: highscores.dat is not a regular file" ? 0 : 3;
+                  }
+                  return 4;
+              })),
+              0);
+    EXPECT_THROW(HighScoreManager::loadScores(), IOError);
+    HighScoreManager::addScore(HighScore("new", 5, 1));
+    HighScoreManager::saveScores();
+    EXPECT_TRUE(fs::is_fifo("highscores.dat.unreadable"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("highscores.dat")));
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 5, 1));
+}
+
+// Beyond the size limits a file is kept aside whole and a new table starts; at the limit every
+// score stays.
+TEST_F(HighScoreFile, TablesBeyondTheLimitsAreKeptAsideWhole) {
+    const std::string emptyName = record("", 0, 0);
+    auto table = [&](int32_t count) {
+        std::string bytes = be32(1) + be32(static_cast<uint32_t>(count));
+        bytes.reserve(bytes.size() + size_t(count) * emptyName.size());
+        for (int32_t i = 0; i < count; ++i) bytes += emptyName;
+        return bytes;
+    };
+    writeFile("highscores.dat", table(HighScoreManager::kMaxScores));
+    HighScoreManager::loadScores();
+    EXPECT_EQ(HighScoreManager::getAllScores()->size(), size_t(HighScoreManager::kMaxScores));
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"one record too many", [&] { writeFile("highscores.dat", table(HighScoreManager::kMaxScores + 1)); },
+         "IOError: highscores.dat: Highscore count 1000001 is more than the 1000000 a table may hold"},
+        {"too many bytes",
+         [&] {
+             writeFile("highscores.dat", be32(1) + be32(1) + record("x", 1, 1));
+             fs::resize_file("highscores.dat", HighScoreManager::kMaxFileBytes + 1);
+         },
+         "IOError: highscores.dat holds 33554433 bytes, more than the 33554432 a highscore file may have"},
+    };
+    int kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const uintmax_t size = fs::file_size("highscores.dat");
+        try {
+            HighScoreManager::loadScores();
+            ADD_FAILURE() << "loaded";
+        } catch (const IOError& e) {
+            EXPECT_EQ(describe(e), c.error);
+        }
+        EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
+        HighScoreManager::addScore(HighScore("new", 5, 1));
+        HighScoreManager::saveScores();
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(1) + record("new", 5, 1));
+        const std::string keptName = std::string("highscores.dat.unreadable") + (kept ? ".1" : "");
+        EXPECT_EQ(fs::file_size(keptName), size);
+        ++kept;
+    }
+}
+
+// A table that is a link to a file elsewhere is saved into that file; a link to anything but a
+// regular file is replaced by a file of the usual mode, never the mode of what it pointed at.
+TEST_F(HighScoreFile, SymlinkedTableIsSavedThroughTheLink) {
+    fs::create_directory("elsewhere");
+    writeFile("elsewhere/scores.dat", be32(1) + be32(1) + record("old", 1, 1));
+    ASSERT_EQ(::chmod("elsewhere/scores.dat", 0640), 0);
+    fs::create_symlink("elsewhere/scores.dat", "highscores.dat");
+    HighScoreManager::loadScores();
+    HighScoreManager::addScore(HighScore("new", 2, 2));
+    HighScoreManager::saveScores();
+    EXPECT_TRUE(fs::is_symlink("highscores.dat"));
+    EXPECT_EQ(readFile("elsewhere/scores.dat"), be32(1) + be32(2) + record("old", 1, 1) + record("new", 2, 2));
+    EXPECT_EQ(fs::status("elsewhere/scores.dat").permissions() & fs::perms::mask, fs::perms(0640));
+    EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere"), fs::directory_iterator()), 2)
+        << "the file and its lock, no temporary file";
+
+    struct Case {
+        const char* target;
+        mode_t umask;
+        fs::perms mode;
+    };
+    for (const Case& c : {Case{"/dev/zero", 022, fs::perms(0644)}, Case{"/dev/null", 077, fs::perms(0600)}}) {
+        SCOPED_TRACE(c.target);
+        fs::remove("highscores.dat");
+        for (const auto& e : fs::directory_iterator("."))
+            if (e.path().filename().string().rfind("highscores.dat.unreadable", 0) == 0) fs::remove(e.path());
+        fs::create_symlink(c.target, "highscores.dat");
+        EXPECT_THROW(HighScoreManager::loadScores(), IOError);
+        const mode_t old = ::umask(c.umask);
+        HighScoreManager::addScore(HighScore("new", 3, 3));
+        HighScoreManager::saveScores();
+        ::umask(old);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("highscores.dat")));
+        EXPECT_EQ(fs::status("highscores.dat").permissions() & fs::perms::mask, c.mode);
+        EXPECT_TRUE(fs::is_symlink("highscores.dat.unreadable"));
+        EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 3, 3));
+    }
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <fstream>
@@ -160,6 +162,30 @@ TEST(FileHandler, EmptiesTheFileAndDropsTextAfterClose) {
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), "first\n");
     EXPECT_THROW(FileHandler(dir.path() + "/no/such/dir/vrelk.log"), IOError);
+}
+
+// A second copy of the game started in the same folder empties the log again; the first copy's
+// later lines follow the second's instead of landing at its old offset behind a run of NULs.
+TEST(FileHandler, AFileEmptiedByASecondCopyIsWrittenAtItsEnd) {
+    test::TempDir dir;
+    const std::string path = dir.path() + "/vrelk.log";
+    FileHandler first(path);
+    first.publish(std::string("first copy, a line long enough to leave a gap behind\n"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileHandler second(path);
+        second.publish(std::string("second\n"));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    first.publish(std::string("first again\n"));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "second\nfirst again\n");
 }
 
 // A filter decides per record: refused records never reach the file, the rest are written in order;

@@ -70,7 +70,8 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
         const char* cause;
     };
     const Case cases[] = {
-        {"tile set cut short", "media/tiles/jungle.tls", firstHalf("media/tiles/jungle.tls"), "IOError"},
+        {"tile set cut short", "media/tiles/jungle.tls", firstHalf("media/tiles/jungle.tls"),
+         "IOError: media/tiles/jungle.tls: "},
         {"no flood tile", "media/tiles/jungle.tls",
          changedSet("media/tiles/jungle.tls", [](tessara::TileSet& s) { s.removePrimary("flood"); }),
          "no tile \"flood\""},
@@ -81,8 +82,9 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
                         while (t->numDrawables() > 10) t->removeDrawable(10);
                     }),
          "\"flood\" has 10 alternatives, 63 needed"},
-        {"generic set cut short", "media/tiles/generic.tls", firstHalf("media/tiles/generic.tls"), "IOError"},
-        {"sprite set cut short", "media/quorvel.spr", firstHalf("media/quorvel.spr"), "IOError"},
+        {"generic set cut short", "media/tiles/generic.tls", firstHalf("media/tiles/generic.tls"),
+         "IOError: media/tiles/generic.tls: "},
+        {"sprite set cut short", "media/quorvel.spr", firstHalf("media/quorvel.spr"), "IOError: media/quorvel.spr: "},
         {"no hero", "media/quorvel.spr", spritesWithoutHero(), "no sprite \"hero\""},
     };
     for (const Case& c : cases) {
@@ -95,7 +97,7 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
 
 TEST_F(TileSetFailureTest, ALevelWhoseLocaleFailsToLoadIsTriedAgainNextTime) {
     put("media/tiles/tiki.tls", firstHalf("media/tiles/tiki.tls"));
-    expectRefused([&] { useMaze(6, 6, 1); }, "IOError");
+    expectRefused([&] { useMaze(6, 6, 1); }, "IOError: media/tiles/tiki.tls: ");
     EXPECT_EQ(view->getCurrentTileSet(), -1);
     expectRefused([&] { useMaze(6, 6, 7); }, "IndexError");
 

@@ -234,7 +234,7 @@ TEST_F(SoundPoolTest, AFileThatCannotBeReadIsReportedAndLeftUnloaded) {
     const struct {
         std::string path;
         std::string cause;
-    } cases[] = {{mDir.file("bad.ogg"), "IOError: Never found out the wave type!\n"},
+    } cases[] = {{mDir.file("bad.ogg"), "IOError: " + mDir.file("bad.ogg") + ": Never found out the wave type!\n"},
                  {mDir.file("missing.ogg"), "IOError: " + mDir.file("missing.ogg") + " (No such file or directory)\n"}};
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();

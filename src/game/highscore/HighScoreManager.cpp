@@ -1,6 +1,7 @@
 #include "game/highscore/HighScoreManager.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "logging/AppLog.h"
 #include "net/HttpsPost.h"
@@ -24,13 +27,20 @@ namespace quorvel::game::highscore {
 
 logging::Logger& HighScoreManager::kLog = logging::appLogger();
 std::optional<std::vector<HighScore>> HighScoreManager::mHighScores;
-bool HighScoreManager::sFileUnreadable = false;
+std::vector<HighScore> HighScoreManager::sUnsaved;
+std::chrono::milliseconds HighScoreManager::sLockWait{5000};
 std::string HighScoreManager::sHighScoreURL = std::string("https://") + net::kScoreServerHost + "/highscore.php";
 
 namespace fs = std::filesystem;
 
 namespace {
 std::string errnoText(int err) { return std::strerror(err); }
+
+// A table beyond the size limits: nothing of it is taken, it is kept aside whole.
+class TooLargeError : public IOError {
+public:
+    using IOError::IOError;
+};
 
 // Owns a file descriptor.
 class Fd {
@@ -39,6 +49,7 @@ public:
     ~Fd() {
         if (mFd >= 0) ::close(mFd);
     }
+    Fd(Fd&& other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return mFd; }
@@ -81,16 +92,37 @@ void writeAll(int fd, const std::string& bytes, const char* what) {
     if (::fsync(fd) != 0) throw IOError(std::string("Could not write the ") + what + ": " + errnoText(errno));
 }
 
+// The whole of a regular file, opened without blocking so that a FIFO or a device under the
+// name can neither hang the game nor feed it endless bytes.
+std::string readRegularFile(int fd, const std::string& path, int64_t maxBytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw IOError("Could not read " + path + ": " + errnoText(errno));
+    if (!S_ISREG(st.st_mode)) throw IOError(path + " is not a regular file");
+    if (st.st_size > maxBytes) {
+        throw TooLargeError(path + " holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                            std::to_string(maxBytes) + " a highscore file may have");
+    }
+    std::string bytes;
+    char buf[64 * 1024];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw IOError("Could not read " + path + ": " + errnoText(errno));
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same bound.
+        if (static_cast<int64_t>(bytes.size()) > maxBytes) throw TooLargeError(path + " grew beyond its size limit");
+    }
+    return bytes;
+}
+
 // Copies `from` to the new file `to`; false if `to` already exists.
 bool copyToNewFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) throw IOError("Could not read the unreadable highscore file to keep it");
-    // Read with istream::read: a read error then shows as badbit instead of looking like
-    // an empty file (inserting the buffer into a stream would swallow it).
-    std::string content;
-    char buf[64 * 1024];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) content.append(buf, static_cast<size_t>(in.gcount()));
-    if (in.bad()) throw IOError("Could not read the unreadable highscore file to keep it");
+    Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.get() < 0) throw IOError("Could not read the unreadable highscore file to keep it");
+    const std::string content = readRegularFile(in.get(), from, std::numeric_limits<int64_t>::max());
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) {
         if (errno == EEXIST) return false;
@@ -103,12 +135,89 @@ bool copyToNewFile(const std::string& from, const std::string& to) {
     return true;
 }
 
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where a save writes: the table's own name, or, when that is a symbolic link, the regular
+// file it leads to (or the file it names, not made yet). A link to anything else (a device,
+// a FIFO, a loop) is replaced like any unreadable file.
+std::string saveTarget() {
+    std::string path = HighScoreManager::kHighScoreFilename;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) return path;
+        if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? path : HighScoreManager::kHighScoreFilename;
+        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return HighScoreManager::kHighScoreFilename;
+        link.resize(static_cast<size_t>(n));
+        path = link[0] == '/' ? link : directoryOf(path) + "/" + link;
+    }
+    return HighScoreManager::kHighScoreFilename;
+}
+
+// The old file's mode when it is a regular file; else the usual mode for a new file, never
+// the mode of a device a link led to.
+mode_t newFileMode(const std::string& target) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0644 & ~mask;
+}
+
+// The lock every copy of the game takes before it touches the table on disk. Closing the
+// descriptor releases it, also when the process dies.
+class TableLock {
+public:
+    // Waits up to `wait` for another copy's save; throws IOError when the lock file cannot be
+    // made or the wait runs out.
+    static TableLock take(const std::string& target, std::chrono::milliseconds wait) {
+        const std::string name = target + HighScoreManager::kLockSuffix;
+        TableLock lock(::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+        if (lock.mFd.get() < 0) {
+            throw IOError(std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (::flock(lock.mFd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR) continue;
+            if (errno != EWOULDBLOCK) throw IOError("Could not lock " + name + ": " + errnoText(errno));
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw IOError("Another copy of the game kept " + name + " locked for " + std::to_string(wait.count()) +
+                              " ms; the new scores are kept for the next save");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lock;
+    }
+    // The lock when it is free at once, else none (a folder that is read-only gives none too).
+    static std::optional<TableLock> tryTake(const std::string& target) {
+        try {
+            return take(target, std::chrono::milliseconds(0));
+        } catch (const IOError&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    explicit TableLock(int fd) : mFd(fd) {}
+    Fd mFd;
+};
+
 }  // namespace
 
-void HighScoreManager::removeLeftoverPartialFiles() {
-    const std::string prefix = std::string(kHighScoreFilename) + kPartialSuffix;
+void HighScoreManager::removeLeftoverPartialFiles(const std::string& target) {
+    const std::string prefix = baseNameOf(target) + kPartialSuffix;
     std::error_code ec;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(directoryOf(target), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         // Exactly the names mkstemp makes from the template: the prefix and six letters or digits.
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
@@ -121,96 +230,161 @@ void HighScoreManager::removeLeftoverPartialFiles() {
     }
 }
 
-void HighScoreManager::loadScores() {
-    removeLeftoverPartialFiles();
-    mHighScores.reset();
-    sFileUnreadable = false;
-    std::error_code ec;
-    const bool present = std::filesystem::exists(kHighScoreFilename, ec);
-    if (!present && !ec) return;
+bool HighScoreManager::readTableFile(std::vector<HighScore>& out, bool& trailingData) {
+    Fd fd(::open(kHighScoreFilename, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return false;
+        throw IOError(std::string("Could not open the highscore file: ") + kHighScoreFilename + ": " +
+                      errnoText(errno));
+    }
+    std::string bytes = readRegularFile(fd.get(), kHighScoreFilename, kMaxFileBytes);
+    const auto size = static_cast<int64_t>(bytes.size());
+    std::istringstream in(std::move(bytes));
     try {
-        if (ec) throw IOError(std::string("Could not open the highscore file: ") + ec.message());
-        std::ifstream in(kHighScoreFilename, std::ios::binary);
-        if (!in) throw IOError(std::string("Could not open the highscore file: ") + kHighScoreFilename);
         const int32_t version = tessara::util::DataInputStream(in).readInt();
         if (version != kFileVersion) {
             throw IOError("Highscore file version not recognized: " + std::to_string(version));
         }
-        parseHighScoreFileVersion1(in);
-        // Bytes after the last counted record would be lost by the next save: keep them aside.
-        if (in.peek() != std::char_traits<char>::eof()) sFileUnreadable = true;
-    } catch (const std::ios_base::failure& e) {
-        // A failing read reaches us as the library's stream error; callers handle IOError.
-        sFileUnreadable = true;
-        throw IOError(std::string("Could not read the highscore file: ") + e.what());
-    } catch (const std::exception&) {
-        sFileUnreadable = true;
+        readRecords(in, size - 4, out);
+        trailingData = in.peek() != std::char_traits<char>::eof();
+    } catch (Error& e) {
+        e.prependContext(kHighScoreFilename);
+        throw;
+    }
+    return true;
+}
+
+void HighScoreManager::loadScores() {
+    mHighScores.reset();
+    sUnsaved.clear();
+    const std::string target = saveTarget();
+    // Leftovers of a killed save go only while no save can be under way.
+    if (auto lock = TableLock::tryTake(target)) removeLeftoverPartialFiles(target);
+    std::vector<HighScore> read;
+    bool trailingData = false;
+    try {
+        if (readTableFile(read, trailingData)) mHighScores = std::move(read);
+    } catch (const IOError&) {
+        if (!read.empty()) mHighScores = std::move(read);
         throw;
     }
 }
 
-void HighScoreManager::parseHighScoreFileVersion1(std::istream& in) {
+void HighScoreManager::readRecords(std::istream& in, int64_t bytesLeft, std::vector<HighScore>& out) {
     const int32_t count = tessara::util::DataInputStream(in).readInt();
     if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
-    // The count is not trusted for any allocation: records are read one by one, and a file
-    // that ends before the count is reached stops with the records read so far.
-    for (int32_t i = 0; i < count; ++i) addScore(HighScore::read(in));
+    if (count > kMaxScores) {
+        throw TooLargeError("Highscore count " + std::to_string(count) + " is more than the " +
+                            std::to_string(kMaxScores) + " a table may hold");
+    }
+    // Nothing is allocated for the count itself: records are read one by one, so memory grows
+    // with the records the file really holds, and those read before a fault stay.
+    bytesLeft -= 4;
+    const bool fits = bytesLeft < 0 || int64_t(count) * kMinRecordBytes <= bytesLeft;
+    try {
+        for (int32_t i = 0; i < count; ++i) out.push_back(HighScore::read(in));
+    } catch (const IOError&) {
+        if (fits) throw;
+        throw IOError("Highscore count " + std::to_string(count) + " does not fit the " + std::to_string(bytesLeft) +
+                      " bytes that follow it");
+    }
+}
+
+void HighScoreManager::parseHighScoreFileVersion1(std::istream& in) {
+    // What the stream still holds, when it can tell.
+    int64_t bytesLeft = -1;
+    const std::istream::pos_type here = in.tellg();
+    if (here != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+        bytesLeft = static_cast<int64_t>(in.tellg() - here);
+        in.seekg(here);
+    }
+    in.clear();
+    if (bytesLeft > kMaxFileBytes) {
+        throw TooLargeError("Highscore data of " + std::to_string(bytesLeft) + " bytes is more than the " +
+                            std::to_string(kMaxFileBytes) + " a table may have");
+    }
+    if (!mHighScores) mHighScores.emplace();
+    readRecords(in, bytesLeft, *mHighScores);
 }
 
 void HighScoreManager::addScore(const HighScore& score) {
     if (!mHighScores) mHighScores.emplace();
     mHighScores->push_back(score);
+    sUnsaved.push_back(score);
 }
 
 void HighScoreManager::saveScores() {
     if (!mHighScores) return;
-    if (mHighScores->size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-        throw IOError("Too many high scores to save: " + std::to_string(mHighScores->size()));
+    const std::string target = saveTarget();
+    const TableLock lock = TableLock::take(target, sLockWait);
+    removeLeftoverPartialFiles(target);
+
+    // Another copy may have saved since this one loaded: the table on disk, then our new scores.
+    std::vector<HighScore> merged;
+    bool unreadable = false;
+    try {
+        // Bytes after the last counted record would be lost by this save: they are kept aside.
+        readTableFile(merged, unreadable);
+    } catch (const TooLargeError&) {
+        unreadable = true;
+        merged.clear();  // nothing is taken from a file beyond the limits: a new table starts
+    } catch (const IOError&) {
+        unreadable = true;  // the records read before the fault stay
+    }
+    merged.insert(merged.end(), sUnsaved.begin(), sUnsaved.end());
+    if (merged.size() > static_cast<size_t>(kMaxScores)) {
+        throw IOError("Too many high scores to save: " + std::to_string(merged.size()));
     }
     std::ostringstream data;
     tessara::util::DataOutputStream(data).writeInt(kFileVersion);
-    tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(mHighScores->size()));
-    for (const HighScore& s : *mHighScores) s.write(data);
+    tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(merged.size()));
+    for (const HighScore& s : merged) s.write(data);
 
-    removeLeftoverPartialFiles();
-    std::string tempName = std::string(kHighScoreFilename) + kPartialSuffix + "XXXXXX";
+    std::string tempName = directoryOf(target) + "/" + baseNameOf(target) + kPartialSuffix + "XXXXXX";
     Fd fd(::mkstemp(tempName.data()));
     if (fd.get() < 0) throw IOError(std::string("Could not find the highscore file: ") + kHighScoreFilename);
     RemoveOnExit temp(tempName);
-    struct stat old {};
-    const mode_t mode = ::stat(kHighScoreFilename, &old) == 0 ? (old.st_mode & 07777) : 0644;
-    ::fchmod(fd.get(), mode);
+    ::fchmod(fd.get(), newFileMode(target));
     writeAll(fd.get(), data.str(), "highscore file");
     fd.close();
 
-    if (sFileUnreadable) keepUnreadableFile();
-    if (::rename(tempName.c_str(), kHighScoreFilename) != 0) {
+    if (unreadable) keepUnreadableFile(target);
+    if (::rename(tempName.c_str(), target.c_str()) != 0) {
         throw IOError(std::string("Could not replace the highscore file: ") + errnoText(errno));
     }
     temp.release();
-    sFileUnreadable = false;
+    mHighScores = std::move(merged);
+    sUnsaved.clear();
     // Make the rename itself durable.
-    Fd dir(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
 }
 
-void HighScoreManager::keepUnreadableFile() {
-    const std::string base = std::string(kHighScoreFilename) + kUnreadableSuffix;
+void HighScoreManager::keepUnreadableFile(const std::string& path) {
+    const std::string base = path + kUnreadableSuffix;
     for (int n = 0; n < 1000; ++n) {
         const std::string name = n == 0 ? base : base + "." + std::to_string(n);
         // A hard link keeps the old bytes under the new name while the file itself stays
         // in place until the new one replaces it.
-        if (::link(kHighScoreFilename, name.c_str()) == 0) {
+        if (::link(path.c_str(), name.c_str()) == 0) {
             kLog.warning("Kept the unreadable high score file as " + name);
             return;
         }
         if (errno == ENOENT) return;  // the file went away: nothing left to keep
         if (errno == EEXIST) continue;
-        if (!copyToNewFile(kHighScoreFilename, name)) continue;
+        if (!copyToNewFile(path, name)) continue;
         kLog.warning("Kept the unreadable high score file as " + name);
         return;
     }
     throw IOError("Could not keep the unreadable highscore file: no free name");
+}
+
+std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
+    // Every save begins with the lock file; in a folder where it cannot be made no save succeeds.
+    const std::string name = saveTarget() + kLockSuffix;
+    Fd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return errnoText(errno);
+    return std::nullopt;
 }
 
 const std::vector<HighScore>* HighScoreManager::getAllScores() { return mHighScores ? &*mHighScores : nullptr; }
@@ -262,7 +436,10 @@ void HighScoreManager::setHighScoreURL(const std::string& url) { sHighScoreURL =
 
 void HighScoreManager::reset() {
     mHighScores.reset();
-    sFileUnreadable = false;
+    sUnsaved.clear();
+    sLockWait = std::chrono::milliseconds(5000);
 }
+
+void HighScoreManager::setLockWait(std::chrono::milliseconds wait) { sLockWait = wait; }
 
 }  // namespace quorvel::game::highscore

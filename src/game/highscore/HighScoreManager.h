@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -18,6 +19,12 @@ namespace quorvel::game::highscore {
 // one. A save killed before its rename leaves that file behind; the next load or save removes
 // such leftovers. A file that could not be read is kept under "highscores.dat.unreadable"
 // (".1", ".2", ... if taken) before a save replaces it; those copies are never removed.
+//
+// Several copies of the game may share one folder. A save holds an exclusive lock on
+// "highscores.dat.lock", reads the table on disk again and adds this run's unsaved scores to
+// it, so no copy drops another's entries; leftovers are removed only under that lock, when no
+// save can be under way. A "highscores.dat" that is a symbolic link to a regular file is
+// written through the link.
 class HighScoreManager {
 public:
     static constexpr const char* kHighScoreFilename = "highscores.dat";
@@ -26,15 +33,23 @@ public:
     static constexpr int32_t kGameCode = 1;
     static constexpr const char* kUnreadableSuffix = ".unreadable";
     static constexpr const char* kPartialSuffix = ".partial-";
+    static constexpr const char* kLockSuffix = ".lock";
+    // Far more than anyone plays; a file beyond either is treated as unreadable.
+    static constexpr int32_t kMaxScores = 1000000;
+    static constexpr int64_t kMaxFileBytes = 32 * 1024 * 1024;
+    // The smallest record: a name length of 0, the total and the level.
+    static constexpr int32_t kMinRecordBytes = 10;
 
     // Reads the table; no file means no scores. Throws IOError for a file that cannot be
     // read; the records read before the fault stay in the table.
     static void loadScores();
-    // The count and records that follow the version word.
+    // The count and records that follow the version word. A count beyond kMaxScores, or data
+    // beyond kMaxFileBytes, is refused before any record is read.
     static void parseHighScoreFileVersion1(std::istream& in);
     static void addScore(const HighScore& score);
-    // Writes the whole table (nothing when there is none); throws IOError on failure, the
-    // previous file then stays as it was.
+    // Merges the scores added since the last save into the table on disk and writes it
+    // (nothing when there is no table); throws IOError on failure, the previous file then
+    // stays as it was and the unsaved scores wait for the next save.
     static void saveScores();
     // The table in file order, then addition order; null before the first load or addition.
     static const std::vector<HighScore>* getAllScores();
@@ -49,19 +64,30 @@ public:
     static const std::string& getHighScoreURL();
     static void setHighScoreURL(const std::string& url);
 
+    // Why no save can succeed here (a read-only or vanished folder), or none when saving works.
+    static std::optional<std::string> whyScoresCannotBeSaved();
+
     // Forgets the table and what was learnt about the file (a fresh start, used by tests).
     static void reset();
+    // How long a save waits for another copy's save to finish (a seam for tests).
+    static void setLockWait(std::chrono::milliseconds wait);
 
 private:
     friend class HighScore;
     static void clearLatest();
-    static void keepUnreadableFile();
-    static void removeLeftoverPartialFiles();
+    static void keepUnreadableFile(const std::string& path);
+    static void removeLeftoverPartialFiles(const std::string& dir);
+    // Reads the file into `out`; false when there is none. Throws IOError for a file that
+    // cannot be read, after appending the records read before the fault. `trailingData` tells
+    // whether bytes follow the last counted record.
+    static bool readTableFile(std::vector<HighScore>& out, bool& trailingData);
+    static void readRecords(std::istream& in, int64_t bytesLeft, std::vector<HighScore>& out);
 
     static logging::Logger& kLog;
     static std::optional<std::vector<HighScore>> mHighScores;
-    // The file on disk could not be read and must be kept before it is replaced.
-    static bool sFileUnreadable;
+    // Scores added in this run that no save has written yet.
+    static std::vector<HighScore> sUnsaved;
+    static std::chrono::milliseconds sLockWait;
     static std::string sHighScoreURL;
 };
 

@@ -33,8 +33,16 @@ Window::Window(const std::string& title, int width, int height, int bitsPerPixel
     : mWidth(width), mHeight(height) {
     platform::WindowSystem& ws = platform::WindowSystem::instance();
     bool created = false;
+    // Why no window was made, told after the general message.
+    std::string reason;
     if (fullscreen) {
-        std::vector<platform::DisplayMode> modes = findDisplayModes(width, height, bitsPerPixel);
+        std::vector<platform::DisplayMode> modes;
+        try {
+            modes = findDisplayModes(width, height, bitsPerPixel);
+            if (modes.empty()) reason = noModeReason(width, height, bitsPerPixel);
+        } catch (const Error& e) {
+            reason = e.what();
+        }
         const platform::DisplayMode* chosen = nullptr;
         for (size_t i = 0; i < modes.size(); ++i) {
             try {
@@ -64,7 +72,7 @@ Window::Window(const std::string& title, int width, int height, int bitsPerPixel
         }
         created = true;
     }
-    if (!created) throw IllegalStateError("Unknown error initializing window.");
+    if (!created) throw IllegalStateError("Unknown error initializing window. " + reason);
     setUpGl(width, height);
 }
 
@@ -111,6 +119,16 @@ void Window::submit() { glFlush(); }
 void Window::show() { platform::WindowSystem::instance().swapBuffers(); }
 bool Window::isMinimized() const { return platform::WindowSystem::instance().isMinimized(); }
 bool Window::isCloseRequested() const { return platform::WindowSystem::instance().isCloseRequested(); }
+
+std::string Window::noModeReason(int width, int height, int bitsPerPixel) {
+    std::string text = "The display has no " + std::to_string(width) + "x" + std::to_string(height) + " mode of " +
+                       std::to_string(bitsPerPixel) + " or more bits per pixel; its modes:";
+    const auto modes = platform::WindowSystem::instance().availableDisplayModes();
+    if (modes.empty()) text += " none";
+    for (const auto& m : modes)
+        text += " " + std::to_string(m.width) + "x" + std::to_string(m.height) + "x" + std::to_string(m.bitsPerPixel);
+    return text;
+}
 
 std::vector<platform::DisplayMode> Window::findDisplayModes(int width, int height, int bitsPerPixel) const {
     std::vector<platform::DisplayMode> out;

@@ -36,6 +36,8 @@ public:
     ~Window() = default;
 
 private:
+    // Why no fullscreen mode fits: the modes the display offers.
+    static std::string noModeReason(int width, int height, int bitsPerPixel);
     Window(const std::string& title, int width, int height, int bitsPerPixel, bool fullscreen, int alphaBits,
            int depthBits, int stencilBits);
     static void setUpGl(int width, int height);

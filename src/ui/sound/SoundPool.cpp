@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "util/Errors.h"
+#include "util/ResourceArchive.h"
 
 namespace quorvel::ui::sound {
 
@@ -51,7 +52,7 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
     unloadSound(fileKey);
     try {
         auto in = location.open();
-        SoundFile file = SoundFile::read(*in);
+        SoundFile file = util::readNamed(location.path(), [&] { return SoundFile::read(*in); });
         file.createBuffer();
         mFiles.insert_or_assign(fileKey, std::move(file));
     } catch (const std::exception& e) {
