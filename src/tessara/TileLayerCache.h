@@ -52,9 +52,8 @@ public:
     bool update(TileMap& map, int tw, int th, float scale);
     // Draws the picture of `map` (the one last updated) with the top-left corner of cell (0, 0)
     // at window pixel (x, y), then the animated tiles over it, through the current QuadBatch
-    // scope when there is one. Under GL lighting the picture takes the light the GL gives the
-    // cells' corners, as the tiles do, and in between it is filtered across the cell (the GL
-    // shades a tile as two triangles). With `blackBeneath` (the window is black under the cells)
+    // scope when there is one. Under GL lighting the picture is one lit quad per cell, which the
+    // GL lights exactly as it lights the tiles. With `blackBeneath` (the window is black under the cells)
     // a picture drawn texel for pixel goes without the alpha test: a texel no tile drew is
     // transparent black, so it shows what the alpha test would have left there.
     void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y, bool blackBeneath = false);
@@ -70,18 +69,9 @@ private:
     // Whether every tile of the cell is drawn exactly over it; `live` becomes the position of
     // its first animated tile (kNoneLive when none animates).
     bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const;
-    // The lit picture in a few rectangles, with the colour the GL's lights give each cell corner
-    // worked out here: where all corners of a run of cells have one colour, in that colour;
-    // elsewhere from a second texture that holds the corners' colours, filtered between them.
-    // False where the GL lacks a second texture unit or its lighting is not one FixedLighting
-    // works out.
-    bool drawLightMapped(int x, float bottom, bool withoutAlphaTest);
-    // The lit picture as one rectangle per cell, corners shared, its bottom edge at window row
+    // The lit picture as one quad per cell, corners shared, its bottom edge at window row
     // `bottom`, lit by the GL.
     void drawLit(int x, float bottom) const;
-    // Marks in mReached the grid corners (x, bottom: the picture's bottom-left corner) that a
-    // spotlight of the GL's lights may reach; false when the lights are not all spotlights.
-    bool markReachedCorners(int x, float bottom) const;
     bool allocate(int width, int height);
     // Draws the cell over the picture until it goes in; `clear` clears it in the picture.
     void defer(int cell, int pictureHeight, bool clear);
@@ -117,36 +107,12 @@ private:
     int mPendingFrames = 0;
     bool mPendingUncleared = false;  // a waiting cell still shows what it showed
     std::vector<uint8_t> mClear;     // a transparent cell's texels
-    // The light at the cell corners: textures taken in turn, and the texels (RGBA bytes).
-    static constexpr int kLightMaps = 4;
-    uint32_t mLightMaps[kLightMaps] = {};
-    int mLightMapTurn = 0;
-    int mLightMapWidth = 0;
-    int mLightMapHeight = 0;
-    std::vector<uint8_t> mLight;
-    std::vector<float> mLightColours;  // the same, unrounded
-    // The light-mapped drawing's rectangles: of one colour, and lit from the light map (its
-    // coordinates l, m).
-    struct FlatVertex {
-        float x, y, s, t;
-        float rgba[4];
-    };
-    struct VariedVertex {
-        float x, y, s, t, l, m;
-    };
-    std::vector<FlatVertex> mFlat;
-    std::vector<VariedVertex> mVaried;
     // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
-    mutable std::vector<uint8_t> mReached;
     // At the last look at the cells: the count of changes to instances in place, the map's revision.
     uint64_t mSeenChanges = 0;
     uint64_t mSeenRevision = 0;
-    struct Cone {  // a spotlight in eye space: where it stands, where it shines, how wide
-        double px, py, pz, dx, dy, dz, cosCutoff;
-    };
-    mutable std::vector<Cone> mCones;
     // The texture's filter (GL_NEAREST or GL_LINEAR), set as the drawing needs.
     int mFilter = 0;
     int mLastRedrawn = 0;
