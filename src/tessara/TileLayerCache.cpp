@@ -124,35 +124,37 @@ bool TileLayerCache::cellFits(const TileMap& map, int x, int y, int tw, int th, 
     return true;
 }
 
-bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
-    mLastRedrawn = 0;
+bool TileLayerCache::canHold(const TileMap& map, int tw, int th) const {
     if (map.getTransitionsEnabled() || tw <= 0 || th <= 0) return false;
     if (glIsEnabled(GL_BLEND) || !glIsEnabled(GL_ALPHA_TEST)) return false;
     if (!drawable::QuadBatch::isCurrentColourWhite()) return false;
     if (!platform::GlFramebuffer::available()) return false;
-    const int columns = map.getWidth(), rows = map.getHeight();
-    const int64_t width = int64_t(columns) * tw, height = int64_t(rows) * th;
-    if (width > kMaxSide || height > kMaxSide || width == 0 || height == 0) return false;
+    const int64_t width = int64_t(map.getWidth()) * tw, height = int64_t(map.getHeight()) * th;
+    return width <= kMaxSide && height <= kMaxSide && width > 0 && height > 0;
+}
 
-    const bool fresh = mMap != &map || mTileSet != map.getTileSet().get() || mColumns != columns || mRows != rows ||
-                       mTileWidth != tw || mTileHeight != th || mScale != scale || mTexture == 0;
-    if (fresh) {
-        invalidate();
-        if (!allocate(int(width), int(height))) return false;
-        mMap = &map;
-        mTileSet = map.getTileSet().get();
-        mColumns = columns;
-        mRows = rows;
-        mTileWidth = tw;
-        mTileHeight = th;
-        mScale = scale;
-        mPrints.assign(size_t(columns) * size_t(rows), 0);
-        mLivePrints.assign(mPrints.size(), 0);
-        mLiveFrom.assign(mPrints.size(), kNoneLive);
-        mPending.assign(mPrints.size(), 0);
-    }
-    mDirty.clear();
-    bool liveChanged = fresh;
+bool TileLayerCache::follow(const TileMap& map, int tw, int th, float scale, bool& fresh) {
+    const int columns = map.getWidth(), rows = map.getHeight();
+    fresh = mMap != &map || mTileSet != map.getTileSet().get() || mColumns != columns || mRows != rows ||
+            mTileWidth != tw || mTileHeight != th || mScale != scale || mTexture == 0;
+    if (!fresh) return true;
+    invalidate();
+    if (!allocate(columns * tw, rows * th)) return false;
+    mMap = &map;
+    mTileSet = map.getTileSet().get();
+    mColumns = columns;
+    mRows = rows;
+    mTileWidth = tw;
+    mTileHeight = th;
+    mScale = scale;
+    mPrints.assign(size_t(columns) * size_t(rows), 0);
+    mLivePrints.assign(mPrints.size(), 0);
+    mLiveFrom.assign(mPrints.size(), kNoneLive);
+    mPending.assign(mPrints.size(), 0);
+    return true;
+}
+
+bool TileLayerCache::findChangedCells(const TileMap& map, bool fresh, bool& liveChanged) {
     // Only the cells changed since the last look can have other prints; after a change to an
     // instance in place, any cell can.
     const bool everyCell = fresh || TileInstance::changes() != mSeenChanges;
@@ -160,23 +162,22 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     const uint64_t seenRevision = mSeenRevision;
     mSeenChanges = TileInstance::changes();
     mSeenRevision = map.getRevision();
+    if (unchanged) return true;
     // Changed cells wait, drawn over the picture, and go into it together. Drawn texel for pixel
     // the picture shows them cleared, so that it is exact; filtered (turned or scaled) a cleared
     // cell would darken its neighbours' edges, so it shows what it showed before, hidden under
     // the cell's tiles wherever they are opaque (a floor is).
     const bool exact = mFilter == GL_NEAREST;
-    for (int x = 0; x < (unchanged ? 0 : columns); ++x)
-        for (int y = 0; y < rows; ++y) {
-            const size_t i = size_t(x) * size_t(rows) + size_t(y);
+    const int pictureHeight = mRows * mTileHeight;
+    for (int x = 0; x < mColumns; ++x)
+        for (int y = 0; y < mRows; ++y) {
+            const size_t i = size_t(x) * size_t(mRows) + size_t(y);
             if (!everyCell && map.getCellRevision(x, y) <= seenRevision) continue;
             const CellPrints prints = printsOf(map.getTiles(x, y));
             const bool stillChanged = fresh || prints.still != mPrints[i];
             if (!stillChanged && prints.moving == mLivePrints[i]) continue;
             size_t live = kNoneLive;
-            if (!cellFits(map, x, y, tw, th, scale, live)) {
-                invalidate();
-                return false;
-            }
+            if (!cellFits(map, x, y, mTileWidth, mTileHeight, mScale, live)) return false;
             mPrints[i] = prints.still;
             mLivePrints[i] = prints.moving;
             liveChanged = liveChanged || live != mLiveFrom[i];
@@ -185,32 +186,57 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
             if (fresh) {
                 mDirty.push_back(int(i));
             } else {
-                defer(int(i), int(height), exact);
+                defer(int(i), pictureHeight, exact);
                 liveChanged = true;
             }
         }
-    if (!mPendingCells.empty() && (!mDirty.empty() || (exact && mPendingUncleared) ||
-                                   mPendingCells.size() >= kMaxPendingCells || mPendingFrames >= kMaxPendingFrames)) {
-        for (int i : mPendingCells) {
-            mPending[size_t(i)] = 0;
-            mDirty.push_back(i);
-        }
-        mPendingCells.clear();
-        mPendingFrames = 0;
-        mPendingUncleared = false;
-        liveChanged = true;
-    }
-    if (liveChanged) {
-        mLive.clear();
-        for (size_t i = 0; i < mLiveFrom.size(); ++i)
-            if (mLiveFrom[i] != kNoneLive || mPending[i]) mLive.push_back(int(i));
-    }
-    if (mDirty.empty()) return true;
+    return true;
+}
 
-    // Draw the changed cells into the texture: rows of the picture from the bottom of the
-    // texture up, cell (x, y) with its top-left corner at picture pixel (x tw, y th).
+bool TileLayerCache::releasePendingCells() {
+    const bool exact = mFilter == GL_NEAREST;
+    if (mPendingCells.empty() || !(!mDirty.empty() || (exact && mPendingUncleared) ||
+                                   mPendingCells.size() >= kMaxPendingCells || mPendingFrames >= kMaxPendingFrames))
+        return false;
+    for (int i : mPendingCells) {
+        mPending[size_t(i)] = 0;
+        mDirty.push_back(i);
+    }
+    mPendingCells.clear();
+    mPendingFrames = 0;
+    mPendingUncleared = false;
+    return true;
+}
+
+void TileLayerCache::listLiveCells() {
+    mLive.clear();
+    for (size_t i = 0; i < mLiveFrom.size(); ++i)
+        if (mLiveFrom[i] != kNoneLive || mPending[i]) mLive.push_back(int(i));
+}
+
+bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
+    mLastRedrawn = 0;
+    if (!canHold(map, tw, th)) return false;
+    bool fresh = false;
+    if (!follow(map, tw, th, scale, fresh)) return false;
+    mDirty.clear();
+    bool liveChanged = fresh;
+    if (!findChangedCells(map, fresh, liveChanged)) {
+        invalidate();
+        return false;
+    }
+    liveChanged = releasePendingCells() || liveChanged;
+    if (liveChanged) listLiveCells();
+    if (mDirty.empty()) return true;
+    drawDirtyCells(map, fresh);
+    mLastRedrawn = int(mDirty.size());
+    return true;
+}
+
+void TileLayerCache::drawDirtyCells(TileMap& map, bool fresh) {
+    // Rows of the picture from the bottom of the texture up, cell (x, y) with its top-left corner
+    // at picture pixel (x tw, y th).
     drawable::QuadBatch::flush();
-    const int pictureHeight = int(height);
     glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
     mFramebuffer->bind();
     glViewport(0, 0, mTextureWidth, mTextureHeight);
@@ -227,59 +253,67 @@ bool TileLayerCache::update(TileMap& map, int tw, int th, float scale) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_TEXTURE_2D);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    if (fresh) {
+    if (fresh)
         glClear(GL_COLOR_BUFFER_BIT);
-    } else {
-        // The cells cleared to transparent black in one draw: a software renderer may make each
-        // scissored clear a draw of its own, and a flood step can change a hundred cells. The
-        // quads write their colour as it is, as a clear would, whatever the tiles then draw with.
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_ALPHA_TEST);
-        glDisable(GL_BLEND);
-        glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
-        glBegin(GL_QUADS);
-        for (int i : mDirty) {
-            const int x = i / rows, y = i % rows;
-            const int left = x * tw, bottom = pictureHeight - (y + 1) * th;
-            glVertex2i(left, bottom);
-            glVertex2i(left + tw, bottom);
-            glVertex2i(left + tw, bottom + th);
-            glVertex2i(left, bottom + th);
-        }
-        glEnd();
-        glPopAttrib();
-    }
+    else
+        clearDirtyCells();
     {
         drawable::QuadBatch::Scope batch;
         for (int i : mDirty) {
-            const int x = i / rows, y = i % rows;
-            map.drawTiles(mTextureWidth, pictureHeight, x, y, x * tw, y * th, scale, 0, mLiveFrom[size_t(i)]);
+            const int x = i / mRows, y = i % mRows;
+            map.drawTiles(mTextureWidth, mRows * mTileHeight, x, y, x * mTileWidth, y * mTileHeight, mScale, 0,
+                          mLiveFrom[size_t(i)]);
         }
         // Into the texture now: a scope around this one would hand them to the window later.
         drawable::QuadBatch::flush();
     }
-    // The frame reads a copy: a software renderer keeps a texture it drew into among its pending
-    // work long after, and then finishes all work at every read of it.
-    int left = columns, right = 0, top = rows, low = 0;
-    for (int i : mDirty) {
-        const int x = i / rows, y = i % rows;
-        left = std::min(left, x);
-        right = std::max(right, x + 1);
-        top = std::min(top, y);
-        low = std::max(low, y + 1);
-    }
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left * tw, pictureHeight - low * th, left * tw, pictureHeight - low * th,
-                        (right - left) * tw, (low - top) * th);
+    copyDirtyCells();
     platform::GlFramebuffer::unbind();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
-    mLastRedrawn = int(mDirty.size());
-    return true;
+}
+
+void TileLayerCache::clearDirtyCells() {
+    // The cells cleared to transparent black in one draw: a software renderer may make each
+    // scissored clear a draw of its own, and a flood step can change a hundred cells. The quads
+    // write their colour as it is, as a clear would, whatever the tiles then draw with.
+    const int pictureHeight = mRows * mTileHeight;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.0f);
+    glBegin(GL_QUADS);
+    for (int i : mDirty) {
+        const int x = i / mRows, y = i % mRows;
+        const int left = x * mTileWidth, bottom = pictureHeight - (y + 1) * mTileHeight;
+        glVertex2i(left, bottom);
+        glVertex2i(left + mTileWidth, bottom);
+        glVertex2i(left + mTileWidth, bottom + mTileHeight);
+        glVertex2i(left, bottom + mTileHeight);
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+void TileLayerCache::copyDirtyCells() {
+    // The frame reads a copy: a software renderer keeps a texture it drew into among its pending
+    // work long after, and then finishes all work at every read of it.
+    const int pictureHeight = mRows * mTileHeight;
+    int left = mColumns, right = 0, top = mRows, low = 0;
+    for (int i : mDirty) {
+        const int x = i / mRows, y = i % mRows;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        low = std::max(low, y + 1);
+    }
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, left * mTileWidth, pictureHeight - low * mTileHeight, left * mTileWidth,
+                        pictureHeight - low * mTileHeight, (right - left) * mTileWidth, (low - top) * mTileHeight);
 }
 
 void TileLayerCache::defer(int cell, int pictureHeight, bool clear) {

@@ -33,6 +33,12 @@ namespace quorvel::tessara {
 // It can only stand in for the tiles where that holds exactly; update() says no (and the renderer
 // draws the tiles) when a tile is not drawn exactly over its cell, when overlays between cells
 // are on, when the drawing would blend or tint, or when the GL cannot draw into textures.
+//
+// The tiles drawn one by one are the reference, and the way drawn where the picture is switched
+// off (BasicTileRenderer::setTileCacheEnabled, its one switch). Drawn texel for pixel the picture
+// gives exactly their pixels. Turned or scaled it is filtered as one texture of tiles already
+// drawn at the cells' size, and differs from them along the walls' edges and in the floors' fine
+// grain; a test holds the turned maze's picture within a stated tolerance of the tiles.
 class TileLayerCache {
 public:
     static constexpr size_t kNoneLive = SIZE_MAX;
@@ -69,6 +75,26 @@ private:
     // Whether every tile of the cell is drawn exactly over it; `live` becomes the position of
     // its first animated tile (kNoneLive when none animates).
     bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const;
+    // The steps of update. Whether the picture can stand in for the map's tiles under the GL's
+    // state (no blending, the alpha test on, white) at that cell size.
+    bool canHold(const TileMap& map, int tw, int th) const;
+    // Makes the picture follow the map, its tile set and cell size: `fresh` where it starts
+    // anew (its texture allocated, every record cleared); false where the GL cannot draw into it.
+    bool follow(const TileMap& map, int tw, int th, float scale, bool& fresh);
+    // Takes the cells whose tiles changed since the last look: a fresh picture's go to mDirty,
+    // others wait (defer); `liveChanged` is set where the cells drawn every frame change. False
+    // where a cell's tiles do not fit it.
+    bool findChangedCells(const TileMap& map, bool fresh, bool& liveChanged);
+    // Moves the waiting cells to mDirty once enough have gathered (or waited long enough, or
+    // the picture is drawn anyway); true where it did.
+    bool releasePendingCells();
+    // The cells drawn over the picture every frame: animated or waiting.
+    void listLiveCells();
+    // Draws the cells of mDirty into the picture: cleared (all of it where `fresh`), their
+    // tiles under the first animated one drawn, and copied to the texture the frame reads.
+    void drawDirtyCells(TileMap& map, bool fresh);
+    void clearDirtyCells();
+    void copyDirtyCells();
     // The lit picture as one quad per cell, corners shared, its bottom edge at window row
     // `bottom`, lit by the GL.
     void drawLit(int x, float bottom) const;
