@@ -111,7 +111,7 @@ TEST_P(BackgroundCoverTest, EveryPixelOfThePlayFrameIsDrawn) {
     // Over black the page is made into one picture with its still pictures for the next frame,
     // which draws it from there: the same picture again.
     expectSame(frameOver(0, 0, 0), "first different from the composed page");
-    EXPECT_TRUE(view->isPageComposed());
+    EXPECT_TRUE(view->getFramePlan().isPageComposed());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // Unturned and away from the status panel's boxes, the floor lies on black, and its picture
     // may go without the alpha test.
