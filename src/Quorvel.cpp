@@ -25,6 +25,7 @@
 #include "platform/NativeCursor.h"
 #include "platform/SdlWindowSystem.h"
 #include "platform/WindowSystem.h"
+#include "tessara/TessaraConstants.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 #include "ui/CursorLoader.h"
@@ -356,7 +357,10 @@ void Quorvel::cleanup() {
 // ---------------------------------------------------------------------------------------------
 // Screens and cursors
 
-void Quorvel::setActiveScreen(ui::Screen* screen) { mActiveScreen = screen; }
+void Quorvel::setActiveScreen(ui::Screen* screen) {
+    mActiveScreen = screen;
+    mInput.pageShown(tessara::TessaraConstants::currentTimeMillis());
+}
 
 void Quorvel::showPage(std::unique_ptr<ui::Screen> page) {
     if (mPage) mRetiredPage = std::move(mPage);
@@ -543,6 +547,7 @@ void Quorvel::processKeyboard() {
             popup->handleKeyPress(key, ch);
             continue;
         }
+        if (!pageTakesPress()) continue;
         const bool handled = mActiveScreen && mActiveScreen->handleKeyPress(key, ch);
         if (handled || phase() != K::PHASE_PLAY_LEVEL) continue;
         if (mInput.playKey(key) == app::PlayInput::KeyEffect::Console && app::Console::isEnabled()) {
@@ -560,21 +565,30 @@ void Quorvel::processMouse() {
     ui::Popup* popup = mPopups->get();
     if (popup) popup->updateMouseLocation(mouse.x, mouse.y);
 
-    const bool down = platform::Mouse::isButtonDown(0);
-    if (down && !mInput.mMouseDown) {
-        mInput.mMouseDown = true;
-        if (popup) {
-            popup->handleMousePress();
-            return;
+    // The button's changes in the order they came. A press is held for the rest of its frame and
+    // its release waits for the next: a quick click still takes one steering step.
+    platform::Mouse::ButtonEvent event;
+    while (platform::Mouse::nextButtonEvent(event)) {
+        if (event.button != 0) continue;
+        if (event.down) {
+            mInput.mMouseDown = true;
+            mInput.mMousePressOnPage = false;
+            if (popup) {
+                popup->handleMousePress();
+                return;
+            }
+            mInput.mMousePressOnPage = pageTakesPress();
+            mInput.mHandledMousePress = mInput.mMousePressOnPage && mActiveScreen->handleMousePress();
+            break;
         }
-        mInput.mHandledMousePress = mActiveScreen && mActiveScreen->handleMousePress();
-    } else if (!down && mInput.mMouseDown) {
         mInput.mMouseDown = false;
         if (popup) {
             popup->handleMouseRelease();
             return;
         }
-        if (mActiveScreen) mActiveScreen->handleMouseRelease();
+        // Only the page that took the press hears its release.
+        if (mInput.mMousePressOnPage && mActiveScreen) mActiveScreen->handleMouseRelease();
+        mInput.mMousePressOnPage = false;
         mInput.mHandledMousePress = false;
     }
     if (phase() != K::PHASE_PLAY_LEVEL || !mGameEngine->getMaze()) return;
@@ -606,27 +620,35 @@ void Quorvel::processController() {
     const int x = platform::Controller::getXAxisValue();
     const int y = platform::Controller::getYAxisValue();
     mInput.calibrateController(x, y);
-    const bool button0 = platform::Controller::isButtonPressed(0);
-    const bool button1 = platform::Controller::isButtonPressed(1);
-    if (mPopups->isOpen()) {
-        const int answer = mPopups->controllerAnswer(button0, button1);
-        if (answer == ui::Popup::ACTION_OK) {
-            okPopup();
-        } else if (answer == ui::Popup::ACTION_CANCEL) {
-            cancelPopup();
+    const bool popupOpen = mPopups->isOpen();
+    // Each press acts once, on what is shown when it begins: a button held while a popup closes
+    // does not press again on the page beneath. A press ends the frame's reading, so it is held
+    // for at least that frame (button 0 stops the hero) and its release is read in the next.
+    platform::Controller::ButtonEvent event;
+    while (platform::Controller::nextButtonEvent(event)) {
+        if (event.button == 0) mInput.mUsingController = event.down;
+        if (!event.down || event.button > 1) continue;
+        if (mPopups->isOpen()) {
+            if (event.button == 0) {
+                okPopup();
+            } else {
+                cancelPopup();
+            }
+        } else if (event.button == 0 && phase() != K::PHASE_PLAY_LEVEL && pageTakesPress()) {
+            mActiveScreen->handleControllerPress();
         }
-        return;
+        break;
     }
-    if (phase() != K::PHASE_PLAY_LEVEL) {
-        if (button0 && !mInput.mUsingController) {
-            mInput.mUsingController = true;
-            if (mActiveScreen) mActiveScreen->handleControllerPress();
-        } else if (!button0) {
-            mInput.mUsingController = false;
-        }
-        return;
-    }
-    mInput.controllerPlay(x, y, button0);
+    if (popupOpen || phase() != K::PHASE_PLAY_LEVEL) return;
+    mInput.controllerPlay(x, y, mInput.mUsingController);
+}
+
+bool Quorvel::pageTakesPress() const {
+    if (!mActiveScreen) return false;
+    const ui::Screen& page = *mActiveScreen;
+    return mInput.pageTakesPress(
+        page.getContinueOnAnyKey() || page.getContinueOnMouseClick() || page.getContinueOnControllerPress(),
+        tessara::TessaraConstants::currentTimeMillis());
 }
 
 // ---------------------------------------------------------------------------------------------

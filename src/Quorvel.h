@@ -163,6 +163,9 @@ private:
     void showPage(std::unique_ptr<ui::Screen> page);
     void frameOutcome();
     int phase() const;
+    // Whether a press beginning now reaches the active screen (not while a page that goes on at
+    // any input has only just been shown).
+    bool pageTakesPress() const;
 
     // PhaseHost
     void openPopup(int type, const std::string& title, const std::string& text) override {

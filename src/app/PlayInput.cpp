@@ -132,12 +132,16 @@ int PlayInput::getBotDirection(maze::Maze& maze, const tessara::Point& location)
         mPathDirection = path.size() > 1 ? maze::Maze::getRelativeDirection(hero, path[1]) : -1;
     }
     if (mPathDirection >= 0) return mPathDirection;
-    // On the target cell: walk on to its resting point, then stand.
-    if (location.x == hero->getColumn() * 16 + 7 && location.y == hero->getRow() * 16 + 15) {
-        clearWalkTarget();
-        return CENTER;
-    }
-    return mCurrentDirection;
+    // On the target cell: walk on to its resting point, then stand. A hero stopped on the way in
+    // (the mouse released just past the wall line) is sent on rather than left straddling it;
+    // he is always on one of the cell's two resting lines.
+    const int fx = location.x - hero->getColumn() * 16;
+    const int fy = location.y - hero->getRow() * 16;
+    if (fx < 7) return EAST;
+    if (fx > 7) return WEST;
+    if (fy < 15) return SOUTH;
+    clearWalkTarget();
+    return CENTER;
 }
 
 int PlayInput::followWalkTarget(maze::Maze& maze, const tessara::Point& location) {
@@ -173,7 +177,6 @@ bool PlayInput::controllerPlay(int x, int y, bool button0) {
     }
     if (direction < 0) return false;
     mCurrentDirection = direction;
-    mUsingController = true;
     return true;
 }
 

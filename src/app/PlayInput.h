@@ -58,8 +58,8 @@ public:
     std::string releaseSteer(maze::Maze& maze, maze::MazeCell* hero);
 
     // The walk target's next direction for the hero at `location` (maze units): towards the next
-    // cell of the path, stop on the target cell's resting point (the target is then cleared), the
-    // current direction when there is no target or the hero is still on its way to that point.
+    // cell of the path; on the target cell towards its resting point, where the hero stops and the
+    // target is cleared; the current direction when there is no target.
     int getBotDirection(maze::Maze& maze, const tessara::Point& location);
     // Sets the current direction to getBotDirection; the engine asks it before every unit.
     int followWalkTarget(maze::Maze& maze, const tessara::Point& location);
@@ -86,9 +86,27 @@ public:
         mMouseTargetCell = nullptr;
     }
 
+    // --- presses, as the shell hands them on ---------------------------------------------------
+    // A page that goes on at any input takes only presses that begin once it has been shown this
+    // long (game clock): a press meant for the page before (the second click of a double click, a
+    // click just as the credits end by themselves) would otherwise skip the new page unseen.
+    static constexpr int64_t kPageSettleMillis = 300;
+    // A page became the active screen at `now` (ms): a mouse press held from before is not its own.
+    void pageShown(int64_t now) {
+        mPageShownAt = now;
+        mMousePressOnPage = false;
+    }
+    // Whether a press that begins at `now` reaches the page shown.
+    bool pageTakesPress(bool continuesOnAnyInput, int64_t now) const {
+        return !continuesOnAnyInput || now - mPageShownAt >= kPageSettleMillis;
+    }
+
     bool mMouseDown = false;
     bool mUsingMouse = false;
     bool mHandledMousePress = false;
+    // The page shown took the mouse press held now, so the release is its own too.
+    bool mMousePressOnPage = false;
+    // Controller button 0 is held (it stops the hero during play).
     bool mUsingController = false;
     int mMaxControllerX = 0;
     int mMinControllerX = 0;
@@ -108,6 +126,7 @@ private:
     const maze::MazeCell* mPathFrom = nullptr;
     const maze::MazeCell* mPathTo = nullptr;
     int mPathDirection = CENTER;
+    int64_t mPageShownAt = 0;
 };
 
 }  // namespace quorvel::app

@@ -45,7 +45,6 @@ ui::Popup& PopupHost::show(int type, const std::string& title, const std::string
     mActivePopup = std::move(popup);
     mPopupType = type;
     mPopupTime = platform::Timer::getTime();
-    mButtonReleased[0] = mButtonReleased[1] = false;
     if (screen) screen->setPopupDisplaying(true);
     return *mActivePopup;
 }
@@ -64,14 +63,6 @@ std::unique_ptr<ui::Popup> PopupHost::close(bool ok, ui::AbstractScreen* screen)
         ui::SoundManager::resumeAllSounds();
     }
     return popup;
-}
-
-int PopupHost::controllerAnswer(bool button0, bool button1) {
-    if (!button0) mButtonReleased[0] = true;
-    if (!button1) mButtonReleased[1] = true;
-    if (button0 && mButtonReleased[0]) return ui::Popup::ACTION_OK;
-    if (button1 && mButtonReleased[1]) return ui::Popup::ACTION_CANCEL;
-    return ui::Popup::ACTION_NONE;
 }
 
 }  // namespace quorvel::app

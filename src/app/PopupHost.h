@@ -46,11 +46,6 @@ public:
     // Raw clock ticks when the open popup was shown; 0 while none is open.
     int64_t getTime() const { return mPopupTime; }
 
-    // The controller's answer to the open popup: button 0 confirms, button 1 cancels, each only
-    // on a press made after the popup opened (a button held from the page below answers
-    // nothing). Popup::ACTION_NONE, ACTION_OK or ACTION_CANCEL.
-    int controllerAnswer(bool button0, bool button1);
-
     // The pop-ups' fixed texts.
     static constexpr const char* kQuitTitle = "Quit Game?";
     static constexpr const char* kQuitText =
@@ -68,8 +63,6 @@ private:
     std::unique_ptr<ui::Popup> mActivePopup;
     int mPopupType = 0;
     int64_t mPopupTime = 0;
-    // A controller button answers only once it has been seen up while the popup was open.
-    bool mButtonReleased[2] = {false, false};
 };
 
 }  // namespace quorvel::app

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/EventBuffer.h"
 #include "platform/PlatformError.h"
 #include "platform/Sdl.h"
 
@@ -12,6 +13,10 @@ SDL_Joystick*& stick() {
     static SDL_Joystick* s = nullptr;
     return s;
 }
+EventBuffer<Controller::ButtonEvent>& events() {
+    static EventBuffer<Controller::ButtonEvent> e{Controller::kBufferSize};
+    return e;
+}
 }  // namespace
 
 void Controller::create() {
@@ -20,17 +25,20 @@ void Controller::create() {
     if (SDL_NumJoysticks() < 1) throw PlatformError("no controller found");
     stick() = SDL_JoystickOpen(0);
     if (!stick()) throw PlatformError(std::string("controller: ") + SDL_GetError());
+    events() = EventBuffer<ButtonEvent>{kBufferSize};
 }
 
 void Controller::destroy() {
     if (stick()) SDL_JoystickClose(stick());
     stick() = nullptr;
+    events() = EventBuffer<ButtonEvent>{kBufferSize};
 }
 
 bool Controller::isCreated() { return stick() != nullptr; }
 
 void Controller::poll() {
     if (stick()) SDL_JoystickUpdate();
+    events().poll();
 }
 
 int Controller::getXAxisValue() {
@@ -44,6 +52,13 @@ int Controller::getButtonCount() { return stick() ? SDL_JoystickNumButtons(stick
 bool Controller::isButtonPressed(int button) {
     if (!stick() || button < 0 || button >= SDL_JoystickNumButtons(stick())) return false;
     return SDL_JoystickGetButton(stick(), button) != 0;
+}
+
+bool Controller::nextButtonEvent(ButtonEvent& event) { return events().next(event); }
+
+void Controller::buttonEvent(int instanceId, int button, bool down) {
+    if (!stick() || SDL_JoystickInstanceID(stick()) != instanceId) return;
+    events().push({button, down});
 }
 
 }  // namespace quorvel::platform

@@ -1,10 +1,19 @@
 #pragma once
+#include <cstddef>
 
 namespace quorvel::platform {
 
-// The first game controller: its x and y axes (-32768..32767) and its buttons.
+// The first game controller: its x and y axes (-32768..32767) and its buttons. Every change of a
+// button is kept in order until read, so a press and release between two polls are not lost.
 class Controller {
 public:
+    struct ButtonEvent {
+        int button = 0;
+        bool down = false;
+    };
+    // Changes kept until read; older ones are dropped beyond this.
+    static constexpr size_t kBufferSize = 64;
+
     // Throws PlatformError when no controller can be opened.
     static void create();
     static void destroy();
@@ -15,6 +24,11 @@ public:
     static int getButtonCount();
     // A button the controller does not have is not pressed.
     static bool isButtonPressed(int button);
+    // The button changes made readable by `poll`, oldest first; false when none is left.
+    static bool nextButtonEvent(ButtonEvent& event);
+
+    // Used by the event pump: a button of the joystick with that SDL instance id changed.
+    static void buttonEvent(int instanceId, int button, bool down);
 };
 
 }  // namespace quorvel::platform

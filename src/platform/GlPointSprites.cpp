@@ -9,11 +9,18 @@
 namespace quorvel::platform {
 
 namespace {
+// The entry point for the sprites' coordinate origin, or nullptr where the GL has no point
+// sprites. A GL 2.x that does not list the extension may refuse GL_POINT_SPRITE though its
+// version has them (Mesa does, with framebuffer objects hidden): its points would be drawn
+// untextured, so the version alone is not enough.
 PFNGLPOINTPARAMETERIPROC pointParameter() {
-    static const PFNGLPOINTPARAMETERIPROC f = [] {
-        if (!glVersionAtLeast(2)) return PFNGLPOINTPARAMETERIPROC(nullptr);
-        return reinterpret_cast<PFNGLPOINTPARAMETERIPROC>(SDL_GL_GetProcAddress("glPointParameteri"));
-    }();
+    static bool looked = false;
+    static PFNGLPOINTPARAMETERIPROC f = nullptr;
+    if (looked) return f;
+    if (!glGetString(GL_EXTENSIONS)) return nullptr;  // no current context: look again next time
+    looked = true;
+    if (glVersionAtLeast(2) && glHasExtension("GL_ARB_point_sprite"))
+        f = reinterpret_cast<PFNGLPOINTPARAMETERIPROC>(SDL_GL_GetProcAddress("glPointParameteri"));
     return f;
 }
 }  // namespace

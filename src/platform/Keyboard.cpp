@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
+
+#include "platform/EventBuffer.h"
 
 namespace quorvel::platform {
 
@@ -10,8 +11,7 @@ namespace {
 struct KeyboardState {
     bool created = false;
     bool repeat = false;
-    std::deque<Keyboard::Event> pending;
-    std::deque<Keyboard::Event> readable;
+    EventBuffer<Keyboard::Event> events{Keyboard::kBufferSize};
     Keyboard::Event current;
     std::array<bool, 256> down{};
 };
@@ -30,19 +30,9 @@ void Keyboard::destroy() { kb() = KeyboardState{}; }
 bool Keyboard::isCreated() { return kb().created; }
 void Keyboard::enableRepeatEvents(bool enable) { kb().repeat = enable; }
 
-void Keyboard::poll() {
-    while (!kb().pending.empty()) {
-        kb().readable.push_back(kb().pending.front());
-        kb().pending.pop_front();
-    }
-}
+void Keyboard::poll() { kb().events.poll(); }
 
-bool Keyboard::next() {
-    if (kb().readable.empty()) return false;
-    kb().current = kb().readable.front();
-    kb().readable.pop_front();
-    return true;
-}
+bool Keyboard::next() { return kb().events.next(kb().current); }
 
 int Keyboard::getEventKey() { return kb().current.key; }
 bool Keyboard::getEventKeyState() { return kb().current.state; }
@@ -54,16 +44,7 @@ void Keyboard::pushEvent(const Event& event, bool isRepeat) {
     if (!kb().created || event.key <= 0 || event.key >= 256) return;
     kb().down[static_cast<size_t>(event.key)] = event.state;
     if (isRepeat && !kb().repeat) return;
-    kb().pending.push_back(event);
-    // Like a hardware buffer, the queue holds a bounded number of events: when nobody reads
-    // them, the oldest go first.
-    while (kb().pending.size() + kb().readable.size() > Keyboard::kBufferSize) {
-        if (!kb().readable.empty()) {
-            kb().readable.pop_front();
-        } else {
-            kb().pending.pop_front();
-        }
-    }
+    kb().events.push(event);
 }
 
 }  // namespace quorvel::platform

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/EventBuffer.h"
 #include "platform/NativeCursor.h"
 #include "platform/PlatformError.h"
 
@@ -17,6 +18,7 @@ struct MouseState {
     int polledX = 0, polledY = 0;
     int dx = 0, dy = 0;
     std::array<bool, 8> buttons{};
+    EventBuffer<Mouse::ButtonEvent> events{Mouse::kBufferSize};
 };
 MouseState& ms() {
     static MouseState s;
@@ -37,6 +39,7 @@ void Mouse::poll() {
     ms().dy = ms().y - ms().polledY;
     ms().polledX = ms().x;
     ms().polledY = ms().y;
+    ms().events.poll();
 }
 
 int Mouse::getDX() { return ms().dx; }
@@ -45,6 +48,8 @@ int Mouse::getX() { return ms().polledX; }
 int Mouse::getY() { return ms().polledY; }
 
 bool Mouse::isButtonDown(int b) { return b >= 0 && b < 8 && ms().buttons[static_cast<size_t>(b)]; }
+
+bool Mouse::nextButtonEvent(ButtonEvent& event) { return ms().events.next(event); }
 
 void Mouse::setNativeCursor(const NativeCursor* cursor) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) throw PlatformError("no display for a cursor");
@@ -58,8 +63,9 @@ void Mouse::motionTo(int x, int y) {
 }
 
 void Mouse::button(int b, bool down) {
-    if (!ms().created || b < 0 || b >= 8) return;
+    if (!ms().created || b < 0 || b >= 8 || ms().buttons[static_cast<size_t>(b)] == down) return;
     ms().buttons[static_cast<size_t>(b)] = down;
+    ms().events.push({b, down});
 }
 
 }  // namespace quorvel::platform

@@ -1,13 +1,22 @@
 #pragma once
+#include <cstddef>
 
 namespace quorvel::platform {
 
 class NativeCursor;
 
 // The mouse: position in window pixels (origin top left), the motion since the last poll
-// and the button states. The window's event pump feeds it.
+// and the button states. The window's event pump feeds it; every change of a button is kept in
+// order until read, so a press and release that fall between two polls are not lost.
 class Mouse {
 public:
+    struct ButtonEvent {
+        int button = 0;  // 0 left, 1 right, 2 middle
+        bool down = false;
+    };
+    // Changes kept until read; older ones are dropped beyond this.
+    static constexpr size_t kBufferSize = 64;
+
     static void create();
     static void destroy();
     static bool isCreated();
@@ -19,6 +28,8 @@ public:
     static int getX();
     static int getY();
     static bool isButtonDown(int button);  // 0 left, 1 right, 2 middle
+    // The button changes made readable by `poll`, oldest first; false when none is left.
+    static bool nextButtonEvent(ButtonEvent& event);
 
     // Shows the cursor; nullptr shows the system's default. Throws PlatformError on failure.
     static void setNativeCursor(const NativeCursor* cursor);

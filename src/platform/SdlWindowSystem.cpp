@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/Controller.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 #include "platform/PlatformError.h"
@@ -178,6 +179,10 @@ void SdlWindowSystem::processMessages() {
                 Mouse::button(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             }
+            case SDL_JOYBUTTONDOWN:
+            case SDL_JOYBUTTONUP:
+                Controller::buttonEvent(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+                break;
             default:
                 break;
         }

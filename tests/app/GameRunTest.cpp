@@ -1,10 +1,13 @@
 // Scripted runs of the real frame loop: the game's own window under Xvfb, input pushed into the
 // platform keyboard and mouse, minimise and close flags set on the window system, and the game
 // clock moved by hand between frames.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "AppTestSupport.h"
@@ -58,7 +61,7 @@ protected:
         system = ws.get();
         platform::WindowSystem::install(std::move(ws));
         cwd = std::make_unique<test::ScopedCwd>(dir.path());
-        std::ofstream(dir.file("settings.cfg")) << "letmebendit=1\nvolume=50\n";
+        std::ofstream(dir.file("settings.cfg")) << settings;
         platform::Alert::setHandler([this](const std::string& t, const std::string& m) { alerts.push_back(t + m); });
         game::highscore::HighScoreManager::reset();
         game::highscore::HighScoreManager::setHighScoreURL("https://127.0.0.1:9/highscore.php");
@@ -68,7 +71,7 @@ protected:
         game::GameState::seedRandom(2024);
     }
     void TearDown() override {
-        app->cleanup();
+        if (app) app->cleanup();
         app.reset();
         UserSettings::clear();
         cwd.reset();
@@ -115,6 +118,18 @@ protected:
         frame();
     }
     void clickWidget(const ui::widgets::Widget& w) { click(w.getX() + w.getWidth() / 2, w.getY() + 5); }
+    // A page that goes on at any input takes presses once it has been shown this long.
+    void settle() { frame(app::PlayInput::kPageSettleMillis); }
+    // A button change as SDL delivers it, read at the next frame.
+    static void pushMouseButton(bool down, int x, int y) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
     ui::screens::IntroScreen& title() {
         auto* page = dynamic_cast<ui::screens::IntroScreen*>(app->getActiveScreen());
         if (!page) throw std::runtime_error("not on the title page");
@@ -122,11 +137,13 @@ protected:
     }
     // From the title page to the first frame of play; `level` is set before the level is built.
     void startGame(int level = 1) {
+        settle();
         clickWidget(*title().getStartGameButton());
         ASSERT_EQ(phase(), K::PHASE_SETUP_LEVEL_PREP);
         if (level != 1) state().setCurrentLevel(level);
         frame();
         ASSERT_EQ(phase(), K::PHASE_SETUP_LEVEL);
+        settle();
         key(0x39, U' ');
         frame();
         ASSERT_EQ(phase(), K::PHASE_PLAY_LEVEL);
@@ -147,6 +164,7 @@ protected:
         return done();
     }
 
+    std::string settings = "letmebendit=1\nvolume=50\n";
     test::TempDir dir;
     std::unique_ptr<test::ScopedCwd> cwd;
     FlagWindowSystem* system = nullptr;
@@ -176,12 +194,16 @@ TEST_F(GameRun, PhasesOfAGameFollowTheSuccessorTable) {
     EXPECT_EQ(phase(), K::PHASE_INTRO);
     EXPECT_FALSE(state().isBotMode());
     // From the title: high scores continue back to the title, credits too.
+    settle();
     clickWidget(*title().getHighScoreButton());
     EXPECT_EQ(phase(), K::PHASE_HIGHSCORES);
+    settle();
     key(0x39, U' ');
     EXPECT_EQ(phase(), K::PHASE_INTRO);
+    settle();
     clickWidget(*title().getCreditsButton());
     EXPECT_EQ(phase(), K::PHASE_CREDITS);
+    settle();
     key(0x01);
     EXPECT_EQ(phase(), K::PHASE_INTRO);
     EXPECT_EQ(app->getActivePopup(), nullptr) << "quitting the credits needs no question";
@@ -200,11 +222,13 @@ TEST_F(GameRun, QuitQuestionFromEachPhase) {
         {K::PHASE_INTRO, true, K::PHASE_QUIT},
     };
     for (const Case& c : cases) {
+        settle();
         if (c.phase != K::PHASE_INTRO) {
             clickWidget(*title().getStartGameButton());
             frame();
         }
         if (c.phase >= K::PHASE_PLAY_LEVEL) {
+            settle();
             key(0x39, U' ');
             frame();
         }
@@ -212,6 +236,7 @@ TEST_F(GameRun, QuitQuestionFromEachPhase) {
             console("runuptheladder 2");
         }
         ASSERT_EQ(phase(), c.phase);
+        settle();
         key(0x01);
         ASSERT_NE(app->getActivePopup(), nullptr) << c.phase;
         EXPECT_EQ(app->getPopupType(), Quorvel::POPUP_QUIT);
@@ -297,6 +322,7 @@ TEST_F(GameRun, DeathOnEveryLifeEndsInGameOverAndANameInTheTable) {
         EXPECT_EQ(app->getPhaseMachine().getMazeStatus(), game::GameEngine::STATUS_DEAD);
         ++deaths;
         EXPECT_EQ(state().getNumLives(), 3 - deaths);
+        settle();
         key(0x39, U' ');
         frames(2);
     }
@@ -312,10 +338,13 @@ TEST_F(GameRun, DeathOnEveryLifeEndsInGameOverAndANameInTheTable) {
     EXPECT_EQ(scores->back().getUserName(), "ada");
     EXPECT_EQ(scores->back().getHighestLevel(), 2);
     EXPECT_TRUE(std::filesystem::exists(dir.file("highscores.dat")));
+    settle();
     key(0x39, U' ');
     EXPECT_EQ(phase(), K::PHASE_HIGHSCORES);
+    settle();
     key(0x39, U' ');
     EXPECT_EQ(phase(), K::PHASE_CREDITS);
+    settle();
     key(0x39, U' ');
     EXPECT_EQ(phase(), K::PHASE_INTRO);
 }
@@ -326,6 +355,7 @@ TEST_F(GameRun, CheatersGetNoNameEntry) {
     EXPECT_EQ(state().getNumLives(), 13);
     state().addLives(1 - state().getNumLives());
     ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
+    settle();
     key(0x39, U' ');
     ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
     ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_INFO);
@@ -343,10 +373,12 @@ TEST_F(GameRun, LevelJumpLandsOnTheLevelAsked) {
         ASSERT_EQ(phase(), K::PHASE_PLAY_LEVEL);
         console("runuptheladder " + std::to_string(n));
         ASSERT_EQ(phase(), K::PHASE_END_LEVEL) << n;
+        settle();
         key(0x39, U' ');
         frame();
         ASSERT_EQ(phase(), K::PHASE_SETUP_LEVEL);
         EXPECT_EQ(state().getDisplayLevel(), n);
+        settle();
         key(0x39, U' ');
         frame();
     }
@@ -422,4 +454,235 @@ TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
     EXPECT_EQ(app->getGameEngine()->getAvatarLocation().x, near->getColumn() * 16 + 7);
     EXPECT_EQ(app->getGameEngine()->getAvatarLocation().y, near->getRow() * 16 + 15);
     EXPECT_EQ(app->getPlayInput().getDirection(), app::PlayInput::CENTER);
+}
+
+TEST_F(GameRun, AClickWithinOneFrameStartsAGame) {
+    settle();
+    const ui::widgets::Button& start = *title().getStartGameButton();
+    const int x = start.getX() + start.getWidth() / 2, y = start.getY() + 5;
+    mouseTo(x, y);
+    frame();
+    // Press and release both arrive before one frame: the press is read in that frame, the
+    // release in the same or the next.
+    pushMouseButton(true, x, y);
+    pushMouseButton(false, x, y);
+    frames(2);
+    EXPECT_TRUE(phase() == K::PHASE_SETUP_LEVEL_PREP || phase() == K::PHASE_SETUP_LEVEL) << phase();
+}
+
+TEST_F(GameRun, AClickOverACellWithinOneFrameMakesItTheWalkTarget) {
+    startGame();
+    maze::Maze& maze = *app->getGameEngine()->getMaze();
+    maze::MazeCell* hero = app->getGameEngine()->getAvatarCurrent();
+    maze::MazeCell* target = nullptr;
+    for (int c = 0; c < maze.getColumns() && !target; ++c)
+        for (int r = 0; r < maze.getRows() && !target; ++r)
+            if (maze.getCell(c, r) != hero && maze.getTurnCount(hero, maze.getCell(c, r)) <= 2)
+                target = maze.getCell(c, r);
+    ASSERT_NE(target, nullptr);
+    const int x = target->getColumn() * 60 + 30, y = target->getRow() * 60 + 30;
+    mouseTo(x, y);
+    pushMouseButton(true, x, y);
+    pushMouseButton(false, x, y);
+    frames(2);
+    EXPECT_FALSE(app->getPlayInput().mMouseDown);
+    EXPECT_EQ(app->getPlayInput().getWalkTarget(), target);
+}
+
+// The mouse released over a neighbouring cell just as the hero has crossed into it: he goes on
+// to its resting point and stops there, at fast and slow frames alike.
+TEST_F(GameRun, ReleasingOverANeighbourEndsAtItsRestingPoint) {
+    startGame();
+    maze::Maze& maze = *app->getGameEngine()->getMaze();
+    maze::MazeCell* home = app->getGameEngine()->getAvatarCurrent();
+    const tessara::Point& at = app->getGameEngine()->getAvatarLocation();
+    auto atRest = [&](const maze::MazeCell* cell) {
+        return at.x == cell->getColumn() * 16 + 7 && at.y == cell->getRow() * 16 + 15;
+    };
+    app::PlayInput& input = app->getPlayInput();
+    int straddled = 0;
+    for (int64_t millis : {1, 16, 66}) {
+        for (int side = app::PlayInput::NORTH; side <= app::PlayInput::WEST; ++side) {
+            if (home->hasWall(side)) continue;
+            maze::MazeCell* next = maze.getRelativeCell(home, side);
+            ASSERT_NE(next, nullptr);
+            // Standing on an exit ends the level.
+            if (std::find(maze.getEndCells().begin(), maze.getEndCells().end(), next) != maze.getEndCells().end())
+                continue;
+            // Back home first.
+            input.setWalkTarget(home);
+            ASSERT_TRUE(runUntil([&] { return input.getWalkTarget() == nullptr; }, millis, 5'000));
+            ASSERT_TRUE(atRest(home));
+            mouseTo(next->getColumn() * 60 + 30, next->getRow() * 60 + 30);
+            mouseButton(true);
+            ASSERT_TRUE(runUntil([&] { return app->getGameEngine()->getAvatarCurrent() == next; }, millis, 5'000));
+            if (!atRest(next)) ++straddled;
+            mouseButton(false);
+            EXPECT_TRUE(runUntil([&] { return input.getWalkTarget() == nullptr; }, millis, 2'000))
+                << millis << " ms frames, side " << side;
+            EXPECT_TRUE(atRest(next)) << millis << " ms frames, side " << side << ": at " << at.x << "," << at.y;
+            EXPECT_EQ(input.getDirection(), app::PlayInput::CENTER);
+        }
+    }
+    EXPECT_GT(straddled, 0) << "no case released the mouse before the resting point";
+}
+
+// A page that goes on at any input takes only presses that begin once it has been shown a moment:
+// the second press of a double press on the results page does not skip the journal page.
+TEST_F(GameRun, ADoublePressOnTheResultsDoesNotSkipTheJournal) {
+    const int x = 300, y = 300;  // the page's empty middle
+    const std::function<void()> presses[] = {[&] { key(0x39, U' '); }, [&] { click(x, y); }};
+    startGame();
+    for (const auto& press : presses) {
+        console("runuptheladder 2");
+        ASSERT_EQ(phase(), K::PHASE_END_LEVEL);
+        settle();
+        press();
+        frame();
+        ASSERT_EQ(phase(), K::PHASE_SETUP_LEVEL) << "the first press goes on to the journal";
+        press();
+        frames(10);
+        EXPECT_EQ(phase(), K::PHASE_SETUP_LEVEL) << "the second press skipped the journal";
+        settle();
+        press();
+        frames(2);
+        EXPECT_EQ(phase(), K::PHASE_PLAY_LEVEL);
+    }
+}
+
+// The credits end by themselves while the mouse is held: its release on the title page, and a
+// click made just after it appears, start no game; the title page's buttons work once it settles.
+TEST_F(GameRun, AClickAsTheCreditsEndStartsNoGame) {
+    settle();
+    const ui::widgets::Button& start = *title().getStartGameButton();
+    const int x = start.getX() + start.getWidth() / 2, y = start.getY() + 5;
+    clickWidget(*title().getCreditsButton());
+    ASSERT_EQ(phase(), K::PHASE_CREDITS);
+    settle();
+    mouseTo(x, y);  // where Start Game will be
+    mouseButton(true);
+    ASSERT_TRUE(runUntil(K::PHASE_INTRO, 100, 120'000));
+    mouseButton(false);
+    frames(3);
+    EXPECT_EQ(phase(), K::PHASE_INTRO) << "the release of a press on the credits started a game";
+    clickWidget(*title().getStartGameButton());
+    frames(3);
+    EXPECT_EQ(phase(), K::PHASE_INTRO) << "a click at once after the title page appeared started a game";
+    settle();
+    clickWidget(*title().getStartGameButton());
+    EXPECT_EQ(phase(), K::PHASE_SETUP_LEVEL_PREP);
+}
+
+namespace {
+
+// The game with a controller: SDL's virtual joystick with two axes and two buttons, set by the
+// test and read by the game through the real event pump.
+class ControllerRun : public GameRun {
+protected:
+    void SetUp() override {
+        // No window manager gives the window the focus under Xvfb.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
+        ASSERT_EQ(device, 0) << "the virtual joystick must be the first: " << SDL_GetError();
+        settings += "usejoystick=true\n";
+        GameRun::SetUp();
+        stick = SDL_JoystickOpen(device);
+        ASSERT_NE(stick, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        GameRun::TearDown();
+        if (stick) SDL_JoystickClose(stick);
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+    }
+    void button(int b, bool down) { ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0), 0); }
+    void stickX(int16_t x) { ASSERT_EQ(SDL_JoystickSetVirtualAxis(stick, 0, x), 0); }
+    // A button change as the event queue delivers it.
+    void pushButton(int b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.jbutton.which = SDL_JoystickInstanceID(stick);
+        e.jbutton.button = static_cast<Uint8>(b);
+        e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+
+    int device = -1;
+    SDL_Joystick* stick = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ControllerRun, EachPressGoesOnOnePage) {
+    button(0, true);
+    frames(3);
+    EXPECT_EQ(phase(), K::PHASE_INTRO) << "a press as the title page appears counts";
+    button(0, false);
+    settle();
+    button(0, true);
+    frame();
+    ASSERT_EQ(phase(), K::PHASE_SETUP_LEVEL_PREP);
+    frames(30);
+    EXPECT_EQ(phase(), K::PHASE_SETUP_LEVEL) << "a held button went on again";
+    button(0, false);
+    frames(2);
+    button(0, true);
+    frames(2);
+    EXPECT_EQ(phase(), K::PHASE_PLAY_LEVEL);
+    button(0, false);
+    frame();
+}
+
+TEST_F(ControllerRun, APressAndReleaseWithinOneFrameCounts) {
+    settle();
+    pushButton(0, true);
+    pushButton(0, false);
+    frame();
+    EXPECT_TRUE(phase() == K::PHASE_SETUP_LEVEL_PREP || phase() == K::PHASE_SETUP_LEVEL) << phase();
+}
+
+// Button 0 confirms the popup; held on, it presses nothing on the page beneath.
+TEST_F(ControllerRun, APressThatConfirmsAPopupActsOnce) {
+    struct Case {
+        const char* name;
+        int popup;
+        int page;  // the phase that must stay
+    };
+    const Case cases[] = {{"quit question", Quorvel::POPUP_QUIT, K::PHASE_INTRO},
+                          {"name entry", Quorvel::POPUP_HIGHSCORE, K::PHASE_GAME_OVER}};
+    for (const Case& c : cases) {
+        if (c.popup == Quorvel::POPUP_QUIT) {
+            startGame();
+            key(0x01);
+        } else {
+            startGame(2);
+            state().addLives(1 - state().getNumLives());
+            ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
+            settle();
+            key(0x39, U' ');
+        }
+        ASSERT_EQ(app->getPopupType(), c.popup) << c.name;
+        frame();
+        button(0, true);
+        frame();
+        EXPECT_EQ(app->getActivePopup(), nullptr) << c.name;
+        frames(40);
+        EXPECT_EQ(phase(), c.page) << c.name;
+        button(0, false);
+        frames(2);
+        EXPECT_EQ(phase(), c.page) << c.name;
+    }
+}
+
+TEST_F(ControllerRun, StickSteersWhileButtonZeroIsUp) {
+    startGame();
+    stickX(32767);
+    frame();
+    EXPECT_EQ(app->getPlayInput().getDirection(), app::PlayInput::EAST);
+    button(0, true);
+    frames(3);
+    EXPECT_EQ(app->getPlayInput().getDirection(), app::PlayInput::CENTER);
+    button(0, false);
+    frame();
+    EXPECT_EQ(app->getPlayInput().getDirection(), app::PlayInput::EAST);
 }

@@ -134,7 +134,6 @@ TEST(PlayInputTest, ControllerStickWithDeadZone) {
         // 15000 lies below half the largest x seen (32767): the last direction stays.
         EXPECT_EQ(input.controllerPlay(c.x, c.y, false), c.x != 15000) << c.x;
         EXPECT_EQ(input.getDirection(), c.direction) << c.x << "," << c.y;
-        EXPECT_TRUE(input.mUsingController);
     }
     EXPECT_TRUE(input.controllerPlay(32767, 0, true));
     EXPECT_EQ(input.getDirection(), PlayInput::CENTER);

@@ -108,23 +108,3 @@ TEST_F(PopupHostTest, ConfirmedQuitStopsTheSounds) {
     EXPECT_FALSE(Sound::isPlaying("title_playing"));
     EXPECT_FALSE(Sound::isPaused("title_playing"));
 }
-
-TEST_F(PopupHostTest, ControllerAnswersOnlyAFreshPress) {
-    struct Step {
-        bool b0, b1;
-        int answer;
-    };
-    // Button 0 held from the page below, then released and pressed again.
-    const Step held[] = {{true, false, Popup::ACTION_NONE},
-                         {true, false, Popup::ACTION_NONE},
-                         {false, false, Popup::ACTION_NONE},
-                         {true, false, Popup::ACTION_OK}};
-    host.show(PopupHost::POPUP_HIGHSCORE, "", "", &screen, false);
-    for (const Step& s : held) EXPECT_EQ(host.controllerAnswer(s.b0, s.b1), s.answer);
-    // A new popup forgets what the last one saw; button 1 cancels, button 0 wins when both are fresh.
-    host.show(PopupHost::POPUP_INFO, "", "", &screen, false);
-    EXPECT_EQ(host.controllerAnswer(false, true), Popup::ACTION_NONE);
-    EXPECT_EQ(host.controllerAnswer(false, false), Popup::ACTION_NONE);
-    EXPECT_EQ(host.controllerAnswer(false, true), Popup::ACTION_CANCEL);
-    EXPECT_EQ(host.controllerAnswer(true, true), Popup::ACTION_OK);
-}

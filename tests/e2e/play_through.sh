@@ -40,7 +40,7 @@ phases() { grep -c "Initializing phase: $1\$" vrelk.log 2>/dev/null || true; }
 wait_phase() {
   local limit=${3:-60}
   for _ in $(seq 1 $((limit * 10))); do
-    [ "$(phases "$1")" -ge "$2" ] && { sleep 0.3; return 0; }
+    [ "$(phases "$1")" -ge "$2" ] && { sleep 0.8; return 0; }
     kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
     sleep 0.1
   done
@@ -48,27 +48,13 @@ wait_phase() {
 }
 shot() { import -window "$wid" "$shots/$1.png"; echo "screenshot $1"; }
 press() { xdotool key --window "$wid" "$@"; }
-# Button down and up in separate frames: the game reads the button's state once per frame.
+# Button down and up at once, as a quick click or a touchpad tap gives them: the game keeps both.
+# A page that goes on at any input takes presses once it has been shown a moment (wait_phase
+# waits long enough).
 click() {
   xdotool windowraise "$wid" mousemove --window "$wid" "$1" "$2"
   sleep 0.2
-  xdotool mousedown 1
-  sleep 0.3
-  xdotool mouseup 1
-}
-# Clicks until phase $1 has been set up $2 times: on a loaded machine the first frames after a
-# page appears can be slow enough for a click to land before the page takes input.
-click_until() {
-  local phase=$1 count=$2 x=$3 y=$4
-  for _ in 1 2 3 4 5; do
-    click "$x" "$y"
-    for _ in $(seq 1 100); do
-      [ "$(phases "$phase")" -ge "$count" ] && { sleep 0.3; return 0; }
-      kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $phase"
-      sleep 0.1
-    done
-  done
-  fail "no $phase (#$count) after five clicks at $x,$y"
+  xdotool click 1
 }
 
 "$bin" & pid=$!
@@ -84,7 +70,9 @@ wait_phase PHASE_INTRO 1
 shot 01-title
 
 # --- game 1: the bot --------------------------------------------------------------------------
-click_until PHASE_SETUP_LEVEL 1 700 48
+# One click on Start Game starts a game.
+click 700 48
+wait_phase PHASE_SETUP_LEVEL 1 20
 shot 02-loading
 press space
 wait_phase PHASE_PLAY_LEVEL 1
@@ -109,7 +97,8 @@ wait_phase PHASE_INTRO 2
 shot 09-title-again
 
 # --- game 2: walked, then drowned ---------------------------------------------------------------
-click_until PHASE_SETUP_LEVEL 4 700 48
+click 700 48
+wait_phase PHASE_SETUP_LEVEL 4 20
 press space
 wait_phase PHASE_PLAY_LEVEL 4
 sleep 0.5
@@ -146,6 +135,8 @@ press Return
 for _ in $(seq 1 200); do [ -f highscores.dat ] && break; sleep 0.1; done
 [ -f highscores.dat ] || fail "no highscores.dat"
 grep -q Tester highscores.dat || fail "highscores.dat does not hold the name"
+# The page beneath takes presses once it has been shown a moment again.
+sleep 0.8
 press space
 wait_phase PHASE_HIGHSCORES 1
 sleep 0.5

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MazeViewSupport.h"
+#include "platform/GlFramebuffer.h"
 #include "tessara/SpriteInstance.h"
 #include "ui/vc/SnowChallenge.h"
 #include "ui/vc/VisualChallenge.h"
@@ -59,7 +60,7 @@ protected:
         return out;
     }
     // The frame drawn picture by picture, then from the composite (made after the first frame
-    // that asks for it).
+    // that asks for it; a GL without framebuffer objects goes on picture by picture).
     void expectComposedSame(const char* what) {
         SCOPED_TRACE(what);
         view->getFramePlan().setComposesPage(false);
@@ -68,7 +69,7 @@ protected:
         view->getFramePlan().setComposesPage(true);
         frame();
         const auto composed = frame();
-        EXPECT_TRUE(view->getFramePlan().isPageComposed());
+        EXPECT_EQ(view->getFramePlan().isPageComposed(), platform::GlFramebuffer::available());
         size_t differing = 0;
         for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != composed[i] ? 1 : 0;
         EXPECT_EQ(differing, 0u);
@@ -99,7 +100,7 @@ TEST_F(PageCompositeTest, ThePageLooksTheSameDrawnFromItsComposite) {
     ui::vc::SnowChallenge::resetShared();
     view->addVisualChallenge(std::make_shared<ui::vc::SnowChallenge>());
     expectComposedSame("snow falling");
-    EXPECT_TRUE(view->isPanelStillInPage());
+    EXPECT_EQ(view->isPanelStillInPage(), platform::GlFramebuffer::available());
     view->clearVisualChallenges();
     ui::vc::SnowChallenge::resetShared();
     // The band lies over the panel's box and clock face; they are drawn over it, after the maze,

@@ -1,6 +1,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "MazeViewSupport.h"
 #include "ui/Spotlight.h"
 
@@ -58,17 +61,27 @@ TEST_F(SpotlightTest, WithoutStencilOnlyEightLightsBurnAndNoneOutlivesItsFrame) 
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-// The maze area is black outside the spot and lit inside it; the panel is untouched.
-void expectSpotPicture(GlWindow& w, uint32_t panelUnlit) {
-    auto brightness = [&](int x, int y) {
-        const uint32_t p = w.pixel(x, y);
-        return std::max({p >> 24, (p >> 16) & 255u, (p >> 8) & 255u});
-    };
-    for (auto [x, y] : {std::pair{60, 60}, {540, 60}, {60, 540}, {560, 560}, {300, 150}})
-        EXPECT_LT(brightness(x, y), 20u) << x << "," << y;
-    int litPixels = 0;
+uint32_t brightness(GlWindow& w, int x, int y) {
+    const uint32_t p = w.pixel(x, y);
+    return std::max({p >> 24, (p >> 16) & 255u, (p >> 8) & 255u});
+}
+
+// The brightness of a grid of points round the spot's centre (300, 320).
+std::vector<uint32_t> spotSamples(GlWindow& w) {
+    std::vector<uint32_t> samples;
     for (int dx = -40; dx <= 40; dx += 10)
-        for (int dy = -40; dy <= 40; dy += 10) litPixels += brightness(300 + dx, 320 + dy) > 60 ? 1 : 0;
+        for (int dy = -40; dy <= 40; dy += 10) samples.push_back(brightness(w, 300 + dx, 320 + dy));
+    return samples;
+}
+
+// The maze area is black outside the spot and lit inside it, where the maze keeps at least half
+// of its brightness without the spot (its dark walls stay dark); the panel is untouched.
+void expectSpotPicture(GlWindow& w, uint32_t panelUnlit, const std::vector<uint32_t>& unlit) {
+    for (auto [x, y] : {std::pair{60, 60}, {540, 60}, {60, 540}, {560, 560}, {300, 150}})
+        EXPECT_LT(brightness(w, x, y), 20u) << x << "," << y;
+    const std::vector<uint32_t> lit = spotSamples(w);
+    int litPixels = 0;
+    for (size_t i = 0; i < lit.size(); ++i) litPixels += lit[i] > 20 && 2 * lit[i] >= unlit[i] ? 1 : 0;
     EXPECT_GT(litPixels, 60);
     EXPECT_EQ(w.pixel(700, 300), panelUnlit);
 }
@@ -77,10 +90,11 @@ TEST_F(SpotlightTest, SpotlightDarkensTheMazeOutsideItsDiscWithAStencilBuffer) {
     setupLevel(2);
     draw();
     const uint32_t panel = window->pixel(700, 300);
+    const std::vector<uint32_t> unlit = spotSamples(*window);
     view->setSpotlight("torch", 300, 320, 100);
     draw();
     window->savePng(screenshotPath("spotlight_stencil.png"));
-    expectSpotPicture(*window, panel);
+    expectSpotPicture(*window, panel, unlit);
 }
 
 TEST_F(SpotlightTest, SpotlightDarkensTheMazeOutsideItsDiscWithGlLights) {
@@ -88,10 +102,11 @@ TEST_F(SpotlightTest, SpotlightDarkensTheMazeOutsideItsDiscWithGlLights) {
     setupLevel(2);
     draw();
     const uint32_t panel = window->pixel(700, 300);
+    const std::vector<uint32_t> unlit = spotSamples(*window);
     view->setSpotlight("torch", 300, 320, 100);
     draw();
     window->savePng(screenshotPath("spotlight_lights.png"));
-    expectSpotPicture(*window, panel);
+    expectSpotPicture(*window, panel, unlit);
 }
 
 }  // namespace

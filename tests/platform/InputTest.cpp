@@ -174,6 +174,36 @@ TEST_F(InputTest, MouseMotionSumsToThePosition) {
     EXPECT_EQ(Mouse::getDX(), 0);
 }
 
+TEST_F(InputTest, ButtonChangesBetweenPollsAreKeptInOrder) {
+    auto button = [](Uint8 b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = b;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    };
+    button(SDL_BUTTON_LEFT, true);
+    button(SDL_BUTTON_LEFT, false);
+    button(SDL_BUTTON_RIGHT, true);
+    button(SDL_BUTTON_LEFT, true);
+    WindowSystem::instance().processMessages();
+    Mouse::ButtonEvent event;
+    EXPECT_FALSE(Mouse::nextButtonEvent(event)) << "nothing readable before the poll";
+    Mouse::poll();
+    const Mouse::ButtonEvent want[] = {{0, true}, {0, false}, {1, true}, {0, true}};
+    for (const Mouse::ButtonEvent& w : want) {
+        ASSERT_TRUE(Mouse::nextButtonEvent(event));
+        EXPECT_EQ(event.button, w.button);
+        EXPECT_EQ(event.down, w.down);
+    }
+    EXPECT_FALSE(Mouse::nextButtonEvent(event));
+    // A state set again without a change is no event.
+    Mouse::button(0, true);
+    Mouse::poll();
+    EXPECT_FALSE(Mouse::nextButtonEvent(event));
+    EXPECT_TRUE(Mouse::isButtonDown(0));
+}
+
 TEST_F(InputTest, NativeCursors) {
     std::vector<uint8_t> pixels(16 * 16 * 4, 255);
     NativeCursor cursor(16, 16, 0, 0, pixels);

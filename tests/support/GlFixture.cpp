@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/GlFramebuffer.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
 
@@ -80,7 +81,11 @@ void chunk(std::ofstream& out, const char* type, const std::vector<uint8_t>& dat
 }
 }  // namespace
 
-void GlWindow::savePng(const std::string& path) const {
+void GlWindow::savePng(const std::string& name) const {
+    // Tests run again on a GL without framebuffer objects keep their pictures beside the others.
+    std::string path = name;
+    if (!platform::GlFramebuffer::available() && path.size() > 4 && path.ends_with(".png"))
+        path.insert(path.size() - 4, "_without_fbo");
     glFinish();
     std::vector<uint8_t> pixels(size_t(mWidth) * size_t(mHeight) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

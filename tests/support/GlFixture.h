@@ -25,7 +25,8 @@ public:
     void clear();
     // RGBA of window pixel (x, y), origin top left.
     uint32_t pixel(int x, int y) const;
-    // The whole window as a PNG file.
+    // The whole window as a PNG file; on a GL without framebuffer objects the name ends in
+    // "_without_fbo.png".
     void savePng(const std::string& path) const;
 
 private:

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "TilesSupport.h"
+#include "platform/GlPointSprites.h"
 #include "support/GlFixture.h"
 #include "tessara/TessaraConstants.h"
 #include "tessara/drawable/DrawableInputStream.h"
@@ -155,9 +156,16 @@ TEST_F(ParticleTest, StepsAtTheRateAndOnlyWhenMoreThanOneFrameTimePassed) {
     at(201);
     p->animate();
     EXPECT_FLOAT_EQ(q.position[1], 3 * fy);
-    g->setFPS(0);
-    at(500);
-    EXPECT_THROW(p->animate(), ArithmeticError);
+    // A rate below 1 is refused as in a record and the rate stays: a negative one would make
+    // every call a step.
+    for (int fps : {0, -5}) EXPECT_THROW(g->setFPS(fps), IllegalArgumentError) << fps;
+    EXPECT_EQ(g->getFPS(), 10);
+    at(301);
+    p->animate();
+    EXPECT_FLOAT_EQ(q.position[1], 6 * fy);
+    at(302);
+    p->animate();
+    EXPECT_FLOAT_EQ(q.position[1], 6 * fy);
 }
 
 TEST_F(ParticleTest, WithoutContinuousParticlesDieDoneFollowsAndResetRevives) {
@@ -255,6 +263,9 @@ TEST_F(ParticleTest, DamagedRecordsAreRefusedClearly) {
              Case{kCount, -1, "impossible number of particles: -1"},
              Case{kCount, 1 << 30, "impossible number of particles: 1073741824"},
              Case{kSpeed, 1 << 28, "sub-steps"},
+             // 77 particles: each update step may run 65536 sub-steps in all.
+             Case{kSpeed, 1000, "77 particles of 1000 sub-steps each per update; at most 65536"},
+             Case{kCount, 65536, "65536 particles of 3 sub-steps"},
              Case{kColours, -2, "impossible number of colours: -2"},
              Case{kColours, 0x7FFFFFFF, "impossible number of colours"},
          }) {
@@ -267,6 +278,18 @@ TEST_F(ParticleTest, DamagedRecordsAreRefusedClearly) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("ember"), std::string::npos) << e.what();
         }
+    }
+    // Right at the budget (no sub-steps count as one).
+    for (auto [count, speed] : {std::pair{65536, 1}, std::pair{65536, -4}, std::pair{65, 1000}}) {
+        Bytes b = good;
+        for (int i = 0; i < 4; ++i) {
+            b[kCount + size_t(i)] = uint8_t(uint32_t(count) >> (24 - 8 * i));
+            b[kSpeed + size_t(i)] = uint8_t(uint32_t(speed) >> (24 - 8 * i));
+        }
+        auto r = std::dynamic_pointer_cast<ParticleGenerator>(
+            readFrom(b, [](auto& in) { return DrawableInputStream::readDrawable(in); }));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->getSpeed(), speed);
     }
     // A record cut short anywhere fails on the end of the input.
     for (size_t n : {size_t(4), kFps + 2, good.size() - 1}) {
@@ -388,9 +411,13 @@ TEST_F(ParticleDrawTest, ManyParticlesLookAsTheirSquaresDo) {
         return px;
     };
     mWindow->clear();
+    while (glGetError() != GL_NO_ERROR) {
+    }
     instance->draw(*mWindow, 0, 10);
     const auto drawn = region();
-    EXPECT_GT(inst(instance).pointsDrawn(), 300u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // As point sprites where the GL has them, else as squares.
+    EXPECT_EQ(inst(instance).pointsDrawn() > 300u, platform::GlPointSprites::available(8));
 
     // Each particle's square, one by one.
     mWindow->clear();

@@ -1,8 +1,10 @@
 #include "TileArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace quorvel::tools {
 
@@ -203,9 +205,47 @@ void floodFront(cairo_t* cr, const LocalePalette& p, uint32_t seed, double x0, d
     cairo_stroke(cr);
 }
 
+// The maze's own shades of the locale's ground and wall colours. The pictures keep the palette as
+// it is; in the maze, where a player follows the walls through 40 cells of 15 pixels, the walls
+// must stand off the floor by a contrast of at least 3:1 (mean relative luminance). Most locales
+// get darker walls on a lighter floor; the mountains keep a dark rock floor, so the snow
+// spreading over it stays plain, and get pale granite walls instead.
+LocalePalette mazeColours(const LocalePalette& p) {
+    struct Tone {
+        const char* name;
+        double floor;
+        double wall;
+    };
+    static constexpr Tone kTones[] = {{"jungle", 1.35, 0.8},
+                                      {"tiki", 1.0, 0.65},
+                                      {"mountains", 0.7, 1.7},
+                                      {"temple", 1.05, 0.5},
+                                      {"prison", 1.8, 0.45}};
+    LocalePalette q = p;
+    for (const Tone& t : kTones) {
+        if (p.name != t.name) continue;
+        q.floor = shade(p.floor, t.floor);
+        q.floorAccent = shade(p.floorAccent, t.floor);
+        q.wall = shade(p.wall, t.wall);
+        q.wallLight = shade(p.wallLight, t.wall);
+    }
+    return q;
+}
+
+// How far a wall reaches into its cell from the cell's edge.
+double wallThickness(int size) { return std::max(4.0, size / 5.5); }
+
+// The open floor of a 32-unit cell that an exit's pictures keep to: clear of the walls on every
+// side by a little more than a unit, so that no texel of them lands under a wall even at the
+// smallest cells, where one screen pixel holds five texels.
+constexpr double kBadgeCell = 32;
+const double kOpenLo = wallThickness(int(kBadgeCell)) + 1.2;
+const double kOpenHi = kBadgeCell - kOpenLo;
+
 }  // namespace
 
-cairo_surface_t* drawFloor(const LocalePalette& p, int size, int variant) {
+cairo_surface_t* drawFloor(const LocalePalette& locale, int size, int variant) {
+    const LocalePalette p = mazeColours(locale);
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
     const uint32_t seed = localeSeed(p) + uint32_t(variant) * 7919u;
@@ -224,7 +264,8 @@ cairo_surface_t* drawFloor(const LocalePalette& p, int size, int variant) {
             setRgb(cr, i % 3 == variant % 3 ? 0xffffff : 0x000000, 1, 0.08);
             cairo_fill(cr);
         }
-        setRgb(cr, shade(p.floorAccent, 0.55));
+        // Faint grout: in a maze of small cells, dark lines between slabs would read as walls.
+        setRgb(cr, shade(p.floorAccent, 0.8));
         cairo_rectangle(cr, h - 0.5, 0, 1, size);
         cairo_rectangle(cr, 0, h - 0.5, size, 1);
         cairo_rectangle(cr, 0, 0, size, 1);
@@ -300,10 +341,11 @@ cairo_surface_t* drawFloor(const LocalePalette& p, int size, int variant) {
     return finish(s, cr);
 }
 
-cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
+cairo_surface_t* drawWall(const LocalePalette& locale, int size, int direction) {
+    const LocalePalette p = mazeColours(locale);
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
-    const double t = std::max(4.0, size / 5.5);
+    const double t = wallThickness(size);
     // Drawn as the north wall and turned into place, so all four sides share one look; the face
     // towards the cell gets the light edge.
     cairo_translate(cr, size / 2.0, size / 2.0);
@@ -333,11 +375,12 @@ cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
         for (int i = 0; i <= 4; ++i) cairo_rectangle(cr, i * size / 4.0 - 0.5, 0, 1.5, t);
         cairo_fill(cr);
         cairo_rectangle(cr, 0, t * 0.35, size, 0.8);
-        setRgb(cr, 0xe8c080, 1, 1);
+        setRgb(cr, shade(p.wallLight, 1.3));
         cairo_fill(cr);
     } else if (p.name == "mountains") {
         // Rough granite with a snow cap.
-        cairo_pattern_t* g = linear(0, 0, 0, t, shade(p.wallLight, 1.1), shade(p.wall, 0.9));
+        // Pale, so the walls stand off the dark rock floor.
+        cairo_pattern_t* g = linear(0, 0, 0, t, shade(p.wallLight, 1.1), shade(p.wallLight, 0.85));
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
@@ -368,16 +411,16 @@ cairo_surface_t* drawWall(const LocalePalette& p, int size, int direction) {
         cairo_fill(cr);
         if (p.name == "prison") {
             cairo_rectangle(cr, 0, t * 0.4, size, 1.4);
-            setRgb(cr, 0x9aa0a8);
+            setRgb(cr, 0x50545a);
             cairo_fill(cr);
             for (int i = 0; i < 4; ++i) {
                 cairo_arc(cr, i * size / 4.0 + size / 8.0, t * 0.45, 0.9, 0, 2 * M_PI);
-                setRgb(cr, 0xd0d6de);
+                setRgb(cr, 0x9aa0a8);
                 cairo_fill(cr);
             }
         } else {
             cairo_rectangle(cr, 0, 0, size, 1);
-            setRgb(cr, 0xf0d890);
+            setRgb(cr, shade(p.wallLight, 1.5));
             cairo_fill(cr);
         }
     }
@@ -486,10 +529,12 @@ cairo_surface_t* drawFloodedOverlay(const LocalePalette& p, int size, int frame)
 cairo_surface_t* drawExit(int size) {
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
-    // A round trapdoor in the floor: a stone ring with a gold inlay round a dark shaft.
-    const double c = size / 2.0, r = size * 0.46;
+    cairo_scale(cr, size / kBadgeCell, size / kBadgeCell);
+    // A round trapdoor in the floor: a stone ring with a gold inlay round a dark shaft, on the
+    // open floor between the walls.
+    const double c = kBadgeCell / 2, r = c - kOpenLo - 0.6;
     cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-    cairo_pattern_t* stone = linear(0, 0, size, size, 0xb8b0a0, 0x4a4438);
+    cairo_pattern_t* stone = linear(c - r, c - r, c + r, c + r, 0xb8b0a0, 0x4a4438);
     cairo_set_source(cr, stone);
     cairo_fill(cr);
     cairo_pattern_destroy(stone);
@@ -497,32 +542,40 @@ cairo_surface_t* drawExit(int size) {
     setRgb(cr, 0x1a1208);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
-    cairo_arc(cr, c, c, r * 0.8, 0, 2 * M_PI);
-    cairo_pattern_t* shaft = cairo_pattern_create_radial(c, c + 2, 0, c, c, r * 0.8);
+    cairo_arc(cr, c, c, r * 0.78, 0, 2 * M_PI);
+    cairo_pattern_t* shaft = cairo_pattern_create_radial(c, c + 1.5, 0, c, c, r * 0.78);
     cairo_pattern_add_color_stop_rgb(shaft, 0, 0.02, 0.01, 0.0);
     cairo_pattern_add_color_stop_rgb(shaft, 1, 0.2, 0.14, 0.08);
     cairo_set_source(cr, shaft);
     cairo_fill(cr);
     cairo_pattern_destroy(shaft);
-    cairo_arc(cr, c, c, r * 0.8, 0, 2 * M_PI);
+    cairo_arc(cr, c, c, r * 0.78, 0, 2 * M_PI);
     setRgb(cr, 0xf0c850);
-    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     return finish(s, cr);
 }
 
 namespace {
 
-void badgeText(cairo_t* cr, const std::string& text, double cx, double cy, double size, uint32_t fill) {
+constexpr uint32_t kInk = 0x140a04;
+
+// Bold outlined text centred on (cx, cy), moved back onto the open floor where it would reach
+// over its edge.
+void badgeText(cairo_t* cr, const std::string& text, double cx, double cy, double size, uint32_t fill,
+               uint32_t outline = kInk) {
+    constexpr double kOutline = 1.8;
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text.c_str(), &ext);
-    const double x = cx - ext.width / 2 - ext.x_bearing, y = cy - ext.height / 2 - ext.y_bearing;
-    cairo_move_to(cr, x, y);
+    const double half = kOutline / 2;
+    const double left = std::clamp(cx - ext.width / 2, kOpenLo + half, kOpenHi - half - ext.width);
+    const double top = std::clamp(cy - ext.height / 2, kOpenLo + half, kOpenHi - half - ext.height);
+    cairo_move_to(cr, left - ext.x_bearing, top - ext.y_bearing);
     cairo_text_path(cr, text.c_str());
-    setRgb(cr, 0x140a04);
-    cairo_set_line_width(cr, 2.2);
+    setRgb(cr, outline);
+    cairo_set_line_width(cr, kOutline);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
     setRgb(cr, fill);
@@ -532,11 +585,12 @@ void badgeText(cairo_t* cr, const std::string& text, double cx, double cy, doubl
 void inked(cairo_t* cr, uint32_t fill, double line = 1.2) {
     setRgb(cr, fill);
     cairo_fill_preserve(cr);
-    setRgb(cr, 0x140a04);
+    setRgb(cr, kInk);
     cairo_set_line_width(cr, line);
     cairo_stroke(cr);
 }
 
+// A five-pointed star whose points lie on a circle of radius r round (cx, cy).
 void star(cairo_t* cr, double cx, double cy, double r, uint32_t fill, bool cracked) {
     cairo_new_path(cr);
     for (int i = 0; i < 10; ++i) {
@@ -551,25 +605,22 @@ void star(cairo_t* cr, double cx, double cy, double r, uint32_t fill, bool crack
         cairo_line_to(cr, cx + 1.5, cy - r * 0.3);
         cairo_line_to(cr, cx - 1.5, cy + r * 0.2);
         cairo_line_to(cr, cx + 1, cy + r * 0.7);
-        setRgb(cr, 0x140a04);
+        setRgb(cr, kInk);
         cairo_set_line_width(cr, 1.4);
         cairo_stroke(cr);
     }
 }
 
+// A coin lying flat, seen from the side: its rim below its face.
 void coin(cairo_t* cr, double cx, double cy, double r, uint32_t fill) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, 1, 0.42);
-    cairo_arc(cr, 0, 1.6 / 0.42, r, 0, 2 * M_PI);
-    cairo_restore(cr);
-    inked(cr, shade(fill, 0.6), 1.0);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, 1, 0.42);
-    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
-    cairo_restore(cr);
-    inked(cr, fill, 1.0);
+    for (auto [dy, colour] : {std::pair{1.6, shade(fill, 0.6)}, std::pair{0.0, fill}}) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy + dy);
+        cairo_scale(cr, 1, 0.42);
+        cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+        cairo_restore(cr);
+        inked(cr, colour, 1.0);
+    }
 }
 
 void hourglass(cairo_t* cr, double cx, double cy, double h, uint32_t frame, uint32_t sand) {
@@ -594,7 +645,7 @@ void hourglass(cairo_t* cr, double cx, double cy, double h, uint32_t frame, uint
     cairo_close_path(cr);
     cairo_fill(cr);
     for (double y : {cy - h / 2, cy + h / 2}) {
-        cairo_rectangle(cr, cx - w / 2 - 1.5, y - 1.2, w + 3, 2.4);
+        cairo_rectangle(cr, cx - w / 2 - 1, y - 1, w + 2, 2);
         inked(cr, frame, 0.8);
     }
 }
@@ -628,28 +679,33 @@ void bolt(cairo_t* cr, double cx, double cy, double h) {
     inked(cr, 0xffe040);
 }
 
-// A red cross over whatever was drawn: the sign of a loss.
-void crossOut(cairo_t* cr, double cx, double cy, double r) {
-    for (auto [w, colour] : {std::pair{4.2, 0x140a04u}, std::pair{2.4, 0xe02818u}}) {
-        cairo_move_to(cr, cx - r, cy - r);
-        cairo_line_to(cr, cx + r, cy + r);
-        cairo_move_to(cr, cx + r, cy - r);
-        cairo_line_to(cr, cx - r, cy + r);
-        setRgb(cr, colour);
+// Thick strokes with an ink rim, round-ended: the red cross of a loss, the plus and minus signs.
+void inkedStrokes(cairo_t* cr, const std::vector<std::array<double, 4>>& lines, double width, uint32_t colour) {
+    for (auto [w, c] : {std::pair{width + 1.8, kInk}, std::pair{width, colour}}) {
+        for (const auto& l : lines) {
+            cairo_move_to(cr, l[0], l[1]);
+            cairo_line_to(cr, l[2], l[3]);
+        }
+        setRgb(cr, c);
         cairo_set_line_width(cr, w);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
 }
 
-// A round mark in a corner of the badge: green with "+" for a gain, red with "-" for a loss.
+// A red cross over whatever was drawn: the sign of a loss.
+void crossOut(cairo_t* cr, double cx, double cy, double r) {
+    inkedStrokes(cr, {{cx - r, cy - r, cx + r, cy + r}, {cx + r, cy - r, cx - r, cy + r}}, 2.4, 0xe02818);
+}
+
+// A bold green "+" (gain) or red "-" (loss) beside coins, large enough to read as a sign and not
+// as a dot down to cells of 15 pixels.
 void sign(cairo_t* cr, double cx, double cy, bool gain) {
-    cairo_arc(cr, cx, cy, 4, 0, 2 * M_PI);
-    inked(cr, gain ? 0x3aa83a : 0xd02818, 1.0);
-    setRgb(cr, 0xffffff);
-    cairo_rectangle(cr, cx - 2.4, cy - 0.7, 4.8, 1.4);
-    if (gain) cairo_rectangle(cr, cx - 0.7, cy - 2.4, 1.4, 4.8);
-    cairo_fill(cr);
+    constexpr double kArm = 2.4;
+    if (gain)
+        inkedStrokes(cr, {{cx - kArm, cy, cx + kArm, cy}, {cx, cy - kArm, cx, cy + kArm}}, 2.2, 0x50d050);
+    else
+        inkedStrokes(cr, {{cx - kArm, cy, cx + kArm, cy}}, 2.2, 0xff5040);
 }
 
 }  // namespace
@@ -657,73 +713,71 @@ void sign(cairo_t* cr, double cx, double cy, bool gain) {
 cairo_surface_t* drawExitType(int size, int type) {
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
-    cairo_scale(cr, size / 32.0, size / 32.0);
+    cairo_scale(cr, size / kBadgeCell, size / kBadgeCell);
     // Each reward is a picture of what it gives: stars multiply the level points, coins add
     // points, the hourglass holds the next flood back, doors are exits, the bolt is speed. Losses
     // use the same shapes, dull and cracked or crossed out, with a red minus; the harsher group
-    // stands on a dark red ground.
+    // stands on a dark red ground. Everything stays on the open floor (kOpenLo to kOpenHi), on the
+    // exit's trapdoor; the amounts are as large as that leaves room for.
     constexpr uint32_t kGold = 0xf8c830, kDull = 0xa08a6a, kWood = 0xb07a40;
+    const double c = kBadgeCell / 2, open = kOpenHi - kOpenLo;
     const bool harsh = type >= 15 && type <= 18;
     if (harsh) {
-        cairo_arc(cr, 16, 16, 12.5, 0, 2 * M_PI);
+        cairo_arc(cr, c, c, open / 2 - 0.5, 0, 2 * M_PI);
         inked(cr, 0x6a0e08, 1.0);
     }
+    // A star whose points and rim stay inside the open floor.
+    const double starR = (open - 1.2) / 1.902;
     switch (type) {
         case 1:  // x3 points
-            star(cr, 16, 15, 11, kGold, false);
-            badgeText(cr, "x3", 16, 16.5, 9, 0xffffff);
-            break;
         case 8:  // x2 points
-            star(cr, 16, 15, 10, 0xe8e8f0, false);
-            badgeText(cr, "x2", 16, 16.5, 9, 0xffffff);
-            break;
-        case 12:  // x1/2 points
-            star(cr, 14, 14, 10, kDull, true);
-            badgeText(cr, "\u00bd", 23, 22, 12, 0xff5040);
-            break;
-        case 15:  // x1/4 points
-            star(cr, 14, 14, 10, kDull, true);
-            badgeText(cr, "\u00bc", 23, 22, 12, 0xff5040);
-            break;
-        case 3:  // +300
-        case 7:  // +200
-        case 9:  // +100
         {
-            const int coins = type == 3 ? 3 : type == 7 ? 2 : 1;
-            for (int i = 0; i < coins; ++i) coin(cr, 15, 22 - i * 5, 8, kGold);
-            sign(cr, 25, 9, true);
+            // Dark figures on the light star: white ones melt into it once the cell is small.
+            const uint32_t metal = type == 1 ? kGold : 0xe8e8f0;
+            star(cr, c, kOpenLo + 0.6 + starR, starR, metal, false);
+            badgeText(cr, type == 1 ? "x3" : "x2", c, c + 1.5, 9.5, 0x3a1404, mix(metal, 0xffffff, 0.5));
             break;
         }
+        case 12:  // x1/2 points
+        case 15:  // x1/4 points
+            star(cr, c - 2, c - 1.5, open * 0.36, kDull, true);
+            badgeText(cr, type == 12 ? "\u00bd" : "\u00bc", kOpenHi, kOpenHi, 10, 0xff8070);
+            break;
+        case 3:   // +300
+        case 7:   // +200
+        case 9:   // +100
         case 14:  // -100
         case 16:  // -200
         {
-            const int coins = type == 14 ? 1 : 2;
-            for (int i = 0; i < coins; ++i) coin(cr, 15, 22 - i * 5, 8, kDull);
-            sign(cr, 25, 9, false);
+            const bool gain = type == 3 || type == 7 || type == 9;
+            const int coins = type == 3 ? 3 : type == 7 || type == 16 ? 2 : 1;
+            const double r = 6.4, bottom = kOpenHi - 0.5 - 1.6 - 0.42 * r;
+            for (int i = 0; i < coins; ++i) coin(cr, kOpenLo + 0.5 + r, bottom - i * 3.6, r, gain ? kGold : kDull);
+            sign(cr, kOpenHi - 4.4, kOpenLo + 4.4, gain);
             break;
         }
         case 2:  // +6 s
         case 5:  // +3 s
-            hourglass(cr, 13, 16, 19, 0x8a5a2a, 0xf0c060);
-            badgeText(cr, type == 2 ? "+6" : "+3", 24, 22, 9, 0x90ff90);
+            hourglass(cr, kOpenLo + 0.31 * (open - 4) + 1.6, c, open - 4, 0x8a5a2a, 0xf0c060);
+            badgeText(cr, type == 2 ? "+6" : "+3", kOpenHi, kOpenHi, 8.5, 0x90ff90);
             break;
         case 4:  // +2 exits
         case 6:  // +1 exit
-            door(cr, 13, 16, 19, kWood);
-            badgeText(cr, type == 4 ? "+2" : "+1", 24, 22, 9, 0x90ff90);
+            door(cr, kOpenLo + 5.6, c, open - 3.2, kWood);
+            badgeText(cr, type == 4 ? "+2" : "+1", kOpenHi, kOpenHi, 8.5, 0x90ff90);
             break;
         case 13:  // -1 exit
         case 17:
         case 18:
             // The two harsh ones say the same; an iron door tells the second from the first.
-            door(cr, 16, 16, 19, type == 18 ? 0x707880 : shade(kWood, 0.7));
-            crossOut(cr, 16, 16, 7);
+            door(cr, c, c, open - 4, type == 18 ? 0x707880 : shade(kWood, 0.7));
+            crossOut(cr, c, c, open / 2 - 3.4);
             break;
         case 10:  // speed
-            bolt(cr, 16, 16, 22);
+            bolt(cr, c + 1.5, c, open - 1.4);
             for (int i = 0; i < 3; ++i) {
-                cairo_move_to(cr, 4, 11 + i * 5);
-                cairo_line_to(cr, 9 - i, 11 + i * 5);
+                cairo_move_to(cr, kOpenLo + 1, c - 4 + i * 4);
+                cairo_line_to(cr, kOpenLo + 4 - i, c - 4 + i * 4);
             }
             setRgb(cr, 0xffffff);
             cairo_set_line_width(cr, 1.6);
@@ -731,11 +785,11 @@ cairo_surface_t* drawExitType(int size, int type) {
             cairo_stroke(cr);
             break;
         case 11:  // an extra exit with no bonus: an open door, nothing else
-            door(cr, 16, 16, 19, 0x9a9a9a);
+            door(cr, c, c, open - 3.2, 0x9a9a9a);
             break;
         default:  // no bonus
-            cairo_arc(cr, 16, 16, 5, 0, 2 * M_PI);
-            setRgb(cr, 0x140a04);
+            cairo_arc(cr, c, c, 5, 0, 2 * M_PI);
+            setRgb(cr, kInk);
             cairo_set_line_width(cr, 3.4);
             cairo_stroke_preserve(cr);
             setRgb(cr, 0xb0b0b0);

@@ -46,6 +46,10 @@ std::shared_ptr<ParticleGenerator> ParticleGenerator::read(util::DataInputStream
     if (speed > kMaxSpeed)
         throw FormatError("Particle generator \"" + name + "\" with " + std::to_string(speed) +
                           " sub-steps per update; at most " + std::to_string(kMaxSpeed) + " are allowed");
+    if (workPerStep(maxParticles, speed) > kMaxWorkPerStep)
+        throw FormatError("Particle generator \"" + name + "\" with " + std::to_string(maxParticles) +
+                          " particles of " + std::to_string(speed) + " sub-steps each per update; at most " +
+                          std::to_string(kMaxWorkPerStep) + " sub-steps in all are allowed");
     auto g = std::make_shared<ParticleGenerator>(name, maxParticles);
     g->mFPS = fps;
     g->mSpeed = speed;
@@ -72,6 +76,13 @@ std::shared_ptr<ParticleGenerator> ParticleGenerator::read(util::DataInputStream
         g->mAxis[size_t(c)] = in.readBoolean();
     }
     return g;
+}
+
+void ParticleGenerator::setFPS(int fps) {
+    if (fps < 1)
+        throw IllegalArgumentError("Particle generator \"" + mTextureName + "\" with frame rate " +
+                                   std::to_string(fps) + "; it must be at least 1");
+    mFPS = fps;
 }
 
 void ParticleGenerator::write(util::DataOutputStream& out) const {

@@ -31,6 +31,15 @@ public:
     static constexpr int32_t kMaxParticles = 65536;
     static constexpr int32_t kMaxColors = 65536;
     static constexpr int32_t kMaxSpeed = 1000;
+    // The particle sub-steps one update step (one frame at most) may run: particles times
+    // sub-steps, a generator without sub-steps counting its particles once. The game's snow runs
+    // 1000 (1000 flakes, one sub-step each), a 65th of this; the largest particle count alone
+    // fits at one sub-step. Beyond it, a 72-byte record could hold every frame for seconds.
+    static constexpr int64_t kMaxWorkPerStep = 65536;
+    // What one update step of a generator with these values costs, in particle sub-steps.
+    static constexpr int64_t workPerStep(int32_t particles, int32_t speed) {
+        return int64_t(particles < 0 ? 0 : particles) * (speed < 1 ? 1 : speed);
+    }
 
     struct Color3 {
         float r;
@@ -44,7 +53,8 @@ public:
     ParticleGenerator(std::string textureName, int maxParticles);
 
     // The body (after the tag). A frame rate below 1, a particle count outside 0 to kMaxParticles,
-    // a sub-step count above kMaxSpeed or an impossible colour count is a FormatError.
+    // a sub-step count above kMaxSpeed, more work per step than kMaxWorkPerStep or an impossible
+    // colour count is a FormatError.
     static std::shared_ptr<ParticleGenerator> read(util::DataInputStream& in);
 
     using Drawable::draw;
@@ -56,7 +66,9 @@ public:
     void draw(int, int, int, int, float) override {}
     void draw(int, int, int, int) override {}
     void appendTextureNames(std::vector<std::string>& names) const override { names.push_back(mTextureName); }
-    void setFPS(int fps) override { mFPS = fps; }
+    // A rate below 1 is an IllegalArgumentError, as in a record: 0 would divide by zero and a
+    // negative rate would make every animate call a step.
+    void setFPS(int fps) override;
     int getFPS() const override { return mFPS; }
     std::unique_ptr<AnimationInstance> createAnimationInstance() override;
 

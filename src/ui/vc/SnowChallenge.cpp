@@ -22,6 +22,9 @@ using tessara::drawable::ParticleGenerator;
 using tessara::drawable::ParticleGeneratorInstance;
 using tessara::drawable::TextureManager;
 
+// The snow runs every frame on the slowest machines too: it keeps far inside the particle budget.
+static_assert(ParticleGenerator::workPerStep(SnowChallenge::kFlakes, 1) * 16 <= ParticleGenerator::kMaxWorkPerStep);
+
 std::shared_ptr<tessara::SpriteSet> SnowChallenge::sSpriteSet;
 std::unique_ptr<SpriteInstance> SnowChallenge::sSnowSprite;
 

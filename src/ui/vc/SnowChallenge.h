@@ -17,6 +17,8 @@ class SnowChallenge : public VisualChallenge {
 public:
     static constexpr int32_t kSortOrder = 5;
     static inline const char* const kSpriteName = "snow";
+    // Flakes of the snow the game makes (one sub-step each per update).
+    static constexpr int32_t kFlakes = 1000;
 
     // Flakes that fall straight down by the gravity per step, across an area of the maze's size,
     // and start again at the top once below it; they never die.
@@ -65,7 +67,7 @@ public:
     static void resetShared();
 
 private:
-    int32_t mMaxFlakes = 1000;
+    int32_t mMaxFlakes = kFlakes;
     std::string mTexture = "snow";
 
     static std::shared_ptr<tessara::SpriteSet> sSpriteSet;
