@@ -69,19 +69,7 @@ const CoverCase kCases[] = {
     {"turned_into_panel", 40, 40, 0, 0, 1.0f, 335.0f, false, true, 1, false},
 };
 
-class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {
-protected:
-    std::vector<uint8_t> frameOver(float r, float g, float b) {
-        glClearColor(r, g, b, 1.0f);
-        draw();
-        glClearColor(0, 0, 0, 0);
-        glFinish();
-        std::vector<uint8_t> out(size_t(window->getWidth()) * size_t(window->getHeight()) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, window->getWidth(), window->getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        return out;
-    }
-};
+class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {};
 
 // The background is left out where the maze lies. Drawn over two clear colours, a frame is the
 // same picture only if every pixel was drawn: the maze fills all it hides, and the background

@@ -122,16 +122,6 @@ TEST_F(TileSetFailureTest, AFloorWithTransparentTexelsHasThePageBackgroundUnderI
         }));
     useMaze(10, 10, 1);
     EXPECT_FALSE(view->isFloorOpaque());
-    auto frameOver = [&](float r, float g, float b) {
-        glClearColor(r, g, b, 1.0f);
-        draw();
-        glClearColor(0, 0, 0, 0);
-        glFinish();
-        std::vector<uint8_t> out(size_t(window->getWidth()) * size_t(window->getHeight()) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, window->getWidth(), window->getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        return out;
-    };
     const auto magenta = frameOver(1, 0, 1);
     EXPECT_EQ(frameOver(0, 1, 0), magenta);
     EXPECT_EQ(frameOver(0, 0, 0), magenta);
