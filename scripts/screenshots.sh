@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real game on an X server of its own: the title page,
-# the journal page of the first level, the first jungle level a few seconds in, and a tiki level
-# (reached with the console's level jump) with its flood spreading. Writes 800 x 600 PNGs to
-# docs/screenshots/ (or the folder given as the first argument). Needs Xvfb, xdotool and
+# the credits, the journal page of the first level, the first jungle level a few seconds in, and
+# a tiki level (reached with the console's level jump) with its flood spreading. Writes 800 x 600
+# PNGs to docs/screenshots/ (or the folder given as the first argument). Needs Xvfb, xdotool and
 # ImageMagick (scripts/install-deps.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,6 +92,12 @@ wid=$(xdotool search --pid "$pid" --name '^Quorvel$' | head -n 1)
 
 wait_phase PHASE_INTRO 1
 shot title
+# The credits, eleven seconds in: every heading and line inside the page; any key goes back.
+click_until PHASE_CREDITS 1 700 180
+sleep 10
+shot credits
+press space
+wait_phase PHASE_INTRO 2
 click_until PHASE_SETUP_LEVEL 1 700 48
 shot loading
 press space

@@ -146,6 +146,8 @@ int Quorvel::fatalError(Quorvel* app, const std::exception_ptr& error) {
     }
     std::string description = describe(error);
     kLog.severe("Error on startup: " + description);
+    // Also where a terminal shows it: the alert box needs the display that may be what failed.
+    std::cerr << "Error on startup: " << description << std::endl;
     platform::Alert::show("Error",
                           "An error was encountered.  Please contact customer support.\n  Error: " + description);
     kLog.throwing(kClass, "main", error);

@@ -10,6 +10,7 @@
 #include "app/PhaseMachine.h"
 #include "app/PlayInput.h"
 #include "app/PopupHost.h"
+#include "game/ResourceNames.h"
 #include "logging/AppLog.h"
 #include "logging/Level.h"
 #include "tessara/Point.h"
@@ -52,17 +53,17 @@ public:
     static constexpr const char* kUserSettingsFile = "settings.cfg";
     static constexpr const char* kFlavorTextFile = "flavortext.cfg";
     static constexpr const char* kFullConfigFile = "1.dat";
-    static constexpr const char* kDefaultFont = "media/font.qxf";
-    static constexpr const char* kMiscGeneric = "media/misc/generic.qxt";
-    static constexpr const char* kMiscIntro = "media/misc/intro.qxt";
-    static constexpr const char* kMiscLevelLoading = "media/misc/level-loading.qxt";
-    static constexpr const char* kMiscGame = "media/misc/game.qxt";
-    static constexpr const char* kMiscDeath = "media/misc/death.qxt";
-    static constexpr const char* kMiscGameOver = "media/misc/game-over.qxt";
-    static constexpr const char* kMiscHighscores = "media/misc/highscores.qxt";
-    static constexpr const char* kCursorDefault = "media/cursors/default.qxc";
-    static constexpr const char* kCursorGo = "media/cursors/go.qxc";
-    static constexpr const char* kCursorStop = "media/cursors/stop.qxc";
+    static constexpr const char* kDefaultFont = game::ResourceNames::kDefaultFont;
+    static constexpr const char* kMiscGeneric = game::ResourceNames::kMiscGeneric;
+    static constexpr const char* kMiscIntro = game::ResourceNames::kMiscIntro;
+    static constexpr const char* kMiscLevelLoading = game::ResourceNames::kMiscLevelLoading;
+    static constexpr const char* kMiscGame = game::ResourceNames::kMiscGame;
+    static constexpr const char* kMiscDeath = game::ResourceNames::kMiscDeath;
+    static constexpr const char* kMiscGameOver = game::ResourceNames::kMiscGameOver;
+    static constexpr const char* kMiscHighscores = game::ResourceNames::kMiscHighscores;
+    static constexpr const char* kCursorDefault = game::ResourceNames::kCursorDefault;
+    static constexpr const char* kCursorGo = game::ResourceNames::kCursorGo;
+    static constexpr const char* kCursorStop = game::ResourceNames::kCursorStop;
     static constexpr double kPointUpdateRate = app::PhaseMachine::kPointUpdateRate;
     static constexpr int kGameCode = 1;
     static constexpr const char* kLogFile = "vrelk.log";

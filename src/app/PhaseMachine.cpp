@@ -4,6 +4,7 @@
 #include <random>
 
 #include "game/GameEngine.h"
+#include "game/ResourceNames.h"
 #include "logging/AppLog.h"
 #include "tessara/TessaraConstants.h"
 #include "ui/SoundManager.h"
@@ -14,6 +15,7 @@ namespace {
 
 using K = game::GameStateConstants;
 using Sound = ui::SoundManager;
+using R = game::ResourceNames;
 
 const char* const kClass = "Quorvel";
 const std::string kTitleKey = "title_playing";
@@ -70,7 +72,7 @@ void PhaseMachine::destroyPhase(int phase) {
             break;
         case K::PHASE_PLAY_LEVEL:
             clearRunOn();
-            mHost.setCursor("media/cursors/default.qxc");
+            mHost.setCursor(R::kCursorDefault);
             break;
         case K::PHASE_END_LEVEL:
             if (mMazeStatus == game::GameEngine::STATUS_EXIT && mGameState.getLevelPoints() > 0) {
@@ -93,13 +95,13 @@ void PhaseMachine::initPhase(int phase) {
     logging::appLogger().finest("Initializing phase: " + game::GameState::getPhaseAsString(phase));
     switch (phase) {
         case K::PHASE_INTRO:
-            mHost.ensureTextureSet("media/misc/intro.qxt");
+            mHost.ensureTextureSet(R::kMiscIntro);
             mHost.showTitlePage();
             Sound::loadSound(Sound::SOUND_TITLE);
             Sound::playSound(Sound::SOUND_TITLE, kTitleKey);
             break;
         case K::PHASE_SETUP_LEVEL_PREP:
-            mHost.ensureTextureSet("media/misc/level-loading.qxt");
+            mHost.ensureTextureSet(R::kMiscLevelLoading);
             mHost.showLevelLoadingPage();
             break;
         case K::PHASE_SETUP_LEVEL:
@@ -113,7 +115,7 @@ void PhaseMachine::initPhase(int phase) {
         case K::PHASE_SETUP_LEVEL_DONE:
             mHost.resetViewAvatar();
             mHost.clearWalkTarget();
-            mHost.ensureTextureSet("media/misc/game.qxt");
+            mHost.ensureTextureSet(R::kMiscGame);
             if (mGameState.getFloodDelay() > 0) Sound::playSound(Sound::SOUND_CLOCK_TICK, kClockTickKey);
             mEngine.startLevel(mGameState);
             mHost.updateViewGameState();
@@ -128,7 +130,7 @@ void PhaseMachine::initPhase(int phase) {
             Sound::loadSound(Sound::SOUND_POINT_NEWLIFE);
             if (mMazeStatus == game::GameEngine::STATUS_DEAD) {
                 mGameState.processDeath();
-                mHost.ensureTextureSet("media/misc/death.qxt");
+                mHost.ensureTextureSet(R::kMiscDeath);
                 mHost.showDeathPage();
             } else if (mMazeStatus == game::GameEngine::STATUS_EXIT) {
                 mGameState.processExitType(mEngine.getExitType());
@@ -138,7 +140,7 @@ void PhaseMachine::initPhase(int phase) {
             }
             break;
         case K::PHASE_GAME_OVER:
-            mHost.ensureTextureSet("media/misc/game-over.qxt");
+            mHost.ensureTextureSet(R::kMiscGameOver);
             mHost.showGameOverPage();
             Sound::playSound(Sound::SOUND_GAME_OVER, kGameOverKey);
             mGameState.setIsBotMode(false);
@@ -154,7 +156,7 @@ void PhaseMachine::initPhase(int phase) {
             mHost.setViewChallenges(mGameState.prepareChallenges());
             break;
         case K::PHASE_HIGHSCORES:
-            mHost.ensureTextureSet("media/misc/highscores.qxt");
+            mHost.ensureTextureSet(R::kMiscHighscores);
             Sound::stopSound(kGameOverKey);
             mHost.showHighScoresPage();
             break;

@@ -2,15 +2,48 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/DisplayLoss.h"
 #include "platform/PlatformError.h"
 
 namespace quorvel::platform {
 
+namespace {
+
+// Why no display took the window: the usual causes, in the player's terms.
+std::string noDisplayCause() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return "DISPLAY is not set";
+    return std::string("the X display \"") + display + "\" could not be opened";
+}
+
+// SDL falls back to these when no display answers; they open no window anyone can see.
+bool showsNothing(const char* driver) {
+    if (!driver) return true;
+    for (const char* blind : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, blind) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void ensureSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw PlatformError(std::string("SDL video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const std::string error = SDL_GetError();
+        throw PlatformError("SDL video: " + error + " (" + noDisplayCause() + ")");
+    }
+    // Without a display the game would fail later, at the first thing a display must do (the
+    // mouse cursors), with an error that hides the cause. A blind driver asked for by name is
+    // the caller's choice.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((!asked || !*asked) && showsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw PlatformError("SDL video: no display to open the window on (" + noDisplayCause() + ")");
+    }
     DisplayLoss::install();
 }
 

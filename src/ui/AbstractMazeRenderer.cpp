@@ -252,7 +252,9 @@ void AbstractMazeRenderer::render(Window &window) {
         mFPSText = "FPS: ";
         mFPSText += std::to_string(mFPS);
         mFont->setScale(1.0f);
-        mFont->drawText(window, mFPSText, 4, 20, kFPSColor);
+        // In the status column's foot, under the quit button: whole, and off the maze at any
+        // size the maze takes.
+        mFont->drawText(window, mFPSText, kFPSX, getHeight() - kFPSBottomGap, kFPSColor);
     }
     if (!mPanelStillInPage) frameplan::FramePlan::drawPictures(window, panelStill);
     mGameStatePanel.renderMoving(window);

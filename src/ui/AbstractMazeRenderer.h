@@ -38,6 +38,10 @@ public:
 
     static constexpr double EPSILON = 1e-5;
     static inline const Color kFPSColor{0, 255, 0};
+    // Where the frame counter stands: its left edge, and the gap between its base line and the
+    // window's bottom edge.
+    static constexpr int kFPSX = 612;
+    static constexpr int kFPSBottomGap = 8;
     // Lights GL offers at least; further spotlights light nothing without a stencil buffer.
     static constexpr int kMaxLights = 8;
     // The eye's distance from the screen plane in the window's projection.

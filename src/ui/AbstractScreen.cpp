@@ -205,8 +205,9 @@ void AbstractScreen::removeFocus(int id) {
 
 void AbstractScreen::clearFocus() {
     Widget* w = getFocusedWidget();
-    if (w) w->lostFocus();
+    // Cleared first: lostFocus may give the focus to another widget, and that choice stands.
     mFocusedWidget = -1;
+    if (w) w->lostFocus();
 }
 
 void AbstractScreen::drawRect(int x, int y, int w, int h, const Color& c) {

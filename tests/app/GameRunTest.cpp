@@ -367,6 +367,39 @@ TEST_F(GameRun, CheatersGetNoNameEntry) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
 }
 
+// Tells when the page it stands on is dropped.
+class DropWitness : public ui::widgets::Widget {
+public:
+    explicit DropWitness(bool& dropped) : mDropped(dropped) {}
+    ~DropWitness() override { mDropped = true; }
+    void render(ui::AbstractScreen&) override {}
+
+private:
+    bool& mDropped;
+};
+
+// A page replaced in a frame (the title page, from its own button) lives on until the next frame
+// begins, so no page is dropped while its own code may still run; and the menu action that was
+// acted on has been taken off it.
+TEST_F(GameRun, AReplacedPageLivesUntilTheNextFrameBegins) {
+    ui::screens::IntroScreen* page = &title();
+    bool dropped = false;
+    page->addWidget(std::make_unique<DropWitness>(dropped), 0, 0);
+    const ui::widgets::Widget& button = *page->getHighScoreButton();
+    settle();
+    mouseTo(button.getX() + button.getWidth() / 2, button.getY() + 5);
+    mouseButton(true);
+    frame();
+    mouseButton(false);
+    frame();  // the click: the high-score page replaces the title page
+    ASSERT_EQ(phase(), K::PHASE_HIGHSCORES);
+    EXPECT_NE(app->getActiveScreen(), page);
+    ASSERT_FALSE(dropped) << "the page went in the frame that replaced it";
+    EXPECT_EQ(page->getAction(), ui::screens::IntroScreen::ACTION_NONE) << "the action stayed on the page";
+    frame();
+    EXPECT_TRUE(dropped);
+}
+
 TEST_F(GameRun, LevelJumpLandsOnTheLevelAsked) {
     startGame();
     for (int n : {2, 49, 50, 51, 52, 100, 101}) {

@@ -6,7 +6,10 @@
 #include "AppTestSupport.h"
 #include "app/PhaseMachine.h"
 #include "game/GameEngine.h"
+#include "game/ResourceNames.h"
 #include "ui/SoundManager.h"
+#include "ui/sound/SoundInstance.h"
+#include "util/ResourceArchive.h"
 
 using namespace quorvel;
 using K = game::GameStateConstants;
@@ -125,6 +128,49 @@ TEST_F(PhaseMachineTest, ALevelFromTheTitlePageToTheNextLevel) {
     machine.nextPhase();
     EXPECT_EQ(phase(), K::PHASE_SETUP_LEVEL_PREP);
     EXPECT_EQ(state->getCurrentLevel(), 2);
+}
+
+// Each page is shown over its own texture bundle: through two levels (a death with a life left,
+// the replay, an escape, a death on the last life) to the game over and back to the title.
+TEST_F(PhaseMachineTest, EachPageIsShownOverItsOwnBundle) {
+    startGame();
+    endLevel(game::GameEngine::STATUS_DEAD);
+    machine.nextPhase();  // the death page's continue: the replay
+    frame();
+    frame();
+    endLevel(game::GameEngine::STATUS_EXIT);
+    machine.nextPhase();  // the results page's continue: the next level
+    frame();
+    machine.nextPhase();
+    frame();
+    state->addLives(1 - state->getNumLives());
+    endLevel(game::GameEngine::STATUS_DEAD);
+    for (int i = 0; i < 4; ++i) machine.nextPhase();  // game over, high scores, credits, title
+    ASSERT_EQ(phase(), K::PHASE_INTRO);
+
+    std::vector<std::pair<std::string, std::string>> shown;  // page, the bundle loaded last
+    std::string bundle;
+    for (const std::string& entry : host.log) {
+        if (entry.rfind("bundle ", 0) == 0) bundle = entry.substr(7);
+        if (entry.rfind("page ", 0) == 0) shown.emplace_back(entry.substr(5, entry.find(' ', 5) - 5), bundle);
+    }
+    using R = game::ResourceNames;
+    const std::vector<std::pair<std::string, std::string>> expected = {{"title", R::kMiscIntro},
+                                                                       {"loading", R::kMiscLevelLoading},
+                                                                       {"maze", R::kMiscGame},
+                                                                       {"death", R::kMiscDeath},
+                                                                       {"maze", R::kMiscGame},
+                                                                       {"results", R::kMiscGame},
+                                                                       {"loading", R::kMiscLevelLoading},
+                                                                       {"maze", R::kMiscGame},
+                                                                       {"death", R::kMiscDeath},
+                                                                       {"game", R::kMiscGameOver},
+                                                                       {"highscores", R::kMiscHighscores},
+                                                                       {"credits", R::kMiscHighscores},
+                                                                       {"title", R::kMiscIntro}};
+    EXPECT_EQ(shown, expected);
+    // The names are those of bundles the program carries.
+    for (const auto& [page, path] : expected) EXPECT_TRUE(util::ResourceArchive::locate(path)) << path;
 }
 
 TEST_F(PhaseMachineTest, ForcedPhaseAndTheOutcomeOfALevel) {
@@ -320,5 +366,30 @@ TEST_F(PhaseMachineTest, AmbientClipsComeEveryFewSeconds) {
         clock.advance(1);
         fresh.playAmbientClip();
         EXPECT_EQ(fresh.getNextAmbientSound(), c.next) << c.r;
+    }
+}
+
+// The ambient clip is the one of the level's locale: a level of each locale of the shipped table
+// in turn, its clip played once the first wait is over.
+TEST_F(PhaseMachineTest, TheAmbientClipIsTheLevelsLocales) {
+    using Sound = ui::SoundManager;
+    for (int id = Sound::SOUND_AMBIENT_JUNGLE; id <= Sound::SOUND_AMBIENT_PRISON; ++id) Sound::loadSound(id);
+    ui::sound::SoundPool* pool = Sound::getSoundBank();
+    ASSERT_NE(pool, nullptr) << "no sound device (run with ALSOFT_DRIVERS=null)";
+    for (int locale = K::TILESET_JUNGLE; locale <= K::TILESET_PRISON; ++locale) {
+        int level = 1;
+        while (level <= state->getMaxLevels() && state->getLevelTileSet(level) != locale) ++level;
+        ASSERT_LE(level, state->getMaxLevels()) << "no level of locale " << locale;
+        state->setCurrentLevel(level);
+        app::PhaseMachine fresh{*state, engine, host};
+        fresh.setUniformSource([] { return 0.0; });
+        fresh.playAmbientClip();  // the first clip is due 3000 ms later
+        clock.advance(3001);
+        fresh.playAmbientClip();
+        const auto* clip = pool->getPlayListInstance("ambient_playing");
+        ASSERT_NE(clip, nullptr) << "level " << level;
+        EXPECT_EQ(clip->getID(), Sound::SOUND_AMBIENT_JUNGLE + locale) << "level " << level;
+        Sound::stopAllSounds();
+        Sound::update();
     }
 }

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <sstream>
@@ -67,31 +68,91 @@ struct Rgba {
 const Rgba kBrown{128 / 255.0f, 29 / 255.0f, 4 / 255.0f, 1.0f};
 const Rgba kWhite{1, 1, 1, 1};
 
+// Sample lines of the shipped font at four sizes, brown on parchment and white on a dark ground,
+// saved to look at. Read back: each line is inked in its own colour over the width that getWidth
+// gives and within its line's height; every other pixel keeps its ground.
 TEST_F(FontGl, SampleTextScreenshot) {
     fill(0, 0, 800, 300, 0.93f, 0.86f, 0.70f);
     fill(0, 300, 800, 300, 0.12f, 0.09f, 0.07f);
     const std::string lines[] = {"The flood rises behind you, Explorer!", "Level 12 - Score: 4,780 (x2) [Quit?]",
                                  "abcdefghijklmnopqrstuvwxyz 0123456789",
                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"};
+    struct Drawn {
+        int x, y, w, h;
+        uint32_t ink;
+    };
+    std::vector<Drawn> drawn;
+    auto draw = [&](const std::string& text, int y, const Rgba& c) {
+        sFont->drawText(*sWindow, text, 10, y, c);
+        drawn.push_back({10, y, sFont->getWidth(text), sFont->getHeight(),
+                         rgba(uint8_t(c.r * 255 + 0.5f), uint8_t(c.g * 255 + 0.5f), uint8_t(c.b * 255 + 0.5f))});
+    };
     int y = 10;
     for (int size : {12, 16, 24, 32}) {
         y += size + 6;
         sFont->setScaleByPixelHeight(size);
-        sFont->drawText(*sWindow, lines[size % 4 == 0 && size > 16 ? 0 : 1] + "  (" + std::to_string(size) + " px)", 10,
-                        y, kBrown);
+        draw(lines[size % 4 == 0 && size > 16 ? 0 : 1] + "  (" + std::to_string(size) + " px)", y, kBrown);
         y += size + 4;
-        sFont->drawText(*sWindow, lines[size == 32 ? 2 : 3], 10, y, kBrown);
+        draw(lines[size == 32 ? 2 : 3], y, kBrown);
     }
     y = 310;
     for (int size : {12, 16, 24, 32}) {
         y += size + 6;
         sFont->setScaleByPixelHeight(size);
-        sFont->drawText(*sWindow, lines[0] + "  (" + std::to_string(size) + " px)", 10, y, kWhite);
+        draw(lines[0] + "  (" + std::to_string(size) + " px)", y, kWhite);
         y += size + 4;
-        sFont->drawText(*sWindow, lines[size == 32 ? 2 : 3], 10, y, kWhite);
+        draw(lines[size == 32 ? 2 : 3], y, kWhite);
     }
     sFont->resetScale();
     sWindow->savePng(std::string(QUORVEL_TEST_BINARY_DIR) + "/font-samples.png");
+
+    const Frame frame;
+    const uint32_t light = frame.at(799, 0), dark = frame.at(799, 599);
+    auto channel = [](uint32_t c, int i) { return int((c >> (24 - 8 * i)) & 0xff); };
+    std::vector<bool> inLine(800 * 600, false);
+    for (const Drawn& d : drawn) {
+        SCOPED_TRACE("line at y " + std::to_string(d.y));
+        ASSERT_LE(d.x + d.w, 800);
+        const uint32_t ground = d.y <= 300 ? light : dark;
+        int inked = 0, first = -1, last = -1, offColour = 0;
+        // With a pixel's margin for the glyphs' soft edges.
+        for (int py = d.y - d.h - 1; py <= d.y; ++py) {
+            for (int px = d.x - 1; px <= d.x + d.w; ++px) {
+                inLine[size_t(py) * 800 + size_t(px)] = true;
+                // A text pixel is the ground blended with the ink: how far towards the ink (0 to
+                // 1, from the channel that differs most), and how far off that mix.
+                const uint32_t c = frame.at(px, py);
+                int widest = 0;
+                for (int i = 1; i < 3; ++i)
+                    if (std::abs(channel(d.ink, i) - channel(ground, i)) >
+                        std::abs(channel(d.ink, widest) - channel(ground, widest)))
+                        widest = i;
+                const float t = float(channel(c, widest) - channel(ground, widest)) /
+                                float(channel(d.ink, widest) - channel(ground, widest));
+                for (int i = 0; i < 3; ++i) {
+                    const float mix = float(channel(ground, i)) + t * float(channel(d.ink, i) - channel(ground, i));
+                    if (t < -0.02f || t > 1.02f || std::abs(float(channel(c, i)) - mix) > 3.0f) {
+                        ++offColour;
+                        break;
+                    }
+                }
+                if (t > 0.5f) {
+                    ++inked;
+                    if (first < 0 || px < first) first = px;
+                    last = std::max(last, px);
+                }
+            }
+        }
+        EXPECT_EQ(offColour, 0) << "pixels of another colour than the ink over the ground";
+        EXPECT_GT(inked, d.w * d.h / 20) << "too little ink";
+        EXPECT_LT(first - d.x, d.w / 20) << "the ink starts late";
+        EXPECT_GT(last - d.x, d.w * 19 / 20) << "the ink ends early";
+    }
+    int stray = 0;
+    for (int py = 0; py < 600; ++py)
+        for (int px = 0; px < 800; ++px)
+            if (!inLine[size_t(py) * 800 + size_t(px)] && frame.at(px, py) != (py < 300 ? light : dark)) ++stray;
+    EXPECT_EQ(stray, 0) << "pixels changed outside the lines";
 }
 
 // A font whose texture is opaque white everywhere, so every glyph draws as a solid block of its

@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,18 @@ const CoverCase kCases[] = {
     {"turned_back", 7, 7, 3, 5, 0.85f, 290.0f, false, false, 0, false},
     {"turned_into_panel", 40, 40, 0, 0, 1.0f, 335.0f, false, true, 1, false},
 };
+
+// A failing case names itself and its settings.
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.columns << "x" << c.rows << " cells, shifted " << c.dx << "," << c.dy << ", scale "
+        << c.factor << ", turned " << c.rotation << ", " << (c.torch ? "torch" : "no torch") << ", "
+        << (c.stencil ? "stencil" : "no stencil") << ", locale " << c.locale << ")";
+}
+
+TEST(BackgroundCoverCases, PrintByNameAndSettings) {
+    EXPECT_EQ(::testing::PrintToString(kCases[11]),
+              "torch_stencil (38x38 cells, shifted 4,-3, scale 1, turned 0, torch, stencil, locale 1)");
+}
 
 class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {};
 

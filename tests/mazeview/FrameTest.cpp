@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,14 +112,26 @@ TEST_F(FrameTest, FrameCounterCountsWholeSecondsAndShowsWhenAsked) {
     draw();
     EXPECT_EQ(view->getFPS(), 6);  // frames 25 to 30
     window->savePng(screenshotPath("frame_counter.png"));
-    // "FPS: 6" in green at the top left.
-    int green = 0;
-    for (int x = 4; x < 80; ++x)
-        for (int y = 4; y < 20; ++y) {
-            const uint32_t p = window->pixel(x, y);
+    const Frame shown;
+    UserSettings::setSettingAsBoolean(UserSettings::DISPLAY_FPS, false);
+    draw();
+    const Frame hidden;
+    // "FPS: 6" in green, whole, in the status column's free foot under the quit button: nothing
+    // of it over the maze area, whatever the maze's size, nor cut off by the window's edges.
+    int left = 800, top = 600, right = -1, bottom = -1, green = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (shown.at(x, y) == hidden.at(x, y)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            const uint32_t p = shown.at(x, y);
             green += ((p >> 16) & 255) > 200 && (p >> 24) < 80 ? 1 : 0;
         }
     EXPECT_GT(green, 20);
+    EXPECT_GE(left, 600) << "left of the status column";
+    EXPECT_GE(top, 485 + 48) << "over the quit button";
+    EXPECT_LT(bottom, 599) << "cut off at the bottom";
+    EXPECT_LT(right, 799) << "cut off at the right";
 }
 
 TEST_F(FrameTest, TurnedViewIsDrawnSmallerAndTurned) {

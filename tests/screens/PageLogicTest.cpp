@@ -97,7 +97,7 @@ TEST_F(Pages, LoadingPageWaitsForTheLevelThenAsksForAKey) {
 
     page.setFlavorText("The river runs high tonight.");
     EXPECT_EQ(page.getMessageLabel().getSourceText(), "The river runs high tonight.");
-    EXPECT_EQ(page.getMessageLabel().getMinFontSize(), 14);
+    EXPECT_EQ(page.getMessageLabel().getMinFontSize(), LevelLoadingScreen::kJournalFontSize);
 
     page.doneLoading();
     EXPECT_TRUE(page.isDoneLoading());
@@ -248,9 +248,11 @@ TEST_F(Pages, CreditsScrollOnePixelEverySecondFrameAtTenMilliseconds) {
 
 TEST_F(Pages, CreditsKeepTheirSectionsAndLineCounts) {
     EXPECT_EQ(CreditsScreen::kCreditTitles, (std::array<const char*, 3>{"Game Design", "Art", "Testing"}));
-    EXPECT_EQ(CreditsScreen::kCreditContents[0].size(), 4u);
-    EXPECT_EQ(CreditsScreen::kCreditContents[1].size(), 1u);
-    EXPECT_EQ(CreditsScreen::kCreditContents[2].size(), 6u);
+    // Only lines that fit their heading: the team under design, the tools, libraries and
+    // typefaces that made the art under art, the team and the test tools under testing.
+    EXPECT_EQ(CreditsScreen::kCreditContents[0].size(), 1u);
+    EXPECT_EQ(CreditsScreen::kCreditContents[1].size(), 3u);
+    EXPECT_EQ(CreditsScreen::kCreditContents[2].size(), 5u);
 }
 
 TEST_F(Pages, TitlePageShowsItsMenuOnlyOnceLoadingIsDone) {

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <sstream>
 
+#include "FlavorText.h"
 #include "Quorvel.h"
 #include "game/GameState.h"
 #include "game/highscore/HighScoreManager.h"
@@ -166,14 +171,55 @@ TEST_F(PageShots, LoadingPageOfEveryLocale) {
         Rectangle journal = textIn(make, kJournal, std::string("loading_") + locales[locale]);
         illustrations.push_back(grab(kIllustration));
         EXPECT_GT(journal.w, 300) << "the journal text";
-        EXPECT_GE(journal.y, 332) << "from the top of the text box";
-        EXPECT_LT(journal.y, 332 + 14);
+        EXPECT_GE(journal.y, MessageScreen::kTextRect.y) << "from the top of the text rectangle";
+        EXPECT_LT(journal.y, MessageScreen::kTextRect.y + LevelLoadingScreen::kJournalFontSize);
         EXPECT_GT(textIn(make, kPrompt).w, 0) << "the prompt";
         EXPECT_GT(textIn(make, kTotalScore).w, 0) << "the total score";
     }
     for (size_t a = 0; a < 5; ++a)
         for (size_t b = a + 1; b < 5; ++b)
             EXPECT_NE(differences(illustrations[a], illustrations[b]).w, 0) << locales[a] << " " << locales[b];
+}
+
+// Every shipped journal entry fits the text box whole, clear of the box's border by the border's
+// width on every side; the longest fills most of the box.
+TEST_F(PageShots, EveryJournalEntryFitsItsBoxClearOfTheBorder) {
+    phase(Quorvel::kMiscLevelLoading);
+    std::ifstream in(QUORVEL_TEST_SOURCE_DIR "/content/config/flavortext.cfg");
+    ASSERT_TRUE(in);
+    FlavorText::load(in);
+    int longest = 0;
+    size_t mostLines = 0;
+    for (int level = 1; level <= 50; ++level) {
+        SCOPED_TRACE(level);
+        const std::optional<std::string> text = FlavorText::getTextForLevel(level);
+        ASSERT_TRUE(text);
+        LevelLoadingScreen page(window(), font(), level, (level - 1) / 10);
+        page.setFlavorText(*text);
+        const ui::widgets::Label& label = page.getMessageLabel();
+        font()->setScaleByPixelHeight(label.getMinFontSize());
+        const int lineHeight = font()->getHeight();
+        font()->resetScale();
+        const size_t lines = label.getLines()->size();
+        EXPECT_LE(int(lines) * lineHeight, label.getBounds().h) << "every line shown";
+        if (lines > mostLines) mostLines = lines, longest = level;
+    }
+    auto make = [&](ui::Font* f) {
+        auto page = std::make_unique<LevelLoadingScreen>(window(), f, longest, (longest - 1) / 10);
+        page->setFlavorText(*FlavorText::getTextForLevel(longest));
+        page->doneLoading();
+        return page;
+    };
+    const Rectangle text = textIn(make, kJournal, "journal_longest");
+    FlavorText::clear();
+    const int border = MessageScreen::kTextBoxBorder;
+    const Rectangle inside{kJournal.x + 2 * border, kJournal.y + 2 * border, kJournal.w - 4 * border,
+                           kJournal.h - 4 * border};
+    EXPECT_GE(text.x, inside.x) << "clear of the left border";
+    EXPECT_GE(text.y, inside.y) << "clear of the top border";
+    EXPECT_LE(text.x + text.w, inside.x + inside.w) << "clear of the right border";
+    EXPECT_LE(text.y + text.h, inside.y + inside.h) << "clear of the bottom border";
+    EXPECT_GT(text.h, inside.h * 2 / 3) << "level " << longest << " fills the box";
 }
 
 TEST_F(PageShots, MissingPicturesDrawNothingAndAMissingBackgroundIsReported) {
@@ -350,6 +396,58 @@ TEST_F(PageShots, CreditsScrollInsideTheirRectangleAndEndWhenAllHaveLeft) {
     page.render();
     page.render();
     EXPECT_EQ(page.getStatus(), Screen::STATUS_CONTINUE);
+}
+
+// Relative luminance (as the web's contrast guidelines define it) of a read-back pixel.
+double luminance(uint32_t rgba) {
+    auto lin = [](uint32_t c) {
+        const double v = double(c & 0xFF) / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(rgba) + 0.7152 * lin(rgba >> 8) + 0.0722 * lin(rgba >> 16);
+}
+
+// The white titles stand out of the light paper: their letters against what lies two pixels
+// round them reach a contrast of at least 3:1.
+TEST_F(PageShots, CreditTitlesReadAgainstThePaper) {
+    phase(Quorvel::kMiscIntro);
+    ManualClock clock{1'000'000};
+    CreditsScreen page(window(), font());
+    page.render();
+    clock.advance(11000);  // 550 pixels: every line inside the rectangle
+    page.render();
+    draw(page, "credits");
+    const Shot shot = grab(CreditsScreen::kCreditRect);
+    const int w = shot.region.w, h = shot.region.h;
+    auto at = [&](int x, int y) { return luminance(shot.px[size_t(y) * size_t(w) + size_t(x)]); };
+    std::vector<bool> letter(shot.px.size()), round(shot.px.size());
+    double letters = 0, around = 0;
+    int letterCount = 0, aroundCount = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) >= 0.8) letter[size_t(y) * size_t(w) + size_t(x)] = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (!letter[i]) continue;
+            letters += at(x, y), ++letterCount;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    // Two pixels out: past the letters' own soft edge.
+                    if (std::abs(dx) < 2 && std::abs(dy) < 2) continue;
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const size_t j = size_t(ny) * size_t(w) + size_t(nx);
+                    if (letter[j] || round[j]) continue;
+                    round[j] = true;
+                    around += at(nx, ny), ++aroundCount;
+                }
+        }
+    ASSERT_GT(letterCount, 150) << "the white titles";
+    ASSERT_GT(aroundCount, 0);
+    const double contrast = (letters / letterCount + 0.05) / (around / aroundCount + 0.05);
+    std::cout << "credit titles' contrast " << contrast << ":1\n";
+    EXPECT_GE(contrast, 3.0);
 }
 
 TEST_F(PageShots, TitlePageLoadingThenReady) {

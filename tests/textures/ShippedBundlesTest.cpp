@@ -112,6 +112,32 @@ TEST(ShippedBundles, WordsArePartOfButtonsAndTheQuitQuestion) {
     }
 }
 
+// The page's brass corner pieces stand only on the status column's outer corners: the maze view
+// centres its maze in the left part, a few pixels from the window's edges, where a piece would
+// sit on the maze's corner cells.
+TEST(ShippedBundles, PageCornerPiecesKeepOffTheMazeArea) {
+    struct Case {
+        int x, y;  // the corner square's top left, inside the page's edge line
+        bool brass;
+    };
+    const Case cases[] = {{4, 4, false}, {4, 570, false}, {770, 4, true}, {770, 570, true}};
+    auto set = ui::TextureSet::load("generic", "media/misc/generic.qxt", false);
+    auto g = TextureManager::getTexture("generic_bg");
+    ASSERT_TRUE(g);
+    for (const Case& c : cases) {
+        // The pieces' dark outline and stud stand out of the paper's soft noise.
+        int edges = 0;
+        for (int y = c.y; y < c.y + 26; ++y)
+            for (int x = c.x; x < c.x + 25; ++x) {
+                uint32_t a = pictureTexel(*g, x, y), b = pictureTexel(*g, x + 1, y);
+                int d = std::abs(int(a >> 24) - int(b >> 24)) + std::abs(int((a >> 16) & 0xFF) - int((b >> 16) & 0xFF));
+                if (d > 120) ++edges;
+            }
+        EXPECT_EQ(edges > 4, c.brass) << c.x << "," << c.y << ": " << edges;
+    }
+    set->destroy();
+}
+
 TEST(ShippedBundles, DumpModeListsNamesAndSizes) {
     const std::string tool = QUORVEL_TEST_BINARY_DIR "/tools/picturegen/picturegen";
     const std::string bundle = QUORVEL_TEST_BINARY_DIR "/media-out/media/misc/game-over.qxt";

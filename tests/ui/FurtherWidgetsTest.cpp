@@ -1,12 +1,17 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "UiTestSupport.h"
 #include "support/GlFixture.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
+#include "ui/widgets/Button.h"
 #include "ui/widgets/CheckBox.h"
+#include "ui/widgets/Label.h"
 #include "ui/widgets/ListBox.h"
 #include "ui/widgets/ScrollBar.h"
 #include "ui/widgets/SelectBox.h"
@@ -157,10 +162,17 @@ TEST(ListBox, SizeKeysScrollAndHoverSelection) {
     EXPECT_TRUE(list->keyReleased(KEY_DOWN, 0));
     EXPECT_FALSE(list->keyReleased(KEY_DOWN, 0));
 
-    // Hovering selects the row under the mouse (two pixels down) and takes the focus.
-    screen.focusOn(-1);
-    screen.updateMouseLocation(50, 30 + 14 * 2 + 1);
-    EXPECT_EQ(list->getSelectedIndex(), bar.getValue() + 2);
+    // Hovering selects the row drawn under the mouse (rows of 14 start below the 2-pixel border)
+    // and takes the focus; the borders hold no row.
+    screen.removeFocus(list->getID());
+    ASSERT_FALSE(list->hasFocus());
+    const int none = ListBox::SELECTION_NONE;
+    const std::pair<int, int> rowAt[] = {{0, none}, {1, none}, {2, 0},  {15, 0}, {16, 1},    {29, 1},
+                                         {30, 2},   {43, 2},   {44, 3}, {57, 3}, {58, none}, {60, none}};
+    for (auto [dy, row] : rowAt) {
+        screen.updateMouseLocation(50, 30 + dy);
+        EXPECT_EQ(list->getSelectedIndex(), row == none ? none : bar.getValue() + row) << "at " << dy;
+    }
     EXPECT_TRUE(list->hasFocus());
 }
 
@@ -171,14 +183,91 @@ TEST(ListBox, ChoosingARowOrNothingAndDismissals) {
     list->addListener(&l);
     EXPECT_EQ(list->getHeight(), 46);
     click(screen, 10, 16);  // row 1
+    click(screen, 10, 43);  // the last pixel row of the last row
     // Below the last row, inside the box: nothing to choose, the list is dismissed.
     click(screen, 10, 45);
     list->setSelectedIndex(2);
     list->keyPressed(KEY_RETURN, '\r');
     list->keyPressed(KEY_ESCAPE, 0);
     click(screen, 400, 400);  // outside while focused
-    EXPECT_EQ(l.log, (std::vector<std::string>{"selected 1 item 1", "dismissed", "selected 2 item 2", "dismissed",
-                                               "dismissed"}));
+    EXPECT_EQ(l.log, (std::vector<std::string>{"selected 1 item 1", "selected 2 item 2", "dismissed",
+                                               "selected 2 item 2", "dismissed", "dismissed"}));
+}
+
+// Hears every widget kind; one that drops takes the widget it hears from off its screen at its
+// first call and lets it go, as a page may close a dialogue from the dialogue's own button.
+struct Dropper : ButtonListener, LabelListener, ListBoxListener, SelectBoxListener {
+    Dropper(PlainScreen& s, bool d) : screen(s), drops(d) {}
+    void heard(const std::string& what, int id) {
+        log.push_back(what + " from " + std::to_string(id));
+        if (std::exchange(drops, false)) screen.removeWidget(id);  // the widget goes with the result
+    }
+    void buttonPressed(int id) override { heard("pressed", id); }
+    void labelClicked(int id) override { heard("clicked", id); }
+    void listDismissed(int id) override { heard("dismissed", id); }
+    void itemSelected(int id, int index, const std::optional<std::string>& item) override {
+        heard("selected " + std::to_string(index) + " " + item.value_or("-"), id);
+    }
+    void selectionChanged(int id, int index, const std::optional<std::string>& item) override {
+        heard("changed " + std::to_string(index) + " " + item.value_or("-"), id);
+    }
+    PlainScreen& screen;
+    bool drops;
+    std::vector<std::string> log;
+};
+
+// The first listener drops the widget; the next still hears the whole message, and nothing of
+// the dropped widget is read again (the sanitizer build catches any read).
+TEST(Listeners, AWidgetDroppedByItsFirstListenerStillTellsTheNext) {
+    addPicture("fw_button", 40, 20);
+    struct Case {
+        const char* what;
+        // Adds the widget with both listeners; returns its id.
+        std::function<int(PlainScreen&, Dropper&, Dropper&)> add;
+        // What sets off the listeners.
+        std::function<void(PlainScreen&)> act;
+        std::string heard;
+    };
+    auto both = [](auto& w, Dropper& a, Dropper& b) {
+        w.addListener(&a);
+        w.addListener(&b);
+    };
+    auto adder = [&](auto make) {
+        return [=](PlainScreen& s, Dropper& a, Dropper& b) {
+            auto w = make();
+            both(*w, a, b);
+            return s.addWidget(std::move(w), 0, 0);
+        };
+    };
+    auto clickAt = [](int x, int y) { return [=](PlainScreen& s) { click(s, x, y); }; };
+    auto key = [](int k) { return [=](PlainScreen& s) { s.handleKeyPress(k, 0); }; };
+    auto button = adder([] { return std::make_unique<Button>("fw_button", "fw_button"); });
+    auto label = adder([] { return std::make_unique<Label>(nullptr, 14, std::string("go"), 40, 20); });
+    auto list = adder([] { return std::make_unique<ListBox>(nullptr, 14, 100, 3, items(3)); });
+    auto select = adder([] { return std::make_unique<SelectBox>(nullptr, 14, 100, items(3), 3); });
+    const Case cases[] = {
+        {"button", button, clickAt(5, 5), "pressed"},
+        {"label", label, clickAt(5, 5), "clicked"},
+        {"list row", list, clickAt(5, 5), "selected 0 item 0"},
+        {"list escape", list, key(KEY_ESCAPE), "dismissed"},
+        {"select step", select, key(KEY_DOWN), "changed 1 item 1"},
+        {"select row", select,
+         [](PlainScreen& s) {
+             click(s, 5, 5);                    // open
+             s.updateMouseLocation(5, 18 + 5);  // over the first row
+             s.handleKeyPress(KEY_RETURN, '\r');
+         },
+         "changed 0 item 0"},
+    };
+    for (const Case& c : cases) {
+        PlainScreen screen;
+        Dropper first(screen, true), next(screen, false);
+        const int id = c.add(screen, first, next);
+        c.act(screen);
+        EXPECT_EQ(screen.getWidget(id), nullptr) << c.what;
+        // (A list box that had the focus is also dismissed as it goes.)
+        EXPECT_THAT(next.log, ::testing::Contains(c.heard + " from " + std::to_string(id))) << c.what;
+    }
 }
 
 TEST(ListBox, RemovedWithItsScrollBarAndAddedAgain) {
@@ -266,14 +355,24 @@ TEST(WidgetGroup, ShowsAndEnablesItsMembersTogether) {
     EXPECT_TRUE(list->getEnabled());
 }
 
-// A page holding each widget, drawn in the game's window with the shipped font.
-TEST(FurtherWidgetsDraw, ATestPageWithEachWidget) {
-    if (!quorvel::util::ResourceArchive::locate("media/font.qxf")) GTEST_SKIP() << "no font built yet";
-    quorvel::test::GlWindow win(800, 600);
-    auto font = Font::load("media/font.qxf");
-    font->build();
-    quorvel::tessara::drawable::TextureManager::buildTextures();
-    PlainScreen page(font.get(), &quorvel::tessara::drawable::Window::getWindow());
+// A page in the game's window, with the shipped font.
+class FurtherWidgetsDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!quorvel::util::ResourceArchive::locate("media/font.qxf")) GTEST_SKIP() << "no font built yet";
+        font = Font::load("media/font.qxf");
+        font->build();
+        quorvel::tessara::drawable::TextureManager::buildTextures();
+        page.setFont(font.get());
+    }
+
+    quorvel::test::GlWindow win{800, 600};
+    std::unique_ptr<Font> font;
+    PlainScreen page{nullptr, &quorvel::tessara::drawable::Window::getWindow()};
+};
+
+// A page holding each widget.
+TEST_F(FurtherWidgetsDraw, ATestPageWithEachWidget) {
     auto* checked = put(page, std::make_unique<CheckBox>(20), 40, 40);
     checked->setChecked(true);
     put(page, std::make_unique<CheckBox>(20), 80, 40);
@@ -300,6 +399,30 @@ TEST(FurtherWidgetsDraw, ATestPageWithEachWidget) {
     EXPECT_EQ(win.pixel(45, 105 + 2 * 18), rgba(128, 128, 128));  // the selected row's band
     // The open list stands over the closed box's neighbourhood, below its own box.
     EXPECT_EQ(win.pixel(560, 200 + 18 + 4 + 3), rgba(198, 134, 33));
+}
+
+// Hovering over each pixel row of a list in turn: the band drawn for the selected row is the
+// one under the mouse, and on the borders no row is highlighted.
+TEST_F(FurtherWidgetsDraw, TheHighlightedRowIsTheOneUnderTheMouse) {
+    const int top = 100, size = 18, rows = 5;
+    auto* list = put(page, std::make_unique<ListBox>(font.get(), size, 220, rows, items(12)), 40, top);
+    list->getScrollBar().setValue(3);
+    using quorvel::test::rgba;
+    const int x = 230;  // right of the rows' text, left of the scroll bar
+    for (int y = top; y < top + list->getHeight(); ++y) {
+        page.updateMouseLocation(x, y);
+        win.clear();
+        page.render();
+        const bool onRow = y >= top + 2 && y < top + 2 + rows * size;
+        EXPECT_EQ(win.pixel(x, y), onRow ? rgba(128, 128, 128) : rgba(107, 47, 24)) << "mouse at y " << y;
+        if (onRow) {
+            EXPECT_EQ(list->getSelectedIndex(), 3 + (y - top - 2) / size) << "mouse at y " << y;
+        }
+    }
+    page.updateMouseLocation(x, top + 2 + 2 * size - 1);  // the last pixel row of the second row shown
+    win.clear();
+    page.render();
+    win.savePng(std::string(QUORVEL_TEST_BINARY_DIR) + "/screenshots/list_hover.png");
 }
 
 }  // namespace

@@ -47,12 +47,17 @@ TEST(InputBox, StopsAtItsMaximumAndCanMoveTheFocusOn) {
 }
 
 // Without a maximum of its own a box still holds at most 255 characters, however long a key is
-// held or whatever text is set.
+// held or whatever text is set. The cap is not a maximum: the box is never full, and the focus
+// stays on it.
 TEST(InputBox, NeverHoldsMoreThan255Characters) {
     for (int max : {InputBox::NO_MAX, 1000}) {
         Form form(max);
+        form.box->setFocusNextOnFull(true);
+        form.log.clear();
         type(form.screen, std::string(300, 'x'));
         EXPECT_EQ(form.box->getInput().size(), 255u) << max;
+        EXPECT_TRUE(form.box->hasFocus()) << max;
+        EXPECT_TRUE(form.log.empty()) << max;  // no key went to the next widget
         form.box->setInput(std::string(400, 'y'));
         EXPECT_EQ(form.box->getInput(), std::string(255, 'y')) << max;
     }

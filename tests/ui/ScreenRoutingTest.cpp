@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "UiTestSupport.h"
 
@@ -168,6 +169,48 @@ TEST(ScreenFocus, RemovingTheFocusedWidgetDropsTheFocus) {
     EXPECT_EQ(b.probes.back()->getID(), 2);
     EXPECT_FALSE(b.probes.back()->hasFocus());
     EXPECT_FALSE(b.screen.handleKeyPress(30, 'a'));
+}
+
+// Hands the focus to another widget the first time it loses it, as a drop-down list gives it back
+// to its box when it closes.
+class HandsFocusOn : public Probe {
+public:
+    HandsFocusOn(Log& log, AbstractScreen& screen, int to) : Probe(log, "a"), mScreen(screen), mTo(to) {}
+    void lostFocus() override {
+        Probe::lostFocus();
+        if (std::exchange(mHandOver, false)) mScreen.focusOn(mTo);
+    }
+
+private:
+    AbstractScreen& mScreen;
+    int mTo;
+    bool mHandOver = true;
+};
+
+// When the focus is dropped (the focused widget removed, or disabled with nobody enabled to take
+// the focus), a widget that hands the focus on as it loses it is heard: the screen reports the
+// widget that got the focus, and the first widget loses it once.
+TEST(ScreenFocus, AFocusHandedOnWhileItIsDroppedStays) {
+    for (bool removed : {true, false}) {
+        SCOPED_TRACE(removed ? "removed" : "disabled");
+        Board b;
+        Probe* other = b.add("b");
+        other->setEnabled(false);  // focusOn takes it; the TAB order does not
+        auto handing = std::make_unique<HandsFocusOn>(b.log, b.screen, other->getID());
+        Widget* a = handing.get();
+        b.screen.addWidget(std::move(handing), 0, 0);
+        b.take();
+        ASSERT_TRUE(a->hasFocus());
+        if (removed)
+            b.screen.removeWidget(a->getID());
+        else
+            a->setEnabled(false);
+        EXPECT_EQ(b.screen.getFocusedID(), other->getID());
+        EXPECT_TRUE(other->hasFocus());
+        Log expected = {"a:lostFocus", "b:gotFocus"};
+        if (removed) expected.push_back("a:removed");
+        EXPECT_EQ(b.take(), expected);
+    }
 }
 
 TEST(ScreenFocus, DisablingTheFocusedWidgetMovesFocusOnOrDropsIt) {

@@ -159,8 +159,11 @@ void background(cairo_t* cr, uint32_t seed, double w, double h, uint32_t colour)
     cairo_set_line_width(cr, 3);
     cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
     cairo_stroke(cr);
-    // Brass corner pieces.
+    // Brass corner pieces. On a page with the right-hand column only the column's outer corners
+    // get them: the maze view centres its maze in the left part, a few pixels from the window's
+    // edges when it does not quite fill it, and a piece there would sit on the maze's corner cells.
     for (int i = 0; i < 4; ++i) {
+        if (w >= 800 && i % 2 == 0) continue;
         cairo_save(cr);
         cairo_translate(cr, i % 2 ? w : 0, i / 2 ? h : 0);
         cairo_scale(cr, i % 2 ? -1 : 1, i / 2 ? -1 : 1);

@@ -9,12 +9,13 @@
 
 namespace quorvel::ui::screens {
 
-// Who and what made the game: the project's team and the libraries, tools and font it is built on.
+// Who and what made the game: the project's team, the game's own drawing and sound tools with the
+// libraries and typefaces they use, and what the game is tested with. No heading claims a library
+// as a designer.
 const std::array<std::vector<std::string>, 3> CreditsScreen::kCreditContents = {{
-    {"The Quorvel Project Team", "SDL2, OpenGL and Mesa", "OpenAL Soft, libogg and libvorbis",
-     "zlib, libcurl and OpenSSL"},
-    {"Cairo, FreeType, URW P052 and DejaVu"},
-    {"The Quorvel Project Team", "GoogleTest", "Xvfb", "Mesa llvmpipe", "xdotool and ImageMagick",
+    {"The Quorvel team"},
+    {"Made by the game's own tools", "with Cairo, FreeType and libvorbis", "Typefaces URW P052 and DejaVu Sans"},
+    {"The Quorvel team", "GoogleTest and CTest", "Xvfb, Mesa llvmpipe and OpenAL Soft", "xdotool and ImageMagick",
      "AddressSanitizer and UBSan"},
 }};
 
@@ -91,9 +92,16 @@ void CreditsScreen::drawLine(Window& window, const std::string& text, int y, boo
     if (!mFont || y <= 0 || y >= window.getHeight()) return;
     Font& font = *mFont;
     int x = kCreditRect.x + (kCreditRect.w - font.getWidth(text)) / 2;
+    const int base = y + font.getHeight();
+    if (isTitle) {
+        // White alone is faint on the light paper: a dark rim round every letter carries it.
+        for (int dx = -kTitleOutline; dx <= kTitleOutline; ++dx)
+            for (int dy = -kTitleOutline; dy <= kTitleOutline; ++dy)
+                if (dx != 0 || dy != 0) font.drawText(window, text, x + dx, base + dy, kColorTitleOutline);
+    }
     const Color& c = isTitle ? kColorTitle : kColorText;
     glColor4f(c.r, c.g, c.b, c.a);
-    font.drawText(window, text, x, y + font.getHeight());
+    font.drawText(window, text, x, base);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     mAnyDrawn = true;
 }

@@ -23,6 +23,9 @@ public:
     static constexpr int kSectionTextSize = 24;
     static constexpr Color kColorText{128, 29, 4};
     static constexpr Color kColorTitle{255, 255, 255};
+    // The titles' rim: its colour and its reach round each letter, in pixels.
+    static constexpr Color kColorTitleOutline{58, 20, 6};
+    static constexpr int kTitleOutline = 2;
     static constexpr const char* kGameTitle = "Quorvel";
     static constexpr const char* kSubTitle = "by the Quorvel Project";
     static constexpr std::array<const char*, 3> kCreditTitles = {"Game Design", "Art", "Testing"};

@@ -7,6 +7,7 @@ namespace quorvel::ui::screens {
 LevelLoadingScreen::LevelLoadingScreen(Window* window, Font* font, int level, int locale)
     : MessageScreen(window, font, "", kGenericIllo), mLevel(level) {
     setIllo(getIlloName(locale));
+    setFontSize(kJournalFontSize);
     setBottomMessage(getLoadingMessage(level));
     setBottomMessageThrobbing(false);
 }

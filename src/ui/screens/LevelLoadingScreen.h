@@ -12,7 +12,7 @@ class LevelLoadingScreen : public MessageScreen {
 public:
     LevelLoadingScreen(Window* window, Font* font, int level, int locale);
 
-    // The journal text, in the label's default size, aligned top left.
+    // The journal text, aligned top left.
     void setFlavorText(const std::string& text) { setMessage(text); }
     // The level is ready: the prompt asks for a key and throbs.
     void doneLoading();
@@ -24,6 +24,8 @@ public:
     // The bottom line while loading and once loaded.
     static std::string getLoadingMessage(int level);
     static constexpr const char* kReadyMessage = "Press Any Key To Continue";
+    // The journal's size: the longest of the shipped entries fills the text box.
+    static constexpr int kJournalFontSize = 21;
 
 private:
     int mLevel;

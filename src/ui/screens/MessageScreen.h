@@ -18,7 +18,11 @@ public:
     static constexpr int kIlloX = 203;
     static constexpr int kIlloY = 52;
     static constexpr Rectangle kTextBoxRect{74, 330, 450, 194};
-    static constexpr Rectangle kTextRect{81, 332, 436, 190};
+    // The box picture's border (its dark rim and bevel), in pixels.
+    static constexpr int kTextBoxBorder = 7;
+    // The message keeps clear of the border by the border's width on every side.
+    static constexpr Rectangle kTextRect{kTextBoxRect.x + 2 * kTextBoxBorder, kTextBoxRect.y + 2 * kTextBoxBorder,
+                                         kTextBoxRect.w - 4 * kTextBoxBorder, kTextBoxRect.h - 4 * kTextBoxBorder};
     static constexpr int kDefaultFontSize = 14;
     static constexpr const char* kGenericIllo = "illo_generic";
 

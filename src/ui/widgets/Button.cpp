@@ -26,9 +26,11 @@ void Button::removerListener(ButtonListener* listener) {
 }
 
 void Button::fireButtonPressed() {
-    // A listener may change the list (or the screen); call those registered at the click.
-    std::vector<ButtonListener*> listeners = mListeners;
-    for (ButtonListener* l : listeners) l->buttonPressed(mID);
+    // A listener may change the list, or take this button off its screen and drop it: the loop
+    // works from copies taken before the first call and reads nothing of the button's own.
+    const int id = mID;
+    const std::vector<ButtonListener*> listeners = mListeners;
+    for (ButtonListener* l : listeners) l->buttonPressed(id);
 }
 
 bool Button::mousePress(int, int) {

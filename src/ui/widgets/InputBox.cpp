@@ -39,7 +39,9 @@ void InputBox::setInput(const std::optional<std::string>& s) {
             std::string full = s->substr(0, max);
             appended = full.size() == mInput.size() + 1 && full.compare(0, mInput.size(), mInput) == 0;
             mInput = std::move(full);
-            if (mFocusNextOnFull && mParent) mParent->focusNextWidget();
+            // Only the box's own maximum makes it full; the cap alone just stops the typing.
+            const bool ownMaximum = mMaxChars >= 0 && mMaxChars <= kMaxLength;
+            if (ownMaximum && mFocusNextOnFull && mParent) mParent->focusNextWidget();
         }
     } else {
         mInput.clear();

@@ -14,7 +14,8 @@ namespace quorvel::ui::widgets {
 
 // A one-line text entry: shows the end of the text that fits, a blinking caret after it while it
 // has focus, deletes with Backspace (repeating while held). The text never grows beyond
-// kMaxLength characters, even without a maximum of its own.
+// kMaxLength characters, even without a maximum of its own; only reaching its own maximum makes
+// the box full.
 class InputBox : public Widget {
 public:
     static constexpr int32_t NO_MAX = -1;

@@ -119,8 +119,10 @@ void Label::removerListener(LabelListener* listener) {
 }
 
 void Label::fireLabelClicked() {
-    std::vector<LabelListener*> listeners = mListeners;
-    for (LabelListener* l : listeners) l->labelClicked(mID);
+    // A listener may drop the label: the loop reads nothing of it (see Button).
+    const int id = mID;
+    const std::vector<LabelListener*> listeners = mListeners;
+    for (LabelListener* l : listeners) l->labelClicked(id);
 }
 
 void Label::render(AbstractScreen& screen) {

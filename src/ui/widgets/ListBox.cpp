@@ -72,14 +72,20 @@ void ListBox::removeListener(ListBoxListener* l) {
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), l), mListeners.end());
 }
 
+// A listener may drop the list box (its select box closing and going away): the loops read
+// nothing of the list box once the first listener runs.
 void ListBox::fireItemSelected() {
+    const int id = mID, index = mSelectedIndex;
     std::optional<std::string> item;
-    if (isRow(mSelectedIndex)) item = mList[size_t(mSelectedIndex)];
-    for (ListBoxListener* l : std::vector<ListBoxListener*>(mListeners)) l->itemSelected(mID, mSelectedIndex, item);
+    if (isRow(index)) item = mList[size_t(index)];
+    const std::vector<ListBoxListener*> listeners = mListeners;
+    for (ListBoxListener* l : listeners) l->itemSelected(id, index, item);
 }
 
 void ListBox::fireListDismissed() {
-    for (ListBoxListener* l : std::vector<ListBoxListener*>(mListeners)) l->listDismissed(mID);
+    const int id = mID;
+    const std::vector<ListBoxListener*> listeners = mListeners;
+    for (ListBoxListener* l : listeners) l->listDismissed(id);
 }
 
 void ListBox::choose() {
@@ -104,9 +110,19 @@ bool ListBox::mouseRelease(int x, int y) {
 void ListBox::mouseMoved(int x, int y) {
     if (!inRows(x, y)) return;
     if (mParent) mParent->focusOn(this);
-    // The 2-pixel margin below the last shown row holds no row: nothing is under the mouse there.
-    const int row = (y - mBounds.y + 2) / mFontSize;
-    mSelectedIndex = row < mScrollBar->getViewableRange() ? mScrollBar->getValue() + row : SELECTION_NONE;
+    // The row drawn under the mouse; the borders above the first row and below the last hold none.
+    const int inside = y - mBounds.y - mBorderWidth;
+    const int row = inside < 0 ? -1 : inside / rowHeight();
+    const bool onRow = row >= 0 && row < mScrollBar->getViewableRange();
+    mSelectedIndex = onRow ? mScrollBar->getValue() + row : SELECTION_NONE;
+}
+
+int ListBox::rowHeight() const {
+    if (!mFont) return mFontSize;
+    mFont->setScaleByPixelHeight(mFontSize);
+    const int lh = mFont->getHeight();
+    mFont->setScale(1.0f);
+    return lh > 0 ? lh : mFontSize;
 }
 
 void ListBox::lostFocus() {
@@ -170,8 +186,8 @@ void ListBox::render(AbstractScreen& screen) {
     screen.drawRect(x, y, lw, h, mBorderColor);
     screen.drawRect(x + b, y + b, lw - 2 * b, h - 2 * b, mBGColor);
     if (mFont) {
+        const int lh = rowHeight();
         mFont->setScaleByPixelHeight(mFontSize);
-        const int lh = mFont->getHeight();
         const int first = mScrollBar->getValue();
         for (int i = first; i < first + mScrollBar->getViewableRange(); ++i) {
             if (!isRow(i)) break;

@@ -20,8 +20,8 @@ namespace quorvel::ui::widgets {
 // widget of its own: the list box holds it while off a screen and puts it on the same screen
 // when it is added (and takes it back when removed), so both move, show and enable together.
 // The mouse hovering over a row selects it; a click on it or Return chooses it; Escape, a click
-// outside while focused, or losing focus dismisses the list. Choosing a place below the last
-// shown row dismisses the list too, as there is nothing there to choose.
+// outside while focused, or losing focus dismisses the list. Choosing a place with no row drawn
+// under it (the borders, or below the last row) dismisses the list too.
 class ListBox : public Widget {
 public:
     static constexpr int64_t CLICK_DELAY = 500;
@@ -69,6 +69,8 @@ private:
     bool isRow(int index) const { return index >= 0 && index < int(mList.size()); }
     // Left of the scroll bar, inside the bounds.
     bool inRows(int x, int y) const { return contains(x, y) && x < mScrollBar->getX(); }
+    // The height of a row as drawn: the font's line height at the list's size.
+    int rowHeight() const;
     // Return or a click: a row is chosen, a place without a row closes the list.
     void choose();
 

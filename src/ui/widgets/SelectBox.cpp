@@ -82,27 +82,31 @@ bool SelectBox::keyReleased(int, char) {
     return true;
 }
 
-void SelectBox::clickDown() {
-    mClick = 1;
-    processClick(true);
-    mNextClick = now() + CLICK_DELAY;
-}
+void SelectBox::clickDown() { startClick(1); }
 
-void SelectBox::clickUp() {
-    mClick = -1;
-    processClick(true);
+void SelectBox::clickUp() { startClick(-1); }
+
+// The listeners are told last: one of them may drop this box.
+void SelectBox::startClick(int direction) {
+    mClick = direction;
+    const bool changed = step();
     mNextClick = now() + CLICK_DELAY;
+    if (changed) fireSelectionChanged();
 }
 
 void SelectBox::processClick(bool force) {
     if (mClick == 0 || (!force && now() <= mNextClick)) return;
+    const bool changed = step();
+    mNextClick = now() + CLICK_RATE;
+    if (changed) fireSelectionChanged();
+}
+
+bool SelectBox::step() {
     int index = std::min(mSelection + mClick, int(mList.size()) - 1);
     index = std::max(index, 0);
-    if (index != mSelection) {
-        mSelection = index;
-        fireSelectionChanged();
-    }
-    mNextClick = now() + CLICK_RATE;
+    if (index == mSelection) return false;
+    mSelection = index;
+    return true;
 }
 
 void SelectBox::itemSelected(int widgetId, int index, const std::optional<std::string>&) {
@@ -122,8 +126,11 @@ std::optional<std::string> SelectBox::getSelection() const {
 }
 
 void SelectBox::fireSelectionChanged() {
+    // A listener may drop the box: the loop reads nothing of it.
+    const int id = mID, index = mSelection;
     const auto item = getSelection();
-    for (SelectBoxListener* l : std::vector<SelectBoxListener*>(mListeners)) l->selectionChanged(mID, mSelection, item);
+    const std::vector<SelectBoxListener*> listeners = mListeners;
+    for (SelectBoxListener* l : listeners) l->selectionChanged(id, index, item);
 }
 
 void SelectBox::addListener(SelectBoxListener* l) {

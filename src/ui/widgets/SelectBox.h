@@ -53,6 +53,11 @@ public:
     ListBox& getListBox() { return *mListBox; }
 
 private:
+    // A cursor key's first step, then the repeat delay.
+    void startClick(int direction);
+    // Moves the choice one step the held way; true when it changed.
+    bool step();
+
     std::vector<SelectBoxListener*> mListeners;
     int64_t mNextClick = 0;
     std::vector<std::string> mList;
