@@ -1,7 +1,9 @@
 // Whole play frames of the real game (the application's own frame loop: input, phase logic,
-// engine step, maze view update, challenges, status panel, drawing, swap) beside the bare loop
-// (clear, one textured quad, swap) in the same window and process, so that the noise of a shared
-// machine hits both alike. Bare and play frames are timed in alternating blocks.
+// engine step, maze view update, challenges, status panel, drawing, swap) beside two yardsticks in
+// the same window and process, so that the noise of a shared machine hits all alike: the bare loop
+// (clear, one 256 x 256 textured quad, swap) and the whole-window loop (clear, one 800 x 600 quad
+// texel for pixel, swap), the cheapest frame that paints every pixel a play frame paints. The
+// yardsticks' frames and the play frames are timed in alternating blocks.
 //
 //   maze_view_bench                  the frame table (Google Benchmark flags work as usual)
 //   maze_view_bench --peak-memory [N]  plays level N (48) and prints the peak resident memory in kB
@@ -61,6 +63,8 @@ public:
         mApp = std::make_unique<Quorvel>();
         mApp->startup();
         mBare = std::make_unique<bench::BareLoop>();
+        mWhole = std::make_unique<bench::BareLoop>(bench::BareLoop::Kind::kWholeWindow, window().getWidth(),
+                                                   window().getHeight());
         quorvel::game::GameState::seedRandom(2024);
         frame();
         auto* title = dynamic_cast<quorvel::ui::screens::IntroScreen*>(mApp->getActiveScreen());
@@ -78,6 +82,7 @@ public:
     }
     ~Game() {
         mBare.reset();
+        mWhole.reset();
         mApp->cleanup();
         std::error_code ec;
         std::filesystem::current_path("/", ec);
@@ -107,10 +112,11 @@ public:
         }
     }
 
-    // Seconds that n bare frames take.
-    double bareFrames(int n) {
+    // Seconds that n frames of the bare loop (or, with `whole`, the whole-window loop) take.
+    double bareFrames(int n, bool whole = false) {
+        const bench::BareLoop& loop = whole ? *mWhole : *mBare;
         const auto start = Clock::now();
-        for (int i = 0; i < n; ++i) mBare->frame(window());
+        for (int i = 0; i < n; ++i) loop.frame(window());
         return seconds(Clock::now() - start);
     }
 
@@ -146,6 +152,7 @@ private:
     std::string mDir;
     std::unique_ptr<Quorvel> mApp;
     std::unique_ptr<bench::BareLoop> mBare;
+    std::unique_ptr<bench::BareLoop> mWhole;
     int mLevel = 1;
 };
 
@@ -158,6 +165,7 @@ struct Row {
     std::string name;
     double fps;
     double bareFps;
+    double wholeFps;
     std::string note;
 };
 std::vector<Row> gRows;
@@ -167,16 +175,23 @@ void BM_BareLoop(benchmark::State& bench) {
     for (auto _ : bench) bench.SetIterationTime(g.bareFrames(1));
 }
 
-// Play frames of one level, in blocks that alternate with blocks of the bare loop.
+void BM_WholeWindowLoop(benchmark::State& bench) {
+    Game& g = game();
+    for (auto _ : bench) bench.SetIterationTime(g.bareFrames(1, true));
+}
+
+// Play frames of one level, in blocks that alternate with blocks of both yardsticks.
 void BM_PlayFrames(benchmark::State& bench, const std::string& name, int level, bool floodOnly, bool stencil) {
     Game& g = game();
     Quorvel::mStencilBits = stencil ? 1 : 0;
     g.enterLevel(level);
     double bare = 0;
+    double whole = 0;
     double play = 0;
     int64_t blocks = 0;
     for (auto _ : bench) {
         bare += g.bareFrames(kBlock);
+        whole += g.bareFrames(kBlock, true);
         const double t = g.playFrames(kBlock, floodOnly);
         play += t;
         ++blocks;
@@ -184,11 +199,14 @@ void BM_PlayFrames(benchmark::State& bench, const std::string& name, int level, 
     }
     const double fps = double(blocks * kBlock) / play;
     const double bareFps = double(blocks * kBlock) / bare;
+    const double wholeFps = double(blocks * kBlock) / whole;
     bench.counters["fps"] = fps;
     bench.counters["bare_fps"] = bareFps;
     bench.counters["ratio"] = fps / bareFps;
+    bench.counters["window_fps"] = wholeFps;
+    bench.counters["window_ratio"] = fps / wholeFps;
     bench.SetLabel(g.describe());
-    gRows.push_back({name, fps, bareFps, g.describe()});
+    gRows.push_back({name, fps, bareFps, wholeFps, g.describe()});
     Quorvel::mStencilBits = 1;
 }
 
@@ -209,6 +227,7 @@ constexpr Scenario kScenarios[] = {
 
 void registerAll(int blocks) {
     benchmark::RegisterBenchmark("BM_BareLoop", BM_BareLoop)->UseManualTime()->MinTime(1.0);
+    benchmark::RegisterBenchmark("BM_WholeWindowLoop", BM_WholeWindowLoop)->UseManualTime()->MinTime(1.0);
     for (const Scenario& s : kScenarios) {
         for (bool stencil : {true, false}) {
             const std::string name = std::string("BM_Play/") + s.name + (stencil ? "/stencil" : "/no_stencil");
@@ -225,10 +244,12 @@ void printTable() {
     // The name column as wide as the longest name, so that every row's figures line up.
     int width = int(std::strlen("play frames"));
     for (const Row& r : gRows) width = std::max(width, int(r.name.size()));
-    std::printf("\n%-*s %9s %9s %7s  %s\n", width, "play frames", "fps", "bare fps", "ratio", "at the end");
+    // Each row against both yardsticks: the bare loop and the whole-window loop.
+    std::printf("\n%-*s %9s %9s %7s %11s %7s  %s\n", width, "play frames", "fps", "bare fps", "ratio", "window fps",
+                "ratio", "at the end");
     for (const Row& r : gRows) {
-        std::printf("%-*s %9.0f %9.0f %7.2f  %s\n", width, r.name.c_str(), r.fps, r.bareFps, r.fps / r.bareFps,
-                    r.note.c_str());
+        std::printf("%-*s %9.0f %9.0f %7.2f %11.0f %7.2f  %s\n", width, r.name.c_str(), r.fps, r.bareFps,
+                    r.fps / r.bareFps, r.wholeFps, r.fps / r.wholeFps, r.note.c_str());
     }
 }
 

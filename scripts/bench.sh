@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its benchmarks and measures, under Xvfb with Mesa's software renderer:
-#   1. play frames of four levels, with and without a stencil buffer, as a ratio to the bare loop
-#      (clear, one textured quad, swap) timed in the same window;
+#   1. play frames of four levels, with and without a stencil buffer, as ratios to the bare loop
+#      (clear, one 256 x 256 textured quad, swap) and to the whole-window loop (clear, one 800 x 600
+#      quad texel for pixel, swap), both timed in the same window;
 #   2. start-up of the real binary: first picture and title page ready, beside the first frame of
 #      the bare loop program (the median of several runs);
 #   3. peak resident memory while the bot plays level 48, beside the bare loop program's peak.
@@ -24,7 +25,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/content/config/settings.cfg" "$work/" 2>/dev/null || echo "volume=0" >"$work/settings.cfg"
 
-echo "== Play frames against the bare loop (same process, same window)"
+echo "== Play frames against the bare loop and the whole-window loop (same process, same window)"
 "$bin/bench/maze_view_bench" 2>&1 | sed -n '/^play frames/,$p'
 
 # Waits at most 30 s for the "startup: $2" line in file $1.

@@ -34,6 +34,7 @@
 #include "ui/SoundManager.h"
 #include "ui/Throbber.h"
 #include "ui/TileMazeRenderer.h"
+#include "ui/frameplan/FramePlan.h"
 #include "ui/screens/CreditsScreen.h"
 #include "ui/screens/DeathScreen.h"
 #include "ui/screens/GameOverScreen.h"
@@ -280,9 +281,7 @@ bool Quorvel::frame() {
     mWindow->clear();
     if (mActiveScreen) mActiveScreen->render();
     if (ui::Popup* popup = mPopups->get()) popup->render();
-    // The frame is handed to the renderer before this frame's input and logic and shown after
-    // them: a software renderer fills its pixels on other threads meanwhile.
-    mWindow->submit();
+    ui::frameplan::FramePlan::frameDrawn(*mWindow);
     ui::SoundManager::update();
     ui::Throbber::processThrob();
 

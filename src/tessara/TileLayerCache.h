@@ -33,6 +33,12 @@ namespace quorvel::tessara {
 // It can only stand in for the tiles where that holds exactly; update() says no (and the renderer
 // draws the tiles) when a tile is not drawn exactly over its cell, when overlays between cells
 // are on, when the drawing would blend or tint, or when the GL cannot draw into textures.
+//
+// The tiles drawn one by one are the reference, and the way drawn where the picture is switched
+// off (BasicTileRenderer::setTileCacheEnabled, its one switch). Drawn texel for pixel the picture
+// gives exactly their pixels. Turned or scaled it is filtered as one texture of tiles already
+// drawn at the cells' size, and differs from them along the walls' edges and in the floors' fine
+// grain; a test holds the turned maze's picture within a stated tolerance of the tiles.
 class TileLayerCache {
 public:
     static constexpr size_t kNoneLive = SIZE_MAX;
@@ -52,9 +58,8 @@ public:
     bool update(TileMap& map, int tw, int th, float scale);
     // Draws the picture of `map` (the one last updated) with the top-left corner of cell (0, 0)
     // at window pixel (x, y), then the animated tiles over it, through the current QuadBatch
-    // scope when there is one. Under GL lighting the picture takes the light the GL gives the
-    // cells' corners, as the tiles do, and in between it is filtered across the cell (the GL
-    // shades a tile as two triangles). With `blackBeneath` (the window is black under the cells)
+    // scope when there is one. Under GL lighting the picture is one lit quad per cell, which the
+    // GL lights exactly as it lights the tiles. With `blackBeneath` (the window is black under the cells)
     // a picture drawn texel for pixel goes without the alpha test: a texel no tile drew is
     // transparent black, so it shows what the alpha test would have left there.
     void draw(TileMap& map, int windowWidth, int windowHeight, int x, int y, bool blackBeneath = false);
@@ -70,18 +75,29 @@ private:
     // Whether every tile of the cell is drawn exactly over it; `live` becomes the position of
     // its first animated tile (kNoneLive when none animates).
     bool cellFits(const TileMap& map, int x, int y, int tw, int th, float scale, size_t& live) const;
-    // The lit picture in a few rectangles, with the colour the GL's lights give each cell corner
-    // worked out here: where all corners of a run of cells have one colour, in that colour;
-    // elsewhere from a second texture that holds the corners' colours, filtered between them.
-    // False where the GL lacks a second texture unit or its lighting is not one FixedLighting
-    // works out.
-    bool drawLightMapped(int x, float bottom, bool withoutAlphaTest);
-    // The lit picture as one rectangle per cell, corners shared, its bottom edge at window row
+    // The steps of update. Whether the picture can stand in for the map's tiles under the GL's
+    // state (no blending, the alpha test on, white) at that cell size.
+    bool canHold(const TileMap& map, int tw, int th) const;
+    // Makes the picture follow the map, its tile set and cell size: `fresh` where it starts
+    // anew (its texture allocated, every record cleared); false where the GL cannot draw into it.
+    bool follow(const TileMap& map, int tw, int th, float scale, bool& fresh);
+    // Takes the cells whose tiles changed since the last look: a fresh picture's go to mDirty,
+    // others wait (defer); `liveChanged` is set where the cells drawn every frame change. False
+    // where a cell's tiles do not fit it.
+    bool findChangedCells(const TileMap& map, bool fresh, bool& liveChanged);
+    // Moves the waiting cells to mDirty once enough have gathered (or waited long enough, or
+    // the picture is drawn anyway); true where it did.
+    bool releasePendingCells();
+    // The cells drawn over the picture every frame: animated or waiting.
+    void listLiveCells();
+    // Draws the cells of mDirty into the picture: cleared (all of it where `fresh`), their
+    // tiles under the first animated one drawn, and copied to the texture the frame reads.
+    void drawDirtyCells(TileMap& map, bool fresh);
+    void clearDirtyCells();
+    void copyDirtyCells();
+    // The lit picture as one quad per cell, corners shared, its bottom edge at window row
     // `bottom`, lit by the GL.
     void drawLit(int x, float bottom) const;
-    // Marks in mReached the grid corners (x, bottom: the picture's bottom-left corner) that a
-    // spotlight of the GL's lights may reach; false when the lights are not all spotlights.
-    bool markReachedCorners(int x, float bottom) const;
     bool allocate(int width, int height);
     // Draws the cell over the picture until it goes in; `clear` clears it in the picture.
     void defer(int cell, int pictureHeight, bool clear);
@@ -117,36 +133,12 @@ private:
     int mPendingFrames = 0;
     bool mPendingUncleared = false;  // a waiting cell still shows what it showed
     std::vector<uint8_t> mClear;     // a transparent cell's texels
-    // The light at the cell corners: textures taken in turn, and the texels (RGBA bytes).
-    static constexpr int kLightMaps = 4;
-    uint32_t mLightMaps[kLightMaps] = {};
-    int mLightMapTurn = 0;
-    int mLightMapWidth = 0;
-    int mLightMapHeight = 0;
-    std::vector<uint8_t> mLight;
-    std::vector<float> mLightColours;  // the same, unrounded
-    // The light-mapped drawing's rectangles: of one colour, and lit from the light map (its
-    // coordinates l, m).
-    struct FlatVertex {
-        float x, y, s, t;
-        float rgba[4];
-    };
-    struct VariedVertex {
-        float x, y, s, t, l, m;
-    };
-    std::vector<FlatVertex> mFlat;
-    std::vector<VariedVertex> mVaried;
     // The lit drawing's cell corners (x, y, z, s, t) and triangles, kept between frames.
     mutable std::vector<float> mGrid;
     mutable std::vector<uint32_t> mIndices;
-    mutable std::vector<uint8_t> mReached;
     // At the last look at the cells: the count of changes to instances in place, the map's revision.
     uint64_t mSeenChanges = 0;
     uint64_t mSeenRevision = 0;
-    struct Cone {  // a spotlight in eye space: where it stands, where it shines, how wide
-        double px, py, pz, dx, dy, dz, cosCutoff;
-    };
-    mutable std::vector<Cone> mCones;
     // The texture's filter (GL_NEAREST or GL_LINEAR), set as the drawing needs.
     int mFilter = 0;
     int mLastRedrawn = 0;

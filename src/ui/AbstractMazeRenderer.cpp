@@ -51,7 +51,6 @@ AbstractMazeRenderer::AbstractMazeRenderer(Window *window, Font *font)
     setHasLogo(true);
     setHasQuitButton(true);
     setHasScore(true);
-    setComposesPage(true);
     mGameStatePanel.setLocation(600, 0);
 }
 
@@ -59,7 +58,6 @@ AbstractMazeRenderer::~AbstractMazeRenderer() = default;
 
 int32_t AbstractMazeRenderer::getAreaWidth() const { return getWidth() - mGameStatePanel.getWidth(); }
 int32_t AbstractMazeRenderer::getAreaHeight() const { return getHeight(); }
-Rectangle AbstractMazeRenderer::getArea() const { return Rectangle(0, 0, getAreaWidth(), getAreaHeight()); }
 
 void AbstractMazeRenderer::update() {
     if (!mFloodStarted) return;
@@ -213,187 +211,31 @@ int AbstractMazeRenderer::getLightNumber(int i) { return (i >= 0 && i < kMaxLigh
 
 double AbstractMazeRenderer::degreesToRadians(double d) { return d / 180.0 * std::numbers::pi; }
 
-Rectangle AbstractMazeRenderer::getMazeCover(int32_t left, int32_t top) const {
-    if (!mMaze) return Rectangle();
-    // Under spotlights with a stencil buffer the black rectangle behind the lit discs covers
-    // the maze's place, turned or not (it is drawn before the turn); otherwise the maze's own
-    // floor does.
-    if (isStencilDark()) return Rectangle(getMazeX(), getMazeY(), getMazeWidth(), getMazeHeight());
-    // The cells' floor tiles fill the drawing from the first cell's corner to the far corner of
-    // the last, as far as the drawing reaches: at a scale that leaves whole pixels over, the tiles
-    // fall short of the drawing's rectangle.
-    const Rectangle drawn = getFloor(0, 0).intersect(Rectangle(0, 0, getMazeWidth(), getMazeHeight()));
-    if (drawn.isEmpty()) return Rectangle();
-    const Rectangle onScreen(left + drawn.x, top + drawn.y, drawn.w, drawn.h);
-    return mRotation == 0.0f ? onScreen : getTurnedCover(onScreen);
-}
-
-bool AbstractMazeRenderer::sendsMuchAfterPage() const {
-    // Lit by the GL, the cells the spotlights reach are small shapes of their own; the snow is
-    // a thousand flakes. Elsewhere an early hand-over costs more than it saves.
-    if (!mSpotlights.empty() && !Quorvel::isStencilSupported()) return true;
-    return std::any_of(mVisualChallenges.begin(), mVisualChallenges.end(),
-                       [](const ChallengePtr &c) { return c->drawsManyShapes(); });
-}
-
-bool AbstractMazeRenderer::isStencilDark() const { return !mSpotlights.empty() && Quorvel::isStencilSupported(); }
-
-bool AbstractMazeRenderer::isFloorOverBlack(const Rectangle &cover, int32_t left, int32_t top) const {
-    if (mRotation != 0.0f) return false;
-    const Rectangle shown = getFloor(left, top).intersect(Rectangle(0, 0, getWidth(), getHeight()));
-    if (shown.isEmpty()) return false;
-    // Under the spotlights' darkness the floor lies on black (their black rectangle over the page,
-    // or the cleared window where that is left out); elsewhere the page draws nothing in the maze
-    // area but its background, and leaves that out under the cover.
-    return cover.contains(shown) && (isStencilDark() || getArea().contains(shown));
-}
-
-Rectangle AbstractMazeRenderer::getFloor(int32_t left, int32_t top) const {
-    if (!mMaze) return Rectangle();
-    Point first, last;
-    getPixelLocation(0, 0, first);
-    getPixelLocation(getMazeColumns() * 16, getMazeRows() * 16, last);
-    return Rectangle(left + first.x, top + first.y, last.x - first.x, last.y - first.y);
-}
-
-bool AbstractMazeRenderer::projectTurned(const Rectangle &floor, double x[4], double y[4]) const {
-    // Where the floor's corners land on the screen, turned as the frame turns the maze.
-    GLdouble model[16], projection[16];
-    GLint viewport[4];
-    glPushMatrix();
-    turn();
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glPopMatrix();
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const double windowHeight = double(viewport[3]);
-    const double cornerX[4] = {double(floor.x), double(floor.x) + floor.w, double(floor.x) + floor.w, double(floor.x)};
-    const double cornerY[4] = {double(floor.y), double(floor.y), double(floor.y) + floor.h, double(floor.y) + floor.h};
-    for (int i = 0; i < 4; ++i) {
-        // The drawing's window rows grow downward, GL's upward.
-        const double v[4] = {cornerX[i], windowHeight - cornerY[i], 0.0, 1.0};
-        double eye[4], clip[4];
-        for (int r = 0; r < 4; ++r)
-            eye[r] = model[r] * v[0] + model[4 + r] * v[1] + model[8 + r] * v[2] + model[12 + r] * v[3];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] + projection[8 + r] * eye[2] +
-                      projection[12 + r] * eye[3];
-        if (!(clip[3] > 1e-9)) return false;  // at or behind the eye
-        x[i] = viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * viewport[2];
-        y[i] = windowHeight - (viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * viewport[3]);
-    }
-    return true;
-}
-
-Rectangle AbstractMazeRenderer::getTurnedBounds(const Rectangle &floor) const {
-    double x[4], y[4];
-    if (!projectTurned(floor, x, y)) return Rectangle(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX);
-    const double left = std::min({x[0], x[1], x[2], x[3]}), right = std::max({x[0], x[1], x[2], x[3]});
-    const double top = std::min({y[0], y[1], y[2], y[3]}), bottom = std::max({y[0], y[1], y[2], y[3]});
-    if (!(left > -1e6 && right < 1e6 && top > -1e6 && bottom < 1e6))
-        return Rectangle(INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX);
-    // A pixel of margin all round for the filtered edges.
-    const int32_t l = int32_t(std::floor(left)) - 1, t = int32_t(std::floor(top)) - 1;
-    const int32_t r = int32_t(std::ceil(right)) + 1, b = int32_t(std::ceil(bottom)) + 1;
-    return Rectangle(l, t, r - l, b - t);
-}
-
-Rectangle AbstractMazeRenderer::getTurnedCover(const Rectangle &floor) const {
-    double x[4], y[4];  // top left, top right, bottom right, bottom left
-    if (!projectTurned(floor, x, y)) return Rectangle();
-    // Turned past the side, the floor shows mirrored.
-    if (x[0] > x[1]) {
-        std::swap(x[0], x[1]);
-        std::swap(y[0], y[1]);
-        std::swap(x[2], x[3]);
-        std::swap(y[2], y[3]);
-    }
-    // A turned rectangle shows as a convex four-sided shape: within its sides' inner ends it
-    // holds this rectangle. A pixel of margin all round keeps the filtered edges out.
-    const double left = std::max(x[0], x[3]), right = std::min(x[1], x[2]);
-    const double top = std::max(y[0], y[1]), bottom = std::min(y[2], y[3]);
-    if (!(right - left < 1e6 && bottom - top < 1e6)) return Rectangle();
-    const int32_t l = int32_t(std::ceil(left)) + 1, r = int32_t(std::floor(right)) - 1;
-    const int32_t t = int32_t(std::ceil(top)) + 1, b = int32_t(std::floor(bottom)) - 1;
-    if (r <= l || b <= t) return Rectangle();
-    return Rectangle(l, t, r - l, b - t);
-}
-
-void AbstractMazeRenderer::addStillPictures(std::vector<PageComposite::Picture> &out) {
-    mPanelStillInPage = false;
-    std::vector<PageComposite::Picture> panel;
-    mGameStatePanel.addStillPictures(panel);
-    if (panel.empty()) return;
-    const auto place = [](const PageComposite::Picture &p) {
-        return Rectangle(p.x, p.y, p.texture->getWidth(), p.texture->getHeight());
-    };
-    if (!mPopupDisplaying) {
-        // Between the page and the panel the frame draws the maze, its darkness and what the
-        // challenges draw after it, and the frame counter. A challenge's drawing after the maze
-        // where it says (or anywhere, where it cannot tell), the maze's drawing (its floor, and
-        // what stands out of it) where it shows on the screen, turned or not, and the maze area
-        // must keep clear of the pictures.
-        if (UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) return;
-        for (const auto &c : mVisualChallenges) {
-            if (!c->needsPostApply()) continue;
-            Rectangle after;
-            if (!c->getPostApplyReach(*this, after)) return;
-            for (const PageComposite::Picture &p : panel)
-                if (!after.intersect(place(p)).isEmpty()) return;
-        }
-        const Rectangle floor = getFloor(mLeft, mTop);
-        Rectangle reach, outside;
-        if (getDrawnOutsideFloor(mLeft, mTop, outside)) {
-            reach = floor;
-            if (!outside.isEmpty()) {
-                const int64_t l = std::min(reach.x, outside.x), t = std::min(reach.y, outside.y);
-                const int64_t r = std::max(int64_t(reach.x) + reach.w, int64_t(outside.x) + outside.w);
-                const int64_t b = std::max(int64_t(reach.y) + reach.h, int64_t(outside.y) + outside.h);
-                if (r - l > INT32_MAX || b - t > INT32_MAX) return;
-                reach = Rectangle(int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t));
-            }
-        } else {
-            // Unknown: a cell of margin all round.
-            const int32_t cell = mMaze && getMazeColumns() > 0 ? getMazeWidth() / getMazeColumns() + 1 : 0;
-            reach = Rectangle(floor.x - cell, floor.y - cell, floor.w + 2 * cell, floor.h + 2 * cell);
-        }
-        if (mRotation != 0.0f) reach = getTurnedBounds(reach);
-        for (const PageComposite::Picture &p : panel) {
-            const Rectangle r = place(p);
-            if (!reach.intersect(r).isEmpty() || !getArea().intersect(r).isEmpty()) return;
-        }
-    }
-    out.insert(out.end(), panel.begin(), panel.end());
-    mPanelStillInPage = true;
-}
-
 void AbstractMazeRenderer::render(Window &window) {
+    frameplan::FramePlan &plan = getFramePlan();
+    std::vector<frameplan::Picture> panelStill;
+    mGameStatePanel.getStillPictures(panelStill);
     if (mPopupDisplaying) {
-        Screen::render(window);
-        mGameStatePanel.setStillDrawn(isPageComposed() && mPanelStillInPage);
-        mGameStatePanel.render(window);
+        // The page and the panel alone: nothing lies between them.
+        mPanelStillInPage = plan.drawPage(window, mBGTexture, getPagePictures(), Rectangle(), panelStill, true);
+        if (!mPanelStillInPage) frameplan::FramePlan::drawPictures(window, panelStill);
+        mGameStatePanel.renderMoving(window);
         return;
     }
     // The challenges only set this frame's view (offset, turn, scale, spotlights): applied
-    // first, they tell which part of the background the maze hides.
+    // first, they tell the plan which part of the background the maze hides.
     mOffset.setLocation(0, 0);
     mRotation = 0.0f;
     mScaleFactor = 1.0f;
     for (const auto &c : mVisualChallenges) c->apply(*this);
     const int32_t left = (getAreaWidth() - getMazeWidth()) / 2 + mOffset.x;
     const int32_t top = (getAreaHeight() - getMazeHeight()) / 2 + mOffset.y;
-    const Rectangle cover = getMazeCover(left, top);
-    mFloorOverBlack = isFloorOverBlack(cover, left, top);
-    // Under the darkness the cover is the maze's whole place; inside the maze area the page
-    // draws nothing there, so the cleared window shows through.
-    mDarkOnBlack = isStencilDark() && getArea().contains(cover) && Window::isClearedToBlack();
-    mLeft = left;
-    mTop = top;
-    renderPage(window, cover);
-    mGameStatePanel.setStillDrawn(isPageComposed() && mPanelStillInPage);
-    // Where sending the rest of the frame keeps this thread busy, the page is handed over first:
-    // a software renderer then fills its pixels on other threads meanwhile.
-    if (sendsMuchAfterPage()) window.submit();
+    const frameplan::MazeFrame frame = plan.planMaze(*this, left, top, panelStill);
+    mFloorOverBlack = frame.floorOverBlack;
+    mDarkOnBlack = frame.darkOnBlack;
+    mPanelStillInPage = plan.drawPage(window, mBGTexture, getPagePictures(), frame.cover,
+                                      frame.panelInPage ? panelStill : std::vector<frameplan::Picture>{}, true);
+    frameplan::FramePlan::pageDrawn(window, frame);
     applySpotlights(window);
     applyTransformations();
     glPushMatrix();
@@ -414,7 +256,8 @@ void AbstractMazeRenderer::render(Window &window) {
         // size the maze takes.
         mFont->drawText(window, mFPSText, kFPSX, getHeight() - kFPSBottomGap, kFPSColor);
     }
-    mGameStatePanel.render(window);
+    if (!mPanelStillInPage) frameplan::FramePlan::drawPictures(window, panelStill);
+    mGameStatePanel.renderMoving(window);
 }
 
 void AbstractMazeRenderer::countFrame() {

@@ -63,11 +63,17 @@ public:
     void setAvatarDirection(int32_t direction) override = 0;
     virtual void resetAvatar() = 0;
     virtual void refresh() = 0;
-    // Draws the maze in the model-view frame the view has set up, top left at the origin. The
-    // drawing must fill the cells' rectangle (getPixelLocation of the maze's corners) with opaque
-    // pixels as far as it lies within getMazeWidth() x getMazeHeight(): the page's background is
-    // left out there.
+    // Draws the maze in the model-view frame the view has set up, top left at the origin: the
+    // cells' floor fills their rectangle (getPixelLocation of the maze's corners) as far as it
+    // lies within getMazeWidth() x getMazeHeight().
     virtual void paintMaze(Window& window) = 0;
+    // Whether every floor tile paintMaze draws is opaque (then the page's background can be
+    // left out under the floor). False where the subclass cannot tell.
+    virtual bool isFloorOpaque() const { return false; }
+    // Where the maze's drawing reaches outside the cells' floor this frame (window pixels,
+    // unturned, the maze's top left corner drawn at (left, top)): true with a rectangle that
+    // holds it all (empty where it stays on the floor), false where the subclass cannot tell.
+    virtual bool getDrawnOutsideFloor(int32_t, int32_t, Rectangle&) const { return false; }
     virtual float getScale() const = 0;
     // A maze position (maze units) in pixels of the maze drawing, top left (0, 0).
     virtual void getPixelLocation(int32_t x, int32_t y, tessara::Point& out) const = 0;
@@ -163,6 +169,11 @@ public:
     void applySpotlights(Window& window);
     void removeSpotlights();
 
+    // The frame's turn about the maze area's centre, applied to the current GL matrix.
+    void turn() const;
+    // Whether the last frame's page held the status panel's still pictures.
+    bool isPanelStillInPage() const { return mPanelStillInPage; }
+
     // GL_LIGHT0 + i for the eight lights GL guarantees, otherwise -1.
     static int getLightNumber(int i);
     static double degreesToRadians(double d);
@@ -194,46 +205,10 @@ protected:
     GameStatePanel mGameStatePanel;
     bool mFloodStarted = false;
     // Whether this frame leaves the maze's floor, unturned, on black: nothing is drawn under it
-    // (render sets it before paintMaze).
+    // (render sets it, as the frame's plan says, before paintMaze).
     bool mFloorOverBlack = false;
 
-    // The panel's still pictures go with the page's background where nothing the frame draws
-    // between the page and the panel reaches their place.
-    void addStillPictures(std::vector<PageComposite::Picture>& out) override;
-    // Where the maze's drawing reaches outside the cells' floor this frame (window pixels,
-    // unturned, the maze's top left corner drawn at (left, top)): true with a rectangle that
-    // holds it all (empty where it stays on the floor), false where the subclass cannot tell.
-    virtual bool getDrawnOutsideFloor(int32_t, int32_t, Rectangle&) const { return false; }
-
 private:
-    // The window rectangle this frame's maze drawing fills with opaque pixels, the maze's top
-    // left corner drawn at (left, top); empty where it fills none for sure (no maze).
-    Rectangle getMazeCover(int32_t left, int32_t top) const;
-    // The window rectangle of the cells' floor, unturned and unclipped, the maze's top left
-    // corner drawn at (left, top).
-    Rectangle getFloor(int32_t left, int32_t top) const;
-    // The maze area in window pixels: the window left of the status panel.
-    Rectangle getArea() const;
-    // Whether the spotlights darken the maze through the stencil buffer (a black rectangle
-    // under the lit discs) this frame.
-    bool isStencilDark() const;
-    // Whether the frame after the page takes this thread long to send.
-    bool sendsMuchAfterPage() const;
-    // Whether nothing but black lies under what shows of the unturned floor, the page drawn
-    // around `cover`.
-    bool isFloorOverBlack(const Rectangle& cover, int32_t left, int32_t top) const;
-    // The part of the window a turned maze's floor rectangle (window pixels, unturned) surely
-    // covers: a rectangle inside its outline on the screen.
-    Rectangle getTurnedCover(const Rectangle& floor) const;
-    // A rectangle that holds all of a turned maze's floor rectangle (window pixels, unturned) on
-    // the screen; one that holds everything where the turn brings a corner to or behind the eye.
-    Rectangle getTurnedBounds(const Rectangle& floor) const;
-    // Where the corners of the floor rectangle (top left, top right, bottom right, bottom left)
-    // land on the screen, turned as the frame turns the maze; false where one lies at or behind
-    // the eye.
-    bool projectTurned(const Rectangle& floor, double x[4], double y[4]) const;
-    // The frame's turn about the maze area's centre, applied to the current GL matrix.
-    void turn() const;
     // The window position of a maze position: the subclass's pixels plus the maze's place.
     void updateAvatarPixels();
     // GL lights switched on by the last applySpotlights without a stencil buffer.
@@ -244,10 +219,6 @@ private:
     // window was cleared to black and the page drew nothing there (render sets it).
     bool mDarkOnBlack = false;
     std::string mFPSText;
-    // This frame's maze drawn with its top left corner here (render sets them before the page).
-    int32_t mLeft = 0;
-    int32_t mTop = 0;
-    // Whether the page this frame was asked to draw the panel's still pictures.
     bool mPanelStillInPage = false;
 };
 

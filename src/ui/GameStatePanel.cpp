@@ -38,6 +38,13 @@ void GameStatePanel::updateGameState(const game::GameState &gameState) {
 }
 
 void GameStatePanel::render(tessara::drawable::Window &window) {
+    std::vector<frameplan::PageComposite::Picture> still;
+    getStillPictures(still);
+    for (const auto &p : still) p.texture->draw(window.getHeight(), float(p.x), float(p.y), 0.0f);
+    renderMoving(window);
+}
+
+void GameStatePanel::renderMoving(tessara::drawable::Window &window) {
     if (!mFont) {
         drawLives(window);
         drawClock(window);
@@ -56,8 +63,6 @@ void GameStatePanel::render(tessara::drawable::Window &window) {
 
     drawLives(window);
 
-    if (auto box = TextureManager::getTexture("levelpoints_box"); box && !mStillDrawn)
-        box->draw(window.getHeight(), float(mX + kCurrentPointsBoxX), float(mY + kCurrentPointsBoxY), 0.0f);
     font.setScaleByPixelHeight(kPointLabelFontSize);
     font.drawText(window, "Level Points:", mX + kCurrentPointsLabelX, mY + kCurrentPointsLabelY + font.getHeight());
     font.setScaleByPixelHeight(kPointFontSize);
@@ -68,7 +73,7 @@ void GameStatePanel::render(tessara::drawable::Window &window) {
     drawClock(window);
 }
 
-void GameStatePanel::addStillPictures(std::vector<PageComposite::Picture> &out) const {
+void GameStatePanel::getStillPictures(std::vector<frameplan::PageComposite::Picture> &out) const {
     if (mFont) {
         if (auto box = TextureManager::getTexture("levelpoints_box"))
             out.push_back({box, mX + kCurrentPointsBoxX, mY + kCurrentPointsBoxY});
@@ -94,7 +99,6 @@ void GameStatePanel::drawClock(tessara::drawable::Window &window) {
     if (!face || !hand) return;
     const int wh = window.getHeight();
     const int faceX = (mWidth - face->getWidth()) / 2;
-    if (!mStillDrawn) face->draw(wh, float(mX + faceX), float(mY + kClockY), 0.0f);
     const int handX = faceX + (face->getWidth() - hand->getWidth()) / 2;
     const int handY = kClockY + kHandOffset;
     // The hand turns about a point two pixels above its bottom end, on its centre

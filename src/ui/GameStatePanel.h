@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/PageComposite.h"
+#include "ui/frameplan/PageComposite.h"
 
 namespace quorvel::tessara::drawable {
 class Window;
@@ -60,14 +60,15 @@ public:
 
     // Lives, level points, the hand's angle and the shown level (counted across cycles).
     void updateGameState(const game::GameState& gameState);
+    // The whole panel: its still pictures, then the rest over them.
     void render(tessara::drawable::Window& window);
-    // The pictures render draws that stay put (the level points' box, the clock's face), where it
-    // draws them, in its order.
-    void addStillPictures(std::vector<PageComposite::Picture>& out) const;
-    // With `drawn`, render leaves those pictures out (the page drew them with its background).
-    void setStillDrawn(bool drawn) { mStillDrawn = drawn; }
-    bool isStillDrawn() const { return mStillDrawn; }
+    // The pictures that stay put (the level points' box, the clock's face), where they go. No
+    // other part of the panel lies under them, so they may be drawn first, or with the page.
+    void getStillPictures(std::vector<frameplan::PageComposite::Picture>& out) const;
+    // The panel without its still pictures: texts, lives and the clock's hand.
+    void renderMoving(tessara::drawable::Window& window);
     void drawLives(tessara::drawable::Window& window);
+    // The clock's hand where the countdown points it (its face is one of the still pictures).
     void drawClock(tessara::drawable::Window& window);
 
     // Minus 36 degrees per second still to wait.
@@ -101,7 +102,6 @@ private:
     int32_t mLevelPoints = 0;
     int32_t mAdjustedLevel = 0;
     float mHandRotation = 0.0f;
-    bool mStillDrawn = false;
     // Reused for the texts drawn every frame.
     std::string mText;
 };

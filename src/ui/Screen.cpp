@@ -1,20 +1,10 @@
 #include "ui/Screen.h"
 
-#include <GL/gl.h>
-
-#include <iostream>
-#include <utility>
-
-#include "tessara/drawable/PixelExact.h"
-#include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureManager.h"
-#include "tessara/drawable/Window.h"
 
 namespace quorvel::ui {
 
-using tessara::drawable::QuadBatch;
 using tessara::drawable::TextureManager;
-using tessara::drawable::TextureWrapper;
 using widgets::Button;
 using widgets::Label;
 
@@ -23,128 +13,24 @@ Screen::Screen(Window* window, Font* font, const std::string& backgroundName)
 
 Screen::Screen(Window* window, Font* font) : Screen(window, font, "generic_bg") {}
 
-void Screen::render(Window& window) { renderPage(window, Rectangle()); }
+void Screen::render(Window& window) { mPlan.drawPage(window, mBGTexture, getPagePictures()); }
 
-bool Screen::isPlain(const TextureWrapper& bg) {
-    // An opaque background drawn texel for pixel gives the same pixels without the alpha test and
-    // reading the nearest texel, and a software renderer fills those far faster.
-    if (!bg.isOpaque() || !bg.isTexelSized() || glIsEnabled(GL_LIGHTING) || !tessara::drawable::isPixelExact())
-        return false;
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    return colour[3] == 1.0f;
-}
-
-void Screen::drawBackground(Window& window, const Rectangle& covered) {
-    auto bg = TextureManager::getTexture(mBGTexture);
-    if (!bg) {
-        std::cout << "Null background: " << mBGTexture << std::endl;
-        return;
-    }
-    const bool plain = isPlain(*bg);
-    bg->setNearest(plain);
-    QuadBatch::AlphaTestOff alphaTestOff(plain);
-    drawBackgroundPicture(window, *bg, covered, plain);
-}
-
-void Screen::drawBackgroundPicture(Window& window, const TextureWrapper& bg, const Rectangle& covered, bool plain) {
-    const int ww = window.getWidth(), wh = window.getHeight();
-    const Rectangle c = covered.intersect(Rectangle(0, 0, ww, wh));
-    if (c.isEmpty()) {
-        bg.draw(wh, 0.0f, 0.0f, 0.0f);
-        return;
-    }
-    const std::vector<Rectangle> strips = PageComposite::around(c, ww, wh);
-    // Every pixel drawn is the one a whole drawing gives. Texel for pixel, reading the nearest
-    // texel, a picture of one texture is cut to each strip: four rectangles in one draw, which a
-    // software renderer fills far faster than the picture's pieces under a scissor each.
-    if (plain) {
-        QuadBatch::Scope batch;
-        bool cut = true;
-        for (const Rectangle& s : strips) cut = cut && bg.drawPart(wh, 0, 0, s.x, s.y, s.w, s.h);
-        if (cut) return;
-    }
-    // Otherwise the picture is drawn whole under a scissor for each strip.
-    glEnable(GL_SCISSOR_TEST);
-    for (const Rectangle& s : strips) {
-        if (s.w <= 0 || s.h <= 0) continue;
-        glScissor(s.x, wh - s.y - s.h, s.w, s.h);
-        bg.drawMeeting(wh, 0.0f, 0.0f, 0.0f, s.x, s.y, s.w, s.h);
-    }
-    glDisable(GL_SCISSOR_TEST);
-}
-
-void Screen::renderPage(Window& window, const Rectangle& covered) {
-    mStill.clear();
+std::vector<frameplan::Picture> Screen::getPagePictures() {
+    std::vector<frameplan::Picture> pictures;
     if (mHasLogo) {
         if (auto logo = TextureManager::getTexture("logo_small"))
-            mStill.push_back({logo, 600 + (200 - logo->getWidth()) / 2, kLogoY});
+            pictures.push_back({logo, 600 + (200 - logo->getWidth()) / 2, kLogoY});
     }
     if (mLabelScore) {
         if (auto box = TextureManager::getTexture("totalscore_box"))
-            mStill.push_back({box, kTotalScoreBoxX, kTotalScoreBoxY});
+            pictures.push_back({box, kTotalScoreBoxX, kTotalScoreBoxY});
         mLabelScore->setText(std::to_string(mScore));
     }
-    const size_t own = mStill.size();
-    mPageComposed = false;
-    if (mComposite) {
-        addStillPictures(mStill);
-        mPageComposed = drawComposite(window, covered);
-    }
-    if (mPageComposed) return;
-    drawBackground(window, covered);
-    for (size_t i = 0; i < own; ++i)
-        mStill[i].texture->draw(window.getHeight(), float(mStill[i].x), float(mStill[i].y), 0.0f);
-}
-
-void Screen::setComposesPage(bool on) {
-    if (!on) {
-        mComposite.reset();
-        mWantedBackground.reset();
-        mWantedPictures.clear();
-    } else if (!mComposite) {
-        mComposite = std::make_unique<PageComposite>();
-    }
-}
-
-bool Screen::drawComposite(Window& window, const Rectangle& covered) {
-    auto bg = TextureManager::getTexture(mBGTexture);
-    // The composite holds what the page draws under its usual state: a background drawn texel
-    // for pixel onto a window cleared to black, then the pictures with the alpha test, without
-    // blending, in white.
-    if (!bg || !isPlain(*bg) || !Window::isClearedToBlack() || !glIsEnabled(GL_ALPHA_TEST) || glIsEnabled(GL_BLEND) ||
-        glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_SCISSOR_TEST))
-        return false;
-    if (!QuadBatch::isCurrentColourWhite()) return false;
-    if (mComposite->draw(window, *bg, mStill, covered)) return true;
-    mWantedBackground = bg;
-    mWantedPictures = mStill;
-    return false;
+    return pictures;
 }
 
 void Screen::prepareFrame() {
-    if (!mComposite || !mWantedBackground) return;
-    const auto bg = std::exchange(mWantedBackground, nullptr);
-    const auto pictures = std::exchange(mWantedPictures, {});
-    Window& window = *getWindow();
-    // Where the GL cannot draw into textures, the page stays drawn picture by picture.
-    const bool made = mComposite->make(window, bg, pictures, [&] {
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_ALPHA_TEST);
-        for (GLenum off : {GL_BLEND, GL_LIGHTING, GL_STENCIL_TEST, GL_SCISSOR_TEST}) glDisable(off);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        bg->setNearest(true);
-        {
-            QuadBatch::AlphaTestOff alphaTestOff(true);
-            drawBackgroundPicture(window, *bg, Rectangle(), true);
-        }
-        for (const PageComposite::Picture& p : pictures)
-            p.texture->draw(window.getHeight(), float(p.x), float(p.y), 0.0f);
-        QuadBatch::flush();
-        glPopAttrib();
-    });
-    if (!made) mComposite.reset();
+    if (Window* window = getWindow()) mPlan.prepare(*window);
 }
 
 void Screen::setHasScore(bool show) {

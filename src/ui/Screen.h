@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ui/AbstractScreen.h"
-#include "ui/PageComposite.h"
 #include "ui/Rectangle.h"
 #include "ui/WidgetSlot.h"
+#include "ui/frameplan/FramePlan.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/ButtonListener.h"
 #include "ui/widgets/Label.h"
@@ -76,26 +76,17 @@ public:
     widgets::Label* getScoreLabel() const { return mLabelScore.get(); }
     widgets::Label* getBottomMessageLabel() const { return mLabelBottomMessage.get(); }
 
-    // Makes the page composite this screen's last frame asked for (see setComposesPage).
+    // Lets the frame's plan prepare this screen's page before the window is cleared.
     void prepareFrame() override;
-    // With `on`, the background and the pictures that stay put on it (the logo, the score box and
-    // what addStillPictures adds) are drawn as one picture, made once, wherever the background
-    // is drawn texel for pixel; isPageComposed() tells whether the last frame's page was.
-    void setComposesPage(bool on);
-    bool isPageComposed() const { return mPageComposed; }
+    // How this screen's frames are drawn: its page and, for the maze view, the whole frame.
+    frameplan::FramePlan& getFramePlan() { return mPlan; }
+    const frameplan::FramePlan& getFramePlan() const { return mPlan; }
 
 protected:
     void render(Window& window) override;
-    // Pictures of the subclass's own to draw with the page's background this frame, where it is
-    // composed: each must be one the subclass would draw right after the page, at that place,
-    // under the state the page is drawn with (alpha test on, no blending, white), with nothing
-    // drawn over its place in between. The subclass skips those it added when the page was
-    // composed.
-    virtual void addStillPictures(std::vector<PageComposite::Picture>&) {}
-    // The page as render(Window&) draws it, with the background left out inside `covered`
-    // (window pixels, origin top left), which the caller fills with opaque pixels afterwards:
-    // on a software renderer every pixel drawn twice costs.
-    void renderPage(Window& window, const Rectangle& covered);
+    // The pictures that stay put on the page's background (the logo, the score box), where they
+    // go; sets the score label's text.
+    std::vector<frameplan::Picture> getPagePictures();
     // Escape quits; any other key continues when the screen continues on any key.
     bool unhandledKeyPress(int key, char c) override;
     bool unhandledMouseRelease() override;
@@ -113,22 +104,7 @@ protected:
     bool mHasLogo = false;
 
 private:
-    // Whether the background is drawn texel for pixel with the nearest texel this frame.
-    static bool isPlain(const tessara::drawable::TextureWrapper& bg);
-    void drawBackground(Window& window, const Rectangle& covered);
-    // The composite of the background and mStill around `covered`; false where it is not drawn
-    // (and the composite is made at the next prepareFrame where it can be).
-    bool drawComposite(Window& window, const Rectangle& covered);
-    // The picture around `covered`; `plain`: drawn texel for pixel with the nearest texel.
-    void drawBackgroundPicture(Window& window, const tessara::drawable::TextureWrapper& bg, const Rectangle& covered,
-                               bool plain);
-
-    std::unique_ptr<PageComposite> mComposite;
-    std::vector<PageComposite::Picture> mStill;  // this frame's
-    bool mPageComposed = false;
-    // The composite to make at the next prepareFrame.
-    std::shared_ptr<tessara::drawable::TextureWrapper> mWantedBackground;
-    std::vector<PageComposite::Picture> mWantedPictures;
+    frameplan::FramePlan mPlan;
 };
 
 }  // namespace quorvel::ui

@@ -9,6 +9,8 @@
 #include "maze/MazeCell.h"
 #include "tessara/TessaraConstants.h"
 #include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/TextureRef.h"
+#include "tessara/drawable/TextureWrapper.h"
 #include "tessara/drawable/Window.h"
 #include "tessara/util/DataInputStream.h"
 #include "ui/SoundManager.h"
@@ -66,6 +68,17 @@ T readResource(const std::string &path, T (*reader)(tessara::util::DataInputStre
 int32_t floorDiv(int32_t a, int32_t b) {
     const int32_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Whether every picture of the tile is an uploaded texture with no transparent texel.
+bool isOpaque(const tessara::Tile &tile) {
+    for (int i = 0; i < tile.numDrawables(); ++i) {
+        const auto *ref = dynamic_cast<const tessara::drawable::TextureRef *>(tile.getDrawable(i).get());
+        if (!ref) return false;
+        const auto texture = tessara::drawable::TextureManager::getTexture(ref->getName());
+        if (!texture || !texture->isOpaque()) return false;
+    }
+    return tile.numDrawables() > 0;
 }
 
 std::shared_ptr<TileInstance> makeTile(const std::string &name, int index) {
@@ -126,6 +139,7 @@ void TileMazeRenderer::checkSpriteSet(const tessara::SpriteSet &set) {
 }
 
 void TileMazeRenderer::loadTileSet(int32_t locale) {
+    mFloorOpaque = false;
     try {
         loadTileSetUnguarded(locale);
     } catch (const std::exception &e) {
@@ -148,6 +162,7 @@ void TileMazeRenderer::loadTileSetUnguarded(int32_t locale) {
     // The tiles are drawn together: one atlas texture lets a frame draw the maze in few calls.
     tessara::drawable::TextureManager::buildAtlas(mTileSet->getTextureNames());
     tessara::drawable::TextureManager::buildTextures();
+    mFloorOpaque = isOpaque(*mTileSet->getPrimary(TileNames::FLOOR_NAME));
     mCurrentTileSet = locale;
     SoundManager::loadTileSetSounds(locale);
 }

@@ -110,6 +110,8 @@ public:
     // Moves the animations on and brings the maze's cached picture up to date (render() does it
     // when the frame did not).
     void prepareFrame() override;
+    // Every picture of the tile set's floor is opaque (worked out when the set loads).
+    bool isFloorOpaque() const override { return mFloorOpaque; }
     // Known where the map's picture holds its tiles (each lies exactly over its cell): its
     // sprites are all that may reach outside the floor.
     bool getDrawnOutsideFloor(int32_t left, int32_t top, Rectangle& out) const override;
@@ -128,6 +130,7 @@ private:
     std::shared_ptr<tessara::TileMap> mMap;
     std::shared_ptr<tessara::TileSet> mTileSet;
     int32_t mCurrentTileSet = 0;
+    bool mFloorOpaque = false;
     std::shared_ptr<tessara::SpriteSet> mSpriteSet;
     std::shared_ptr<tessara::SpriteInstance> mAvatar;
     int32_t mMazeWidth = 0;

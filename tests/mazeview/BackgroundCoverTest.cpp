@@ -82,19 +82,7 @@ TEST(BackgroundCoverCases, PrintByNameAndSettings) {
               "torch_stencil (38x38 cells, shifted 4,-3, scale 1, turned 0, torch, stencil, locale 1)");
 }
 
-class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {
-protected:
-    std::vector<uint8_t> frameOver(float r, float g, float b) {
-        glClearColor(r, g, b, 1.0f);
-        draw();
-        glClearColor(0, 0, 0, 0);
-        glFinish();
-        std::vector<uint8_t> out(size_t(window->getWidth()) * size_t(window->getHeight()) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, window->getWidth(), window->getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        return out;
-    }
-};
+class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInterface<CoverCase> {};
 
 // The background is left out where the maze lies. Drawn over two clear colours, a frame is the
 // same picture only if every pixel was drawn: the maze fills all it hides, and the background
@@ -124,7 +112,7 @@ TEST_P(BackgroundCoverTest, EveryPixelOfThePlayFrameIsDrawn) {
     // Over black the page is made into one picture with its still pictures for the next frame,
     // which draws it from there: the same picture again.
     expectSame(frameOver(0, 0, 0), "first different from the composed page");
-    EXPECT_TRUE(view->isPageComposed());
+    EXPECT_TRUE(view->getFramePlan().isPageComposed());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // Unturned and away from the status panel's boxes, the floor lies on black, and its picture
     // may go without the alpha test.

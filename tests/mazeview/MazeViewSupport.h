@@ -1,4 +1,5 @@
 #pragma once
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -177,6 +178,17 @@ protected:
     void draw() {
         window->clear();
         view->render();
+    }
+    // A frame drawn over that clear colour, the whole window read back (RGBA, bottom row first).
+    std::vector<uint8_t> frameOver(float r, float g, float b) {
+        glClearColor(r, g, b, 1.0f);
+        draw();
+        glClearColor(0, 0, 0, 0);
+        glFinish();
+        std::vector<uint8_t> out(size_t(window->getWidth()) * size_t(window->getHeight()) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, window->getWidth(), window->getHeight(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
     }
 
     ManualClock clock{7'000'000};

@@ -22,9 +22,9 @@ namespace {
 class BandChallenge : public ui::vc::VisualChallenge {
 public:
     explicit BandChallenge(bool tells = false) : mTells(tells) {}
-    bool getPostApplyReach(const ui::AbstractMazeRenderer&, ui::Rectangle& out) const override {
-        out = ui::Rectangle(560, 280, 240, 140);
-        return mTells;
+    ui::vc::DrawnAfterMaze describeDrawing(const ui::AbstractMazeRenderer&) const override {
+        if (!mTells) return {};
+        return {true, ui::Rectangle(560, 280, 240, 140), 1};
     }
     void remove(ui::AbstractMazeRenderer&) override {}
     int32_t getSortOrder() const override { return 1; }
@@ -63,13 +63,13 @@ protected:
     // that asks for it; a GL without framebuffer objects goes on picture by picture).
     void expectComposedSame(const char* what) {
         SCOPED_TRACE(what);
-        view->setComposesPage(false);
+        view->getFramePlan().setComposesPage(false);
         const auto plain = frame();
-        EXPECT_FALSE(view->isPageComposed());
-        view->setComposesPage(true);
+        EXPECT_FALSE(view->getFramePlan().isPageComposed());
+        view->getFramePlan().setComposesPage(true);
         frame();
         const auto composed = frame();
-        EXPECT_EQ(view->isPageComposed(), platform::GlFramebuffer::available());
+        EXPECT_EQ(view->getFramePlan().isPageComposed(), platform::GlFramebuffer::available());
         size_t differing = 0;
         for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != composed[i] ? 1 : 0;
         EXPECT_EQ(differing, 0u);
@@ -100,7 +100,7 @@ TEST_F(PageCompositeTest, ThePageLooksTheSameDrawnFromItsComposite) {
     ui::vc::SnowChallenge::resetShared();
     view->addVisualChallenge(std::make_shared<ui::vc::SnowChallenge>());
     expectComposedSame("snow falling");
-    EXPECT_EQ(view->getGameStatePanel().isStillDrawn(), platform::GlFramebuffer::available());
+    EXPECT_EQ(view->isPanelStillInPage(), platform::GlFramebuffer::available());
     view->clearVisualChallenges();
     ui::vc::SnowChallenge::resetShared();
     // The band lies over the panel's box and clock face; they are drawn over it, after the maze,
@@ -110,7 +110,7 @@ TEST_F(PageCompositeTest, ThePageLooksTheSameDrawnFromItsComposite) {
         view->addVisualChallenge(std::make_shared<BandChallenge>(tells));
         expectComposedSame(tells ? "something said to be drawn over the panel's pictures first"
                                  : "something drawn over the panel's pictures first");
-        EXPECT_FALSE(view->getGameStatePanel().isStillDrawn());
+        EXPECT_FALSE(view->isPanelStillInPage());
     }
     window->savePng(screenshotPath("page_composite_band.png"));
 }

@@ -1,3 +1,4 @@
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,6 +106,28 @@ TEST_F(TileSetFailureTest, ALevelWhoseLocaleFailsToLoadIsTriedAgainNextTime) {
     useMaze(6, 6, 1);
     EXPECT_EQ(view->getCurrentTileSet(), 1);
     EXPECT_EQ(tiles(2, 2, "floor").size(), 1u);
+}
+
+// Every shipped locale's floor is opaque, so the page's background is left out under it. A set
+// whose floor has transparent texels (here the north wall's picture, which is mostly
+// transparent) gets the background under the maze: drawn over two clear colours, the frame is
+// the same picture, the window's clear colour showing nowhere.
+TEST_F(TileSetFailureTest, AFloorWithTransparentTexelsHasThePageBackgroundUnderIt) {
+    for (int locale = 0; locale < 5; ++locale) {
+        useMaze(6, 6, locale);
+        EXPECT_TRUE(view->isFloorOpaque()) << "locale " << locale;
+    }
+    put("media/tiles/tiki.tls", changedSet("media/tiles/tiki.tls", [](tessara::TileSet& s) {
+            auto floor = s.getPrimary("floor");
+            auto wall = s.getPrimary("wall_north");
+            for (int i = 0; i < floor->numDrawables(); ++i) floor->setDrawable(i, wall->getDrawable(0));
+        }));
+    useMaze(10, 10, 1);
+    EXPECT_FALSE(view->isFloorOpaque());
+    const auto magenta = frameOver(1, 0, 1);
+    EXPECT_EQ(frameOver(0, 1, 0), magenta);
+    EXPECT_EQ(frameOver(0, 0, 0), magenta);
+    window->savePng(screenshotPath("transparent_floor.png"));
 }
 
 }  // namespace

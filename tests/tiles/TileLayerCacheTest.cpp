@@ -245,11 +245,9 @@ TEST_F(TileLayerCacheTest, TilesThePictureCannotHoldAreDrawnOneByOne) {
     EXPECT_FALSE(partial.drewFromTileCache());
 }
 
-// Under the GL's spotlights the picture is lit at the cells' corners as the tiles are, also
-// where it is drawn in large pieces away from the lights, and moved. Inside a cell the light is
-// filtered between its corners, where the GL splits a tile in two triangles: along the cells'
-// edges both give the same, and the cells in the dark come out exact. Where the lighting is left
-// to the GL (colour material here), the picture is lit cells and matches exactly.
+// Under the GL's spotlights the picture is one lit quad per cell, split as a tile is: the GL
+// lights it exactly as it lights the tiles, near the lights and away from them, moved, and with
+// the lighting's colour material on.
 TEST_F(TileLayerCacheTest, UnderSpotlightsThePictureIsLitAsTheTilesAre) {
     mMap = std::make_shared<TileMap>(mSet, std::make_shared<SpriteSet>(), 9, 8);
     for (int x = 0; x < 9; ++x)
@@ -271,36 +269,17 @@ TEST_F(TileLayerCacheTest, UnderSpotlightsThePictureIsLitAsTheTilesAre) {
         glLightfv(light, GL_SPOT_DIRECTION, direction);
         glLightf(light, GL_SPOT_CUTOFF, 45.0f);
     };
-    // The largest difference of a colour part over the frame's pixels, and over the pixels along
-    // the cells' edges (the 9 x 8 cells of 32 pixels start at window pixel (22, 2) unmoved).
-    struct Differences {
-        int anywhere = 0, alongEdges = 0;
-    };
-    auto compare = [](const std::vector<uint32_t>& got, const std::vector<uint32_t>& want, int right, int up) {
-        Differences d;
-        for (size_t i = 0; i < got.size(); ++i) {
-            int most = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                most = std::max(most, std::abs(int((got[i] >> shift) & 255u) - int((want[i] >> shift) & 255u)));
-            const int x = int(i % 300), y = 259 - int(i / 300);  // read bottom row first
-            const int inX = ((x - 22 - right) % 32 + 32) % 32, inY = ((y - 2 + up) % 32 + 32) % 32;
-            d.anywhere = std::max(d.anywhere, most);
-            if (inX == 0 || inX == 31 || inY == 0 || inY == 31) d.alongEdges = std::max(d.alongEdges, most);
-        }
-        return d;
-    };
     glEnable(GL_LIGHTING);
     struct Case {
         const char* what;
         float x0, y0, x1, y1;
         int right, up;
         bool colourMaterial;
-        int alongEdges, anywhere;  // the differences allowed
     };
-    const Case cases[] = {{"two lights", 90, 70, 230, 180, 0, 0, false, 3, 64},
-                          {"two lights, the map moved", 90, 70, 230, 180, -37, 21, false, 3, 64},
-                          {"lights away from the map", 700, 500, 650, 550, 0, 0, false, 0, 0},
-                          {"two lights, lit by the GL", 90, 70, 230, 180, -37, 21, true, 0, 0}};
+    const Case cases[] = {{"two lights", 90, 70, 230, 180, 0, 0, false},
+                          {"two lights, the map moved", 90, 70, 230, 180, -37, 21, false},
+                          {"lights away from the map", 700, 500, 650, 550, 0, 0, false},
+                          {"two lights, colour material", 90, 70, 230, 180, -37, 21, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.colourMaterial) glEnable(GL_COLOR_MATERIAL);
@@ -308,9 +287,7 @@ TEST_F(TileLayerCacheTest, UnderSpotlightsThePictureIsLitAsTheTilesAre) {
         spot(GL_LIGHT1, c.x1, c.y1, 30.0f);
         const auto lit = frame(cached, 0.0f, float(c.right), float(c.up));
         EXPECT_TRUE(cached.drewFromTileCache());
-        const Differences d = compare(lit, expected(1.0f, float(c.right), float(c.up)), c.right, c.up);
-        EXPECT_LE(d.alongEdges, c.alongEdges);
-        EXPECT_LE(d.anywhere, c.anywhere);
+        EXPECT_EQ(lit, expected(1.0f, float(c.right), float(c.up)));
         glDisable(GL_COLOR_MATERIAL);
     }
     glDisable(GL_LIGHT0);

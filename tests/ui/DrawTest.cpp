@@ -11,6 +11,7 @@
 #include "ui/Screen.h"
 #include "ui/TextureSet.h"
 #include "ui/Throbber.h"
+#include "ui/frameplan/FramePlan.h"
 #include "ui/widgets/ButtonText.h"
 #include "ui/widgets/InputBox.h"
 #include "ui/widgets/Label.h"
@@ -270,13 +271,6 @@ TEST_F(UiDraw, ScreenDrawsBackgroundLogoAndTheCurrentScore) {
               "Null background: ud_no_such_background\nNull background: ud_no_such_background\n");
 }
 
-// A page whose background shows around a covered rectangle (the maze's place).
-class CoveredPage : public Screen {
-public:
-    using Screen::renderPage;
-    using Screen::Screen;
-};
-
 // A background of 4 x 5 pieces in one texture, every texel its own colour: drawn around a
 // covered rectangle, the frame has exactly the whole picture's pixels outside it and leaves the
 // cleared window inside it.
@@ -290,9 +284,9 @@ TEST_F(UiDraw, PageBackgroundAroundACoveredRectangleIsTheWholePictureThere) {
     TextureManager::addTexture("ud_pieces",
                                std::make_shared<quorvel::tessara::drawable::TextureWrapper>(std::move(columns)));
     upload();
-    CoveredPage page(window(), nullptr, "ud_pieces");
+    quorvel::ui::frameplan::FramePlan page;
     mWin.clear();
-    page.renderPage(*window(), quorvel::ui::Rectangle());
+    page.drawPage(*window(), "ud_pieces", {});
     const Frame whole;
     const uint32_t magenta = rgba(255, 0, 255);
     auto covers = [](const quorvel::ui::Rectangle& r, int x, int y) {
@@ -305,7 +299,7 @@ TEST_F(UiDraw, PageBackgroundAroundACoveredRectangleIsTheWholePictureThere) {
         glClearColor(1, 0, 1, 1);
         mWin.clear();
         glClearColor(0, 0, 0, 0);
-        page.renderPage(*window(), cover);
+        page.drawPage(*window(), "ud_pieces", {}, cover);
         const Frame part;
         int wrong = 0, firstX = -1, firstY = -1;
         for (int y = 0; y < 600; ++y)

@@ -166,8 +166,9 @@ TEST_F(ChallengeScreensTest, SnowDrawsOnlyWithinItsReachAndHasNoneInTheWind) {
         int outside = 0, lit = 0, lowest = 0;
         for (int step = 0; step < 80; ++step) {
             clock.advance(17);
-            ui::Rectangle reach;
-            ASSERT_TRUE(snow->getPostApplyReach(*view, reach));
+            const ui::vc::DrawnAfterMaze drawn = snow->describeDrawing(*view);
+            ASSERT_TRUE(drawn.reachKnown);
+            const ui::Rectangle& reach = drawn.reach;
             window->clear();
             snow->postApply(*view);
             const Frame pixels(w, h);
@@ -184,8 +185,7 @@ TEST_F(ChallengeScreensTest, SnowDrawsOnlyWithinItsReachAndHasNoneInTheWind) {
         EXPECT_EQ(outside, 0);
     }
     SnowChallenge::getGenerator()->setWind(2);
-    ui::Rectangle reach;
-    EXPECT_FALSE(snow->getPostApplyReach(*view, reach));
+    EXPECT_FALSE(snow->describeDrawing(*view).reachKnown);
 }
 
 TEST_F(ChallengeScreensTest, CreatureCrossingAboveTheDarkness) {

@@ -118,26 +118,28 @@ void SnowChallenge::doApply(AbstractMazeRenderer& view) {
     sSnowSprite = std::move(snow);
 }
 
-bool SnowChallenge::getPostApplyReach(const AbstractMazeRenderer&, Rectangle& out) const {
-    out = Rectangle();
-    if (!sSnowSprite || !sSpriteSet) return true;
+DrawnAfterMaze SnowChallenge::describeDrawing(const AbstractMazeRenderer&) const {
+    DrawnAfterMaze nothing{true, Rectangle(), 0};
+    if (!sSnowSprite || !sSpriteSet) return nothing;
     auto sprite = sSpriteSet->getSprite(kSpriteName);
-    if (!sprite) return true;
+    if (!sprite) return nothing;
     const SnowGenerator* generator = getGenerator();
     auto* flakes = dynamic_cast<const ParticleGeneratorInstance*>(sSnowSprite->getAnimationInstance());
-    if (!generator || !flakes) return false;
+    DrawnAfterMaze anywhere;
+    anywhere.shapes = int32_t(flakes ? flakes->getParticles().size() : size_t(mMaxFlakes));
+    if (!generator || !flakes) return anywhere;
     const auto& g = generator->getGravity();
     // Anything that moves a flake sideways or upwards, or off its plane, makes the reach unknown.
     if (g[0] != 0.0f || g[1] < 0.0f || g[2] != 0.0f || generator->getMinInitialForce() != 0.0f ||
         generator->getMaxInitialForce() != 0.0f)
-        return false;
+        return anywhere;
     const auto grid = TextureManager::getTexture(generator->getTextureName());
-    if (!grid) return true;
+    if (!grid) return nothing;
     // A flake starts again anywhere across the area's top; until then it keeps its column and
     // falls, at most to the area's bottom. Where the flakes are now counts as well.
     double left = 0.0, right = double(generator->getMaxWidth()), top = 0.0, bottom = double(generator->getMaxHeight());
     for (const Particle& p : flakes->getParticles()) {
-        if (!(std::isfinite(p.position[0]) && std::isfinite(p.position[1]) && p.position[2] == 0.0f)) return false;
+        if (!(std::isfinite(p.position[0]) && std::isfinite(p.position[1]) && p.position[2] == 0.0f)) return anywhere;
         left = std::min(left, double(p.position[0]));
         right = std::max(right, double(p.position[0]));
         top = std::min(top, double(p.position[1]));
@@ -152,9 +154,8 @@ bool SnowChallenge::getPostApplyReach(const AbstractMazeRenderer&, Rectangle& ou
     const double t = std::floor(y + top - h) - 1.0;
     const double r = std::ceil(x + right - half + w) + 1.0;
     const double b = std::ceil(y + bottom) + 1.0;
-    if (!(l > -1e9 && t > -1e9 && r < 1e9 && b < 1e9)) return false;
-    out = Rectangle(int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t));
-    return true;
+    if (!(l > -1e9 && t > -1e9 && r < 1e9 && b < 1e9)) return anywhere;
+    return {true, Rectangle(int32_t(l), int32_t(t), int32_t(r - l), int32_t(b - t)), anywhere.shapes};
 }
 
 void SnowChallenge::postApply(AbstractMazeRenderer& view) {

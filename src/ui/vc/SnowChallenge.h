@@ -49,11 +49,9 @@ public:
     void remove(AbstractMazeRenderer&) override {}
     void postApply(AbstractMazeRenderer& view) override;
     bool needsPostApply() const override { return true; }
-    // With no wind and no push of their own the flakes fall straight down inside their area:
-    // the snow reaches that area, grown by a flake's size.
-    bool getPostApplyReach(const AbstractMazeRenderer& view, Rectangle& out) const override;
-    // A thousand flakes.
-    bool drawsManyShapes() const override { return true; }
+    // A flake a shape. With no wind and no push of their own the flakes fall straight down
+    // inside their area: the snow reaches that area, grown by a flake's size.
+    DrawnAfterMaze describeDrawing(const AbstractMazeRenderer& view) const override;
     int32_t getSortOrder() const override { return kSortOrder; }
     // Until the snow is made, then never again.
     int64_t getApplyRate() const override { return sSnowSprite ? -1 : 1; }

@@ -9,6 +9,14 @@ class AbstractMazeRenderer;
 
 namespace quorvel::ui::vc {
 
+// What a challenge draws after the maze this frame: where it can reach, in window pixels (unknown:
+// anywhere; known and empty: nowhere), and about how many separate shapes it sends.
+struct DrawnAfterMaze {
+    bool reachKnown = false;
+    Rectangle reach;
+    int32_t shapes = 1;
+};
+
 // Something that hampers the player's view of the maze for one level. The maze view applies its
 // challenges every frame in ascending sort order, lets those that ask for it draw after the maze,
 // and removes them (undoing their effects) when the level's challenges are replaced.
@@ -21,11 +29,8 @@ public:
     // Drawing after the maze and its spotlights, when needsPostApply says so.
     virtual void postApply(AbstractMazeRenderer&) {}
     virtual bool needsPostApply() const { return false; }
-    // Where this frame's drawing after the maze can reach, in window pixels (empty: nowhere), or
-    // false where that is not known beforehand.
-    virtual bool getPostApplyReach(const AbstractMazeRenderer&, Rectangle&) const { return false; }
-    // Whether its drawing after the maze is many small shapes, which take the CPU a while to send.
-    virtual bool drawsManyShapes() const { return false; }
+    // What postApply will draw this frame; a challenge that says nothing reaches anywhere.
+    virtual DrawnAfterMaze describeDrawing(const AbstractMazeRenderer&) const { return {}; }
     virtual int32_t getSortOrder() const = 0;
     // Milliseconds between applications; negative: never again.
     virtual int64_t getApplyRate() const = 0;

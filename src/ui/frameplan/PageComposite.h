@@ -11,7 +11,7 @@ class TextureWrapper;
 class Window;
 }  // namespace quorvel::tessara::drawable
 
-namespace quorvel::ui {
+namespace quorvel::ui::frameplan {
 
 // A page's background together with pictures that lie on it and stay put (the logo, the score
 // boxes, the clock's face), drawn once into a texture of the window's size. Drawn texel for pixel
@@ -69,4 +69,4 @@ private:
     std::vector<Kept> mKept;  // the most recently made last
 };
 
-}  // namespace quorvel::ui
+}  // namespace quorvel::ui::frameplan

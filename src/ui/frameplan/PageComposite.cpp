@@ -1,4 +1,4 @@
-#include "ui/PageComposite.h"
+#include "ui/frameplan/PageComposite.h"
 
 #include <GL/gl.h>
 
@@ -11,7 +11,7 @@
 #include "tessara/drawable/TextureWrapper.h"
 #include "tessara/drawable/Window.h"
 
-namespace quorvel::ui {
+namespace quorvel::ui::frameplan {
 
 using tessara::drawable::QuadBatch;
 using tessara::drawable::TextureWrapper;
@@ -132,4 +132,4 @@ std::vector<Rectangle> PageComposite::around(const Rectangle& covered, int w, in
     return {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
 }
 
-}  // namespace quorvel::ui
+}  // namespace quorvel::ui::frameplan
