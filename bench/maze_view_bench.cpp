@@ -183,7 +183,7 @@ void BM_WholeWindowLoop(benchmark::State& bench) {
 // Play frames of one level, in blocks that alternate with blocks of both yardsticks.
 void BM_PlayFrames(benchmark::State& bench, const std::string& name, int level, bool floodOnly, bool stencil) {
     Game& g = game();
-    Quorvel::mStencilBits = stencil ? 1 : 0;
+    quorvel::tessara::drawable::Window::setStencilBits(stencil ? 1 : 0);
     g.enterLevel(level);
     double bare = 0;
     double whole = 0;
@@ -207,7 +207,7 @@ void BM_PlayFrames(benchmark::State& bench, const std::string& name, int level, 
     bench.counters["window_ratio"] = fps / wholeFps;
     bench.SetLabel(g.describe());
     gRows.push_back({name, fps, bareFps, wholeFps, g.describe()});
-    Quorvel::mStencilBits = 1;
+    quorvel::tessara::drawable::Window::setStencilBits(1);
 }
 
 struct Scenario {

@@ -52,7 +52,6 @@ namespace quorvel {
 logging::Logger& Quorvel::kLog = logging::appLogger();
 const logging::Level& Quorvel::kDefaultLevel = logging::Level::INFO;
 std::string Quorvel::sVersion = "0";
-int Quorvel::mStencilBits = 1;
 
 namespace {
 
@@ -170,7 +169,7 @@ void Quorvel::startup() {
     UserSettings::load(getResourceURL(kUserSettingsFile));
     processLogLevel(UserSettings::getSettingAsString(UserSettings::LOG_LEVEL));
     if (UserSettings::hasSetting(UserSettings::STENCIL_BITS)) {
-        mStencilBits = UserSettings::getSettingAsInt(UserSettings::STENCIL_BITS);
+        tessara::drawable::Window::setStencilBits(UserSettings::getSettingAsInt(UserSettings::STENCIL_BITS));
     }
     FlavorText::load(getResourceURL(kFlavorTextFile));
     loadConfigFile(kFullConfigFile);
@@ -252,10 +251,11 @@ void Quorvel::checkDisplay(bool fullscreen) {
 
 void Quorvel::createWindow(bool fullscreen) {
     try {
-        mWindow = &tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, fullscreen, 0, 0, mStencilBits);
+        mWindow = &tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, fullscreen, 0, 0,
+                                                           tessara::drawable::Window::getStencilBits());
     } catch (const IllegalStateError&) {
         kLog.info("Unable to create window -- attempting without stencil buffer.");
-        mStencilBits = 0;
+        tessara::drawable::Window::setStencilBits(0);
         try {
             mWindow = &tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, fullscreen);
         } catch (const std::exception& e) {

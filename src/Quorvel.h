@@ -14,6 +14,7 @@
 #include "logging/AppLog.h"
 #include "logging/Level.h"
 #include "tessara/Point.h"
+#include "tessara/drawable/Window.h"
 #include "ui/TextureSet.h"
 #include "ui/TextureSetHolder.h"
 #include "util/ResourceArchive.h"
@@ -48,7 +49,6 @@ public:
     static logging::Logger& kLog;
     static const logging::Level& kDefaultLevel;
     static std::string sVersion;
-    static int mStencilBits;
 
     static constexpr const char* kUserSettingsFile = "settings.cfg";
     static constexpr const char* kFlavorTextFile = "flavortext.cfg";
@@ -99,7 +99,7 @@ public:
     void cleanup();
 
     static std::optional<util::ResourceLocation> getResourceURL(const std::string& path);
-    static bool isStencilSupported() { return mStencilBits > 0; }
+    static bool isStencilSupported() { return tessara::drawable::Window::isStencilSupported(); }
     // Sets the logger's level from a level name (none: no change).
     static void processLogLevel(const std::optional<std::string>& name);
     // Fails with the windowed-mode messages when the desktop is too small or has too few colours.

@@ -7,7 +7,6 @@
 #include <limits>
 #include <numbers>
 
-#include "Quorvel.h"
 #include "UserSettings.h"
 #include "game/GameState.h"
 #include "maze/Maze.h"
@@ -292,7 +291,7 @@ void AbstractMazeRenderer::removeTransformations() { glPopMatrix(); }
 void AbstractMazeRenderer::applySpotlights(Window &window) {
     mStencilOn = false;
     if (mSpotlights.empty()) return;
-    if (Quorvel::isStencilSupported()) {
+    if (tessara::drawable::Window::isStencilSupported()) {
         auto mask = TextureManager::getTexture(kSpotMask);
         // The darkness: a black rectangle over the maze's place, unless it is black already
         // (a software renderer fills it at the cost of a picture that size).

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "Quorvel.h"
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
 #include "tessara/TessaraConstants.h"
@@ -109,7 +108,7 @@ TileMazeRenderer::TileMazeRenderer(Window *window, Font *font)
 TileMazeRenderer::~TileMazeRenderer() = default;
 
 std::unique_ptr<std::istream> TileMazeRenderer::getResource(const std::string &path) {
-    auto location = Quorvel::getResourceURL(path);
+    auto location = util::ResourceArchive::locate(path);
     if (!location) return nullptr;
     return location->open();
 }

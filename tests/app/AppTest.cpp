@@ -380,7 +380,7 @@ TEST_F(AppTest, StencilBitsSetting) {
         {"stencilbits=8\n", "windowed stencil 8", true},
     };
     for (const Case& c : cases) {
-        Quorvel::mStencilBits = 1;
+        tessara::drawable::Window::setStencilBits(1);
         std::ofstream(dir.file("settings.cfg")) << c.line;
         system->calls.clear();
         Quorvel app;

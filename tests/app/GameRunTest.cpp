@@ -65,7 +65,7 @@ protected:
         platform::Alert::setHandler([this](const std::string& t, const std::string& m) { alerts.push_back(t + m); });
         game::highscore::HighScoreManager::reset();
         game::highscore::HighScoreManager::setHighScoreURL("https://127.0.0.1:9/highscore.php");
-        Quorvel::mStencilBits = 1;
+        tessara::drawable::Window::setStencilBits(1);
         app = std::make_unique<Quorvel>();
         app->startup();
         game::GameState::seedRandom(2024);

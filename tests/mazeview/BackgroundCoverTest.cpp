@@ -89,7 +89,7 @@ class BackgroundCoverTest : public MazeViewTest, public ::testing::WithParamInte
 // all the rest.
 TEST_P(BackgroundCoverTest, EveryPixelOfThePlayFrameIsDrawn) {
     const CoverCase& c = GetParam();
-    Quorvel::mStencilBits = c.stencil ? 1 : 0;
+    tessara::drawable::Window::setStencilBits(c.stencil ? 1 : 0);
     useMaze(c.columns, c.rows, c.locale);
     view->addVisualChallenge(std::make_shared<ViewChallenge>(c.dx, c.dy, c.factor, c.rotation));
     if (c.torch) view->setSpotlight("torch", 300, 280, 120);

@@ -82,7 +82,7 @@ inline std::string screenshotPath(const std::string& name) {
 class MazeViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Quorvel::mStencilBits = 1;
+        tessara::drawable::Window::setStencilBits(1);
         tessara::TessaraConstants::setUniformSource([this] { return uniform(); });
         window = std::make_unique<GlWindow>(800, 600);
         generic = ui::TextureSet::load("generic", Quorvel::kMiscGeneric, false);
@@ -109,7 +109,7 @@ protected:
             return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
         });
         UserSettings::clear();
-        Quorvel::mStencilBits = 1;
+        tessara::drawable::Window::setStencilBits(1);
     }
 
     // A deterministic stand-in for the effects' random source.

@@ -33,7 +33,7 @@ TEST_F(SpotlightTest, LightPositionTurnsWindowRowsIntoGlRowsAlsoWhenMoved) {
 }
 
 TEST_F(SpotlightTest, WithoutStencilOnlyEightLightsBurnAndNoneOutlivesItsFrame) {
-    Quorvel::mStencilBits = 0;
+    tessara::drawable::Window::setStencilBits(0);
     useMaze(20, 20);
     auto& win = tessara::drawable::Window::getWindow();
     auto lit = [] {
@@ -98,7 +98,7 @@ TEST_F(SpotlightTest, SpotlightDarkensTheMazeOutsideItsDiscWithAStencilBuffer) {
 }
 
 TEST_F(SpotlightTest, SpotlightDarkensTheMazeOutsideItsDiscWithGlLights) {
-    Quorvel::mStencilBits = 0;
+    tessara::drawable::Window::setStencilBits(0);
     setupLevel(2);
     draw();
     const uint32_t panel = window->pixel(700, 300);

@@ -70,7 +70,7 @@ protected:
     }
     void TearDown() override {
         HighScoreManager::reset();
-        Quorvel::mStencilBits = 1;
+        tessara::drawable::Window::setStencilBits(1);
         ui::Throbber::reset();
     }
 
@@ -388,7 +388,7 @@ TEST_F(PageShots, CreditsScrollInsideTheirRectangleAndEndWhenAllHaveLeft) {
     EXPECT_GT(differences(grab({20, 20, 560, 60}), inside).w, 0);
     EXPECT_EQ(page.getStatus(), Screen::STATUS_NONE);
 
-    Quorvel::mStencilBits = 0;
+    tessara::drawable::Window::setStencilBits(0);
     draw(page, "credits_unclipped");  // the list moves only once the clock does
     EXPECT_GT(differences(grab({20, 0, 560, 20}), top).w, 0) << "drawn unclipped without a stencil buffer";
 

@@ -83,7 +83,7 @@ TEST_F(ChallengeScreensTest, QuakeMidShake) {
 
 TEST_F(ChallengeScreensTest, TorchWithAndWithoutStencil) {
     for (int stencil : {1, 0}) {
-        Quorvel::mStencilBits = stencil;
+        tessara::drawable::Window::setStencilBits(stencil);
         setLevel({{VisualChallengeKind::Torch, 200}});
         frame();
         window->savePng(shot(stencil ? "torch_stencil.png" : "torch_lights.png"));
@@ -93,7 +93,7 @@ TEST_F(ChallengeScreensTest, TorchWithAndWithoutStencil) {
 
 TEST_F(ChallengeScreensTest, SearchLightsWithAndWithoutStencilKeepTheHerosTorch) {
     for (int stencil : {1, 0}) {
-        Quorvel::mStencilBits = stencil;
+        tessara::drawable::Window::setStencilBits(stencil);
         game::GameState::seedRandom(48);
         setLevel({{VisualChallengeKind::Torch, 40}, {VisualChallengeKind::SearchLight}});
         frame();
@@ -126,7 +126,7 @@ TEST_F(ChallengeScreensTest, SearchLightsWithAndWithoutStencilKeepTheHerosTorch)
 TEST_F(ChallengeScreensTest, LightningDarkAndInAFlash) {
     constantRandom(0.0);  // the first episode 1000 ms after the challenge was made
     for (int stencil : {1, 0}) {
-        Quorvel::mStencilBits = stencil;
+        tessara::drawable::Window::setStencilBits(stencil);
         setLevel({{VisualChallengeKind::Lightning}});
         frame();
         window->savePng(shot(stencil ? "lightning_dark_stencil.png" : "lightning_dark_lights.png"));

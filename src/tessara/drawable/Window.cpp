@@ -9,6 +9,7 @@
 namespace quorvel::tessara::drawable {
 
 std::unique_ptr<Window> Window::sWindow;
+int Window::sStencilBits = 1;
 
 Window& Window::createWindow(const std::string& title, int width, int height, int bitsPerPixel, bool fullscreen) {
     return createWindow(title, width, height, bitsPerPixel, fullscreen, 0, 0, 0);

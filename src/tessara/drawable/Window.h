@@ -15,6 +15,11 @@ public:
                                 int alphaBits, int depthBits, int stencilBits);
     static Window& getWindow();
     static bool exists() { return sWindow != nullptr; }
+    // The stencil bits the window is asked for: 1 unless the settings or a failed set-up say 0.
+    // Drawing that needs a stencil buffer (spotlights, clipped credits) asks isStencilSupported().
+    static int getStencilBits() { return sStencilBits; }
+    static void setStencilBits(int bits) { sStencilBits = bits; }
+    static bool isStencilSupported() { return sStencilBits > 0; }
     static void destroyWindow();
 
     int getWidth() const { return mWidth; }
@@ -43,6 +48,7 @@ private:
     static void setUpGl(int width, int height);
 
     static std::unique_ptr<Window> sWindow;
+    static int sStencilBits;
     int mWidth;
     int mHeight;
 };

@@ -8,7 +8,6 @@
 #include <limits>
 #include <utility>
 
-#include "Quorvel.h"
 #include "UserSettings.h"
 #include "tessara/drawable/PixelExact.h"
 #include "tessara/drawable/QuadBatch.h"
@@ -185,7 +184,7 @@ Rectangle FramePlan::getArea(const AbstractMazeRenderer& view) {
 }
 
 bool FramePlan::isStencilDark(const AbstractMazeRenderer& view) {
-    return !view.getSpotlights().empty() && Quorvel::isStencilSupported();
+    return !view.getSpotlights().empty() && tessara::drawable::Window::isStencilSupported();
 }
 
 Rectangle FramePlan::getMazeCover(const AbstractMazeRenderer& view, int32_t left, int32_t top) {
@@ -208,7 +207,7 @@ Rectangle FramePlan::getMazeCover(const AbstractMazeRenderer& view, int32_t left
 bool FramePlan::sendsMuchAfterPage(const AbstractMazeRenderer& view) {
     // Lit by the GL, the maze is a lit quad per cell; a challenge may send many shapes after it.
     // Elsewhere an early hand-over costs more than it saves.
-    if (!view.getSpotlights().empty() && !Quorvel::isStencilSupported()) return true;
+    if (!view.getSpotlights().empty() && !tessara::drawable::Window::isStencilSupported()) return true;
     return std::any_of(view.getVisualChallenges().begin(), view.getVisualChallenges().end(),
                        [&](const AbstractMazeRenderer::ChallengePtr& c) {
                            return c->needsPostApply() && c->describeDrawing(view).shapes >= kManyShapes;

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "Quorvel.h"
 #include "tessara/TessaraConstants.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
@@ -46,7 +45,7 @@ void CreditsScreen::startClip() {
 
 void CreditsScreen::render(Window& window) {
     Screen::render(window);
-    if (Quorvel::isStencilSupported()) startClip();
+    if (tessara::drawable::Window::isStencilSupported()) startClip();
     mAnyDrawn = false;
     int y = mLocation;
     if (mFont) {
