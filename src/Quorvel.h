@@ -65,7 +65,6 @@ public:
     static constexpr const char* kCursorGo = game::ResourceNames::kCursorGo;
     static constexpr const char* kCursorStop = game::ResourceNames::kCursorStop;
     static constexpr double kPointUpdateRate = app::PhaseMachine::kPointUpdateRate;
-    static constexpr int kGameCode = 1;
     static constexpr const char* kLogFile = "vrelk.log";
     // Shown once at start-up when the working folder cannot be written.
     static constexpr const char* kScoresNotSavedTitle = "High Score";

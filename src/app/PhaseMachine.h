@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PopupHost.h"
 #include "game/GameState.h"
 #include "game/VisualChallengeDescriptor.h"
 
@@ -78,8 +79,8 @@ public:
     static constexpr int MENU_INSTRUCTIONS = 4;
     static constexpr int MENU_CREDITS = 5;
 
-    static constexpr int POPUP_HIGHSCORE = 2;
-    static constexpr int POPUP_INFO = 5;
+    static constexpr int POPUP_HIGHSCORE = PopupHost::POPUP_HIGHSCORE;
+    static constexpr int POPUP_INFO = PopupHost::POPUP_INFO;
 
     PhaseMachine(game::GameState& gameState, game::GameEngine& engine, PhaseHost& host);
 
