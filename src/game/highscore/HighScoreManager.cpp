@@ -174,6 +174,12 @@ mode_t newFileMode(const std::string& target) {
     return 0644 & ~mask;
 }
 
+// Opens (or makes) the lock file beside the save target; -1 with errno set when it cannot be made.
+int openLockFile(const std::string& target) {
+    const std::string name = target + HighScoreManager::kLockSuffix;
+    return ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+}
+
 // The lock every copy of the game takes before it touches the table on disk. Closing the
 // descriptor releases it, also when the process dies.
 class TableLock {
@@ -182,7 +188,7 @@ public:
     // made or the wait runs out.
     static TableLock take(const std::string& target, std::chrono::milliseconds wait) {
         const std::string name = target + HighScoreManager::kLockSuffix;
-        TableLock lock(::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+        TableLock lock(openLockFile(target));
         if (lock.mFd.get() < 0) {
             throw IOError(std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename);
         }
@@ -381,8 +387,7 @@ void HighScoreManager::keepUnreadableFile(const std::string& path) {
 
 std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
     // Every save begins with the lock file; in a folder where it cannot be made no save succeeds.
-    const std::string name = saveTarget() + kLockSuffix;
-    Fd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644));
+    Fd fd(openLockFile(saveTarget()));
     if (fd.get() < 0) return errnoText(errno);
     return std::nullopt;
 }
