@@ -10,6 +10,7 @@
 #include "game/MazeView.h"
 #include "maze/MazeCellConstants.h"
 #include "platform/Timer.h"
+#include "ui/SoundManagerSounds.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void BM_PlayFrame(benchmark::State& bench) {
     state.setCurrentLevel(2);
     state.prepareNewLevel();
     NullView view;
-    GameEngine engine(view);
+    GameEngine engine(view, quorvel::ui::soundManagerSounds());
     engine.setupMaze(state);
     engine.startLevel(state);
     int frames = 0;

@@ -33,6 +33,7 @@
 #include "ui/Popup.h"
 #include "ui/PopupInput.h"
 #include "ui/SoundManager.h"
+#include "ui/SoundManagerSounds.h"
 #include "ui/Throbber.h"
 #include "ui/TileMazeRenderer.h"
 #include "ui/frameplan/FramePlan.h"
@@ -200,7 +201,7 @@ void Quorvel::startup() {
     markStartupMoment("first picture");
 
     mMazeRenderer = std::make_unique<ui::TileMazeRenderer>(mWindow, mFont.get());
-    mGameEngine = std::make_unique<game::GameEngine>(*mMazeRenderer);
+    mGameEngine = std::make_unique<game::GameEngine>(*mMazeRenderer, ui::soundManagerSounds());
     mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, static_cast<app::PhaseHost&>(*this));
     mPopups = std::make_unique<app::PopupHost>(mWindow, mFont.get());
     tessara::drawable::TextureManager::buildTextures();

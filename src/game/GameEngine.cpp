@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "game/ExitPlacement.h"
+#include "game/SoundIds.h"
 #include "maze/MazeCellConstants.h"
 #include "tessara/TessaraConstants.h"
-#include "ui/SoundManager.h"
 #include "util/Errors.h"
 
 namespace quorvel::game {
@@ -148,7 +148,7 @@ void GameEngine::processAvatarMove(const std::function<int32_t()>& steer) {
         mAvatarCurrent = cellAt(mLocation.x, mLocation.y);
         tellLocation(true);
         mRenderer.setAvatarDirection(mCurrentDirection);
-        mSounds.playSound(ui::SoundManager::SOUND_WALK, WALK_KEY);
+        mSounds.playSound(SoundIds::SOUND_WALK, WALK_KEY);
     } else if (mCurrentDirection != D::CENTER && n > 0) {
         mSounds.stopSound(WALK_KEY);
         mRenderer.setAvatarMoving(false);
@@ -347,7 +347,7 @@ int32_t GameEngine::checkAvatarStatus(int32_t direction, bool mouseDown) {
     }
     if (!mouseDown && mAvatarCurrent->isEnd() && direction == D::CENTER) {
         mSounds.stopSound(WALK_KEY);
-        mSounds.playSound(ui::SoundManager::SOUND_LEVEL_COMPLETE, LEVEL_COMPLETE_KEY);
+        mSounds.playSound(SoundIds::SOUND_LEVEL_COMPLETE, LEVEL_COMPLETE_KEY);
         mExitType = mAvatarCurrent->getExitType();
         return STATUS_EXIT;
     }

@@ -32,7 +32,7 @@ struct GameEngineConstants {
 class GameEngine : public GameEngineConstants {
 public:
     // The view and the sounds must outlive the engine.
-    explicit GameEngine(MazeView& renderer, EngineSounds& sounds = EngineSounds::soundManager());
+    GameEngine(MazeView& renderer, EngineSounds& sounds);
     GameEngine(const GameEngine&) = delete;
     GameEngine& operator=(const GameEngine&) = delete;
 

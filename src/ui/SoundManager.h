@@ -2,40 +2,18 @@
 #include <optional>
 #include <string>
 
+#include "game/SoundIds.h"
 #include "ui/sound/SoundPool.h"
 
 namespace quorvel::ui {
 
-// The game's sound facade: numbers the 22 sounds, loads them by number, plays them under role
+// The game's sound facade: loads the 22 sounds by number, plays them under role
 // names, keeps each locale's ambience and flood sound, and passes master volume, per-frame
 // polling and shutdown to the one sound pool. Without a sound device it says so once in an alert
 // box and from then on every operation does nothing (queries answer false, the volume 0).
-class SoundManager {
+// The sound numbers (SOUND_TITLE ...) are the game's, inherited from game::SoundIds.
+class SoundManager : public game::SoundIds {
 public:
-    static constexpr int SOUND_TITLE = 0;
-    static constexpr int SOUND_INTERMISSION = 1;
-    static constexpr int SOUND_LEVEL_COMPLETE = 2;
-    static constexpr int SOUND_DEATH = 3;
-    static constexpr int SOUND_GAME_OVER = 4;
-    static constexpr int SOUND_WALK = 5;
-    static constexpr int SOUND_CLOCK_TICK = 6;
-    static constexpr int SOUND_FLOOD_WATER = 7;
-    static constexpr int SOUND_FLOOD_LAVA = 8;
-    static constexpr int SOUND_FLOOD_AVALANCHE = 9;
-    static constexpr int SOUND_FLOOD_RATS = 10;
-    static constexpr int SOUND_FLOOD_GHOSTS = 11;
-    static constexpr int SOUND_AMBIENT_JUNGLE = 12;
-    static constexpr int SOUND_AMBIENT_TIKI = 13;
-    static constexpr int SOUND_AMBIENT_MOUNTAINS = 14;
-    static constexpr int SOUND_AMBIENT_TEMPLE = 15;
-    static constexpr int SOUND_AMBIENT_PRISON = 16;
-    static constexpr int SOUND_QUAKE = 17;
-    static constexpr int SOUND_LIGHTNING = 18;
-    static constexpr int SOUND_TIKI = 19;
-    static constexpr int SOUND_POINT_TICK = 20;
-    static constexpr int SOUND_POINT_NEWLIFE = 21;
-    static constexpr int NUM_SOUNDS = 22;
-
     SoundManager() = delete;
 
     static void playSound(int id, const std::string& key);

@@ -8,6 +8,7 @@
 #include "game/GameEngine.h"
 #include "game/ResourceNames.h"
 #include "ui/SoundManager.h"
+#include "ui/SoundManagerSounds.h"
 #include "ui/sound/SoundInstance.h"
 #include "util/ResourceArchive.h"
 
@@ -101,7 +102,7 @@ protected:
     apptest::ManualClock clock;
     std::unique_ptr<game::GameState> state = apptest::shippedGameState();
     apptest::SilentView view;
-    game::GameEngine engine{view};
+    game::GameEngine engine{view, ui::soundManagerSounds()};
     RecordingHost host;
     app::PhaseMachine machine{*state, engine, host};
     double uniform = 0.5;

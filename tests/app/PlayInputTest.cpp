@@ -6,6 +6,7 @@
 #include "maze/Maze.h"
 #include "maze/MazeCellConstants.h"
 #include "ui/SoundManager.h"
+#include "ui/SoundManagerSounds.h"
 
 using namespace quorvel;
 using app::PlayInput;
@@ -163,7 +164,7 @@ protected:
     apptest::ManualClock clock;
     std::unique_ptr<game::GameState> state = apptest::shippedGameState();
     apptest::SilentView view;
-    game::GameEngine engine{view};
+    game::GameEngine engine{view, ui::soundManagerSounds()};
     PlayInput input;
 };
 

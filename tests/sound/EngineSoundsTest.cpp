@@ -6,6 +6,7 @@
 #include "game/EngineSounds.h"
 #include "game/GameState.h"
 #include "ui/SoundManager.h"
+#include "ui/SoundManagerSounds.h"
 
 using namespace quorvel;
 using quorvel::ui::SoundManager;
@@ -29,7 +30,7 @@ TEST_F(EngineSoundsTest, ForwardToTheSoundManager) {
         "LevelTileSet_1=jungle\nLevelTileSet_2=Temple\nLevelTileSet_3=prison\nLevelTileSet_4=tiki\n"
         "LevelTileSet_5=swamp\n");
     state.initialize(config);
-    game::EngineSounds& sounds = game::EngineSounds::soundManager();
+    game::EngineSounds& sounds = ui::soundManagerSounds();
 
     const struct {
         int level;
