@@ -9,8 +9,8 @@
 #include "game/GameState.h"
 #include "game/MazeView.h"
 #include "maze/MazeCellConstants.h"
-#include "platform/Timer.h"
 #include "ui/SoundManagerSounds.h"
+#include "util/Timer.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int64_t gNow = 1'000'000;
 // under water: the frames that cost most.
 void BM_PlayFrame(benchmark::State& bench) {
     const int sizeCode = static_cast<int>(bench.range(0));
-    quorvel::platform::Timer::setSource([] { return gNow; }, 1000);
+    quorvel::util::Timer::setSource([] { return gNow; }, 1000);
     quorvel::UserSettings::clear();
     std::istringstream config(
         "Version=b\nDefaultMaxLives=3\nDefaultMaxLevels=2\nFirstExtraLifePoints=1000\n"
@@ -63,7 +63,7 @@ void BM_PlayFrame(benchmark::State& bench) {
         }
     }
     bench.SetLabel(std::to_string(state.getMazeWidth()) + " x " + std::to_string(state.getMazeHeight()));
-    quorvel::platform::Timer::resetSource();
+    quorvel::util::Timer::resetSource();
     GameState::discardRandom();
 }
 

@@ -30,12 +30,12 @@
 #include "game/GameEngine.h"
 #include "game/GameState.h"
 #include "platform/Mouse.h"
-#include "platform/Timer.h"
 #include "tessara/drawable/Window.h"
 #include "ui/TileMazeRenderer.h"
 #include "ui/screens/IntroScreen.h"
 #include "ui/vc/VisualChallengeFactory.h"
 #include "ui/widgets/Button.h"
+#include "util/Timer.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ public:
         mDir = name;
         std::filesystem::current_path(mDir);
         std::ofstream("settings.cfg") << "volume=0\n";
-        quorvel::platform::Timer::setSource([] { return gNow; }, 1000);
+        quorvel::util::Timer::setSource([] { return gNow; }, 1000);
         mApp = std::make_unique<Quorvel>();
         mApp->startup();
         mBare = std::make_unique<bench::BareLoop>();

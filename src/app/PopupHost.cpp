@@ -1,11 +1,11 @@
 #include "app/PopupHost.h"
 
-#include "platform/Timer.h"
 #include "ui/AbstractScreen.h"
 #include "ui/Popup.h"
 #include "ui/PopupInput.h"
 #include "ui/QuitConfirmPopup.h"
 #include "ui/SoundManager.h"
+#include "util/Timer.h"
 
 namespace quorvel::app {
 
@@ -44,14 +44,14 @@ ui::Popup& PopupHost::show(int type, const std::string& title, const std::string
     if (type != POPUP_HIGHSCORE) ui::SoundManager::pauseAllSounds();
     mActivePopup = std::move(popup);
     mPopupType = type;
-    mPopupTime = platform::Timer::getTime();
+    mPopupTime = util::Timer::getTime();
     if (screen) screen->setPopupDisplaying(true);
     return *mActivePopup;
 }
 
 std::unique_ptr<ui::Popup> PopupHost::close(bool ok, ui::AbstractScreen* screen) {
     std::unique_ptr<ui::Popup> popup = std::move(mActivePopup);
-    if (mPopupTime != 0) platform::Timer::setTime(mPopupTime);
+    if (mPopupTime != 0) util::Timer::setTime(mPopupTime);
     mPopupTime = 0;
     if (screen) {
         screen->resetStatus();

@@ -8,8 +8,8 @@
 #include "game/ExitPlacement.h"
 #include "game/SoundIds.h"
 #include "maze/MazeCellConstants.h"
-#include "tessara/TessaraConstants.h"
 #include "util/Errors.h"
+#include "util/Timer.h"
 
 namespace quorvel::game {
 
@@ -56,7 +56,7 @@ int32_t floorMod(int32_t v, int32_t m) {
 GameEngine::GameEngine(MazeView& renderer, EngineSounds& sounds)
     : mRenderer(renderer), mSounds(sounds), mCurrentDirection(D::CENTER) {}
 
-int64_t GameEngine::now() { return tessara::TessaraConstants::currentTimeMillis(); }
+int64_t GameEngine::now() { return util::Timer::currentTimeMillis(); }
 
 // ---------------------------------------------------------------------------------------------
 // Level set-up

@@ -24,7 +24,7 @@ struct GameEngineConstants {
 
 // The per-level simulation: builds each level's maze, walks the hero through it one maze unit
 // (1/16 cell) at a time at the level's speed, spreads the flood from the start cell layer by
-// layer, and judges every frame. Times are the game clock (TessaraConstants::currentTimeMillis).
+// layer, and judges every frame. Times are the game clock (util::Timer::currentTimeMillis).
 //
 // The hero's anchor point is the bottom unit of the eighth column of its 16 x 16 box; centred in
 // a cell it lies at offset (7, 15). The hero moves north/south only on its cell's vertical anchor

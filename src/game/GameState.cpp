@@ -6,10 +6,10 @@
 #include <istream>
 
 #include "UserSettings.h"
-#include "tessara/TessaraConstants.h"
 #include "util/Errors.h"
 #include "util/Numbers.h"
 #include "util/Text.h"
+#include "util/Timer.h"
 
 namespace quorvel::game {
 
@@ -55,7 +55,7 @@ int64_t addClamped(int64_t a, int64_t b) {
 }
 }  // namespace
 
-int64_t GameState::now() { return tessara::TessaraConstants::currentTimeMillis(); }
+int64_t GameState::now() { return util::Timer::currentTimeMillis(); }
 
 void GameState::setCurrentLevel(int n) { mCurrentLevel = (n >= 1 && n <= getMaxLevels()) ? n : 1; }
 

@@ -19,7 +19,7 @@ namespace quorvel::game {
 // cheater and bot flags. Every rule question is answered by looking the key up in the loaded
 // game configuration and parsing its value again. Required keys that are absent throw
 // ConfigurationError; malformed numbers throw NumberFormatError. "Now" is the game clock
-// (TessaraConstants::currentTimeMillis).
+// (util::Timer::currentTimeMillis).
 class GameState {
 public:
     GameState() = default;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tessara/TessaraConstants.h"
+#include "util/Timer.h"
 
 namespace quorvel::logging {
 
@@ -28,7 +28,7 @@ void Logger::log(const LogRecord& record) {
 
 LogRecord Logger::makeRecord(const Level& level, const std::string& message) const {
     LogRecord r(level, message);
-    r.setMillis(tessara::TessaraConstants::currentTimeMillis());
+    r.setMillis(util::Timer::currentTimeMillis());
     return r;
 }
 

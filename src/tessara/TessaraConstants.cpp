@@ -3,8 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "platform/Timer.h"
-#include "util/Errors.h"
+#include "util/Timer.h"
 
 namespace quorvel::tessara {
 
@@ -20,11 +19,7 @@ std::function<double()>& uniformSource() {
 
 }  // namespace
 
-int64_t TessaraConstants::currentTimeMillis() {
-    int64_t perMilli = platform::Timer::getResolution() / 1000;
-    if (perMilli <= 0) throw ArithmeticError("timer resolution below one tick per millisecond");
-    return platform::Timer::getTime() / perMilli;
-}
+int64_t TessaraConstants::currentTimeMillis() { return util::Timer::currentTimeMillis(); }
 
 int32_t TessaraConstants::getRandom(int32_t lo, int32_t hi) {
     int32_t d = static_cast<int32_t>(static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo));

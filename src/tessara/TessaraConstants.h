@@ -35,7 +35,7 @@ public:
     static constexpr int SE_CORNER = 4;
     static constexpr int SW_CORNER = 8;
 
-    // Milliseconds of the high-resolution timer: ticks / (ticks per second / 1000).
+    // Milliseconds of the high-resolution timer (util::Timer::currentTimeMillis).
     static int64_t currentTimeMillis();
     // An integer in [lo, hi] (either order); the two ends come up half as often as the values between.
     static int32_t getRandom(int32_t lo, int32_t hi);

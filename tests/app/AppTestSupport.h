@@ -5,8 +5,8 @@
 #include "game/ConfigLoader.h"
 #include "game/GameState.h"
 #include "game/MazeView.h"
-#include "platform/Timer.h"
 #include "support/ManualClock.h"
+#include "util/Timer.h"
 
 namespace apptest {
 

@@ -2,13 +2,13 @@
 
 #include "AppTestSupport.h"
 #include "app/PopupHost.h"
-#include "platform/Timer.h"
 #include "ui/Font.h"
 #include "ui/Popup.h"
 #include "ui/PopupInput.h"
 #include "ui/QuitConfirmPopup.h"
 #include "ui/Screen.h"
 #include "ui/SoundManager.h"
+#include "util/Timer.h"
 
 using namespace quorvel;
 using app::PopupHost;
@@ -68,7 +68,7 @@ TEST_F(PopupHostTest, EachTypeOpensItsPopupAndPausesSoundsButTheNameEntry) {
         ASSERT_TRUE(Sound::isPlaying("title_playing"));
         Popup& p = host.show(c.type, "Note", "Some words", &screen, c.onTitlePage);
         EXPECT_EQ(host.getType(), c.type);
-        EXPECT_EQ(host.getTime(), platform::Timer::getTime());
+        EXPECT_EQ(host.getTime(), util::Timer::getTime());
         EXPECT_TRUE(screen.getPopupDisplaying());
         EXPECT_EQ(dynamic_cast<ui::QuitConfirmPopup*>(&p) != nullptr, c.onTitlePage);
         EXPECT_EQ(dynamic_cast<ui::PopupInput*>(&p) != nullptr, c.input) << c.type;
@@ -88,15 +88,15 @@ TEST_F(PopupHostTest, EachTypeOpensItsPopupAndPausesSoundsButTheNameEntry) {
 TEST_F(PopupHostTest, ClosingGivesBackTheTimeSpentInThePopup) {
     for (bool ok : {true, false}) {
         screen.setStatus(ui::AbstractScreen::STATUS_QUIT);
-        const int64_t opened = platform::Timer::getTime();
+        const int64_t opened = util::Timer::getTime();
         host.show(PopupHost::POPUP_PAUSE, "", "", &screen, false);
         clock.advance(30'000);
         auto popup = host.close(ok, &screen);
         ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(platform::Timer::getTime(), opened);
+        EXPECT_EQ(util::Timer::getTime(), opened);
         EXPECT_EQ(screen.getStatus(), ui::AbstractScreen::STATUS_NONE);
         clock.advance(16);
-        EXPECT_EQ(platform::Timer::getTime(), opened + 16);
+        EXPECT_EQ(util::Timer::getTime(), opened + 16);
     }
 }
 

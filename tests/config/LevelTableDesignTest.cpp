@@ -13,7 +13,7 @@
 #include "game/MazeView.h"
 #include "maze/Maze.h"
 #include "maze/MazeCellConstants.h"
-#include "platform/Timer.h"
+#include "util/Timer.h"
 
 using namespace quorvel;
 using game::GameEngine;
@@ -43,11 +43,11 @@ class LevelTableDesign : public ::testing::Test {
 protected:
     void SetUp() override {
         UserSettings::clear();  // normal difficulty
-        platform::Timer::setSource([this] { return mNow; }, 1000);
+        util::Timer::setSource([this] { return mNow; }, 1000);
         game::ConfigLoader::loadConfigFile(mState, "1.dat");
     }
     void TearDown() override {
-        platform::Timer::resetSource();
+        util::Timer::resetSource();
         GameState::discardRandom();
     }
 

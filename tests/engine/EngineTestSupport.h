@@ -10,9 +10,9 @@
 #include "game/GameEngine.h"
 #include "game/GameState.h"
 #include "game/MazeView.h"
-#include "platform/Timer.h"
 #include "support/ManualClock.h"
 #include "util/Errors.h"
+#include "util/Timer.h"
 
 namespace enginetest {
 

@@ -9,9 +9,9 @@
 #include "logging/FileHandler.h"
 #include "logging/Logger.h"
 #include "logging/SimpleFormatter.h"
-#include "platform/Timer.h"
 #include "support/TempDir.h"
 #include "util/Errors.h"
+#include "util/Timer.h"
 
 using namespace quorvel;
 using namespace quorvel::logging;
@@ -112,7 +112,7 @@ TEST(Logger, LevelFilterAndTraces) {
 }
 
 TEST(Logger, StampsRecordsWithTheGameClock) {
-    platform::Timer::setSource([] { return int64_t{2500999}; }, 1000000);
+    util::Timer::setSource([] { return int64_t{2500999}; }, 1000000);
     Logger log;
     struct Stamp : MemoryHandler {
         using Handler::publish;
@@ -126,7 +126,7 @@ TEST(Logger, StampsRecordsWithTheGameClock) {
     h->setFormatter(std::make_shared<MillisFormatter>());
     log.addHandler(h);
     log.info("x");
-    platform::Timer::resetSource();
+    util::Timer::resetSource();
     ASSERT_EQ(h->lines.size(), 1u);
     EXPECT_EQ(h->lines[0], "2500");
 }

@@ -18,7 +18,6 @@
 #include "game/GameState.h"
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
-#include "platform/Timer.h"
 #include "support/GlFixture.h"
 #include "support/ManualClock.h"
 #include "tessara/TessaraConstants.h"
@@ -27,6 +26,7 @@
 #include "ui/Font.h"
 #include "ui/TextureSet.h"
 #include "ui/TileMazeRenderer.h"
+#include "util/Timer.h"
 
 namespace quorvel::test {
 

@@ -17,7 +17,6 @@
 #include "Quorvel.h"
 #include "game/GameState.h"
 #include "game/highscore/HighScoreManager.h"
-#include "platform/Timer.h"
 #include "support/GlFixture.h"
 #include "support/ManualClock.h"
 #include "tessara/drawable/TextureManager.h"
@@ -33,6 +32,7 @@
 #include "ui/screens/IntroScreen.h"
 #include "ui/screens/LevelLoadingScreen.h"
 #include "ui/screens/LevelResultsScreen.h"
+#include "util/Timer.h"
 
 using namespace quorvel;
 using namespace quorvel::ui::screens;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Timer.h"
+#include "util/Timer.h"
 
 namespace quorvel::test {
 
@@ -9,9 +9,9 @@ namespace quorvel::test {
 class ManualClock {
 public:
     explicit ManualClock(int64_t startMillis = 5'000'000) : mNow(startMillis) {
-        platform::Timer::setSource([this] { return mNow; }, 1000);
+        util::Timer::setSource([this] { return mNow; }, 1000);
     }
-    ~ManualClock() { platform::Timer::resetSource(); }
+    ~ManualClock() { util::Timer::resetSource(); }
     ManualClock(const ManualClock&) = delete;
     ManualClock& operator=(const ManualClock&) = delete;
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Timer.h"
 #include "tessara/Point.h"
 #include "tessara/SortedList.h"
 #include "tessara/TessaraConstants.h"
+#include "util/Timer.h"
 
 using namespace quorvel;
 using namespace quorvel::tessara;
@@ -75,15 +75,15 @@ TEST(SortedList, Refusals) {
 }
 
 TEST(TessaraConstants, MillisecondClock) {
-    platform::Timer::setSource([] { return int64_t{2500999}; }, 1000000);
+    util::Timer::setSource([] { return int64_t{2500999}; }, 1000000);
     EXPECT_EQ(TessaraConstants::currentTimeMillis(), 2500);
-    platform::Timer::setTime(7000000);
+    util::Timer::setTime(7000000);
     EXPECT_EQ(TessaraConstants::currentTimeMillis(), 7000);
-    platform::Timer::setSource([] { return int64_t{5}; }, 999);
+    util::Timer::setSource([] { return int64_t{5}; }, 999);
     EXPECT_THROW(TessaraConstants::currentTimeMillis(), ArithmeticError);
-    platform::Timer::resetSource();
-    platform::Timer::setTime(0);
-    EXPECT_NE(platform::Timer::getTime(), 0);  // 0 would read as "no popup open"
+    util::Timer::resetSource();
+    util::Timer::setTime(0);
+    EXPECT_NE(util::Timer::getTime(), 0);  // 0 would read as "no popup open"
 }
 
 TEST(TessaraConstants, RandomEndsAreHalfAsLikely) {

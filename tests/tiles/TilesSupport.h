@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Timer.h"
 #include "support/PictureTestSupport.h"
 #include "tessara/drawable/Drawable.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/util/DataInputStream.h"
+#include "util/Timer.h"
 
 namespace quorvel::test {
 
@@ -58,10 +58,10 @@ inline std::shared_ptr<FakeDrawable> fake(const std::string& name, int w = 32, i
 class ClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Timer::setSource([this] { return mNow; }, 1000);
+        util::Timer::setSource([this] { return mNow; }, 1000);
         drawLog().clear();
     }
-    void TearDown() override { platform::Timer::resetSource(); }
+    void TearDown() override { util::Timer::resetSource(); }
     void at(int64_t ms) { mNow = ms; }
     int64_t mNow = 1;
 };

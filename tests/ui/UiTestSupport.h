@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Timer.h"
 #include "support/ManualClock.h"
 #include "support/PictureTestSupport.h"
 #include "tessara/drawable/TextureManager.h"
@@ -16,6 +15,7 @@
 #include "ui/AbstractScreen.h"
 #include "ui/Font.h"
 #include "ui/widgets/Widget.h"
+#include "util/Timer.h"
 
 namespace uitest {
 

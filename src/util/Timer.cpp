@@ -1,8 +1,10 @@
-#include "platform/Timer.h"
+#include "util/Timer.h"
 
 #include <chrono>
 
-namespace quorvel::platform {
+#include "util/Errors.h"
+
+namespace quorvel::util {
 
 namespace {
 
@@ -40,6 +42,12 @@ int64_t Timer::getResolution() { return state().frequency; }
 
 void Timer::setTime(int64_t ticks) { state().offset = state().counter() - ticks; }
 
+int64_t Timer::currentTimeMillis() {
+    int64_t perMilli = getResolution() / 1000;
+    if (perMilli <= 0) throw ArithmeticError("timer resolution below one tick per millisecond");
+    return getTime() / perMilli;
+}
+
 void Timer::setSource(std::function<int64_t()> counter, int64_t frequency) {
     state().counter = std::move(counter);
     state().frequency = frequency;
@@ -48,4 +56,4 @@ void Timer::setSource(std::function<int64_t()> counter, int64_t frequency) {
 
 void Timer::resetSource() { state() = TimerState{}; }
 
-}  // namespace quorvel::platform
+}  // namespace quorvel::util
