@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "tessara/Point.h"
+#include "tessara/util/Point.h"
 
 namespace quorvel::maze {
 class Maze;

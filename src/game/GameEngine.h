@@ -11,7 +11,7 @@
 #include "game/MazeView.h"
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
-#include "tessara/Point.h"
+#include "tessara/util/Point.h"
 
 namespace quorvel::game {
 

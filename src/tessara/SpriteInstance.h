@@ -4,8 +4,8 @@
 #include <string>
 #include <type_traits>
 
-#include "tessara/Point.h"
 #include "tessara/drawable/AnimationInstance.h"
+#include "tessara/util/Point.h"
 
 namespace quorvel::tessara {
 

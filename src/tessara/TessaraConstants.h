@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "tessara/Point.h"
+#include "tessara/util/Point.h"
 
 namespace quorvel::tessara {
 

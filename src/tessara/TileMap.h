@@ -5,13 +5,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "tessara/Point.h"
 #include "tessara/SortedList.h"
 #include "tessara/SpriteInstance.h"
 #include "tessara/SpriteSet.h"
 #include "tessara/TileInstance.h"
 #include "tessara/TilePriorityComparator.h"
 #include "tessara/TileSet.h"
+#include "tessara/util/Point.h"
 
 namespace quorvel::tessara {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "tessara/Point.h"
 #include "tessara/SpriteInstance.h"
+#include "tessara/util/Point.h"
 
 namespace quorvel::tessara {
 

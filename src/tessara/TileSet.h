@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tessara/LinkedMap.h"
-#include "tessara/Point.h"
 #include "tessara/Tile.h"
 #include "tessara/TileInstance.h"
+#include "tessara/util/Point.h"
 
 namespace quorvel::tessara {
 

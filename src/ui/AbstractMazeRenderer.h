@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/MazeView.h"
-#include "tessara/Point.h"
 #include "tessara/SortedList.h"
+#include "tessara/util/Point.h"
 #include "ui/Color.h"
 #include "ui/GameStatePanel.h"
 #include "ui/Screen.h"

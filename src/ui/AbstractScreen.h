@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tessara/Point.h"
+#include "tessara/util/Point.h"
 #include "ui/Color.h"
 #include "ui/Rectangle.h"
 #include "ui/widgets/Widget.h"

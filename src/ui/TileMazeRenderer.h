@@ -6,12 +6,12 @@
 #include <string>
 
 #include "tessara/BasicTileRenderer.h"
-#include "tessara/Point.h"
 #include "tessara/SpriteInstance.h"
 #include "tessara/SpriteSet.h"
 #include "tessara/TileInstance.h"
 #include "tessara/TileMap.h"
 #include "tessara/TileSet.h"
+#include "tessara/util/Point.h"
 #include "ui/AbstractMazeRenderer.h"
 
 namespace quorvel::maze {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "tessara/Point.h"
 #include "tessara/SortedList.h"
 #include "tessara/TessaraConstants.h"
+#include "tessara/util/Point.h"
 #include "util/Timer.h"
 
 using namespace quorvel;

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "tessara/Point.h"
 #include "tessara/SpriteInstance.h"
 #include "tessara/SpriteSet.h"
+#include "tessara/util/Point.h"
 #include "ui/vc/VisualChallenge.h"
 
 namespace quorvel::ui::vc {

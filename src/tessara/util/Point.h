@@ -4,7 +4,8 @@
 
 namespace quorvel::tessara {
 
-// An integer pair: a position, a size or a transition key (type, mask).
+// An integer pair: a position, a size or a transition key (type, mask). The tile engine's type,
+// kept with its headless helpers so that the game core (the hero's position) can hold it.
 class Point {
 public:
     int32_t x = 0;
