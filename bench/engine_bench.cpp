@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "UserSettings.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
 #include "game/MazeView.h"
+#include "game/UserSettings.h"
 #include "maze/MazeCellConstants.h"
 #include "ui/SoundManagerSounds.h"
 #include "util/Timer.h"
@@ -31,7 +31,7 @@ int64_t gNow = 1'000'000;
 void BM_PlayFrame(benchmark::State& bench) {
     const int sizeCode = static_cast<int>(bench.range(0));
     quorvel::util::Timer::setSource([] { return gNow; }, 1000);
-    quorvel::UserSettings::clear();
+    quorvel::game::UserSettings::clear();
     std::istringstream config(
         "Version=b\nDefaultMaxLives=3\nDefaultMaxLevels=2\nFirstExtraLifePoints=1000\n"
         "ExtraLifePointsIncrement=0\nExtraLifePointsCap=0\nPointsCountdownSpeed=0.01\n"

@@ -1,11 +1,11 @@
 // Property texts: settings.cfg and the journal (flavortext.cfg).
 #include "FlavorText.h"
 #include "FuzzInput.h"
-#include "UserSettings.h"
+#include "game/UserSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto s = quorvel::fuzz::asStream(data, size);
-    quorvel::fuzz::expectCleanRefusal([&] { quorvel::UserSettings::load(s); });
+    quorvel::fuzz::expectCleanRefusal([&] { quorvel::game::UserSettings::load(s); });
     auto j = quorvel::fuzz::asStream(data, size);
     quorvel::fuzz::expectCleanRefusal([&] { quorvel::FlavorText::load(j); });
     return 0;

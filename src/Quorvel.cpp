@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "FlavorText.h"
-#include "UserSettings.h"
 #include "app/Console.h"
 #include "game/ConfigLoader.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
+#include "game/UserSettings.h"
 #include "game/highscore/HighScore.h"
 #include "game/highscore/HighScoreManager.h"
 #include "logging/FileHandler.h"
@@ -58,6 +58,7 @@ namespace {
 
 const char* const kClass = "Quorvel";
 using K = game::GameStateConstants;
+using game::UserSettings;
 
 // The log file of one run of main: attached for the run, taken off and closed when it ends, so
 // that each run writes its own log in its own working directory.

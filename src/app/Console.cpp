@@ -1,7 +1,7 @@
 #include "app/Console.h"
 
-#include "UserSettings.h"
 #include "app/ConsoleSettings.h"
+#include "game/UserSettings.h"
 #include "logging/AppLog.h"
 #include "util/Errors.h"
 #include "util/Numbers.h"
@@ -15,7 +15,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\x0B' 
 }  // namespace
 
 bool Console::isEnabled() {
-    const auto value = UserSettings::getSettingAsString(kConsoleSetting);
+    const auto value = game::UserSettings::getSettingAsString(kConsoleSetting);
     return value && util::tryParseInt(*value) == 1;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <istream>
 
-#include "UserSettings.h"
+#include "game/UserSettings.h"
 #include "util/Errors.h"
 #include "util/Numbers.h"
 #include "util/Text.h"

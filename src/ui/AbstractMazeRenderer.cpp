@@ -7,8 +7,8 @@
 #include <limits>
 #include <numbers>
 
-#include "UserSettings.h"
 #include "game/GameState.h"
+#include "game/UserSettings.h"
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
 #include "tessara/TessaraConstants.h"
@@ -247,7 +247,7 @@ void AbstractMazeRenderer::render(Window &window) {
     for (const auto &c : mVisualChallenges)
         if (c->needsPostApply()) c->postApply(*this);
     countFrame();
-    if (mFont && UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) {
+    if (mFont && game::UserSettings::getSettingAsBoolean(game::UserSettings::DISPLAY_FPS)) {
         mFPSText = "FPS: ";
         mFPSText += std::to_string(mFPS);
         mFont->setScale(1.0f);

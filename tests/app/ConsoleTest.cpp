@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "UserSettings.h"
 #include "app/Console.h"
+#include "game/UserSettings.h"
 #include "logging/AppLog.h"
 #include "logging/Handler.h"
 #include "logging/SimpleFormatter.h"
@@ -89,11 +89,11 @@ TEST(ConsoleTest, LevelJumpLandsOnTheShownLevel) {
 TEST(ConsoleTest, EnabledOnlyByTheValueOne) {
     for (auto [value, enabled] : {std::pair{"1", true}, std::pair{"true", false}, std::pair{"2", false},
                                   std::pair{"01", true}, std::pair{"", false}}) {
-        UserSettings::clear();
-        UserSettings::setSettingAsString("letmebendit", value);
+        game::UserSettings::clear();
+        game::UserSettings::setSettingAsString("letmebendit", value);
         EXPECT_EQ(Console::isEnabled(), enabled) << value;
     }
-    UserSettings::clear();
+    game::UserSettings::clear();
     EXPECT_FALSE(Console::isEnabled());
 }
 

@@ -12,9 +12,9 @@
 
 #include "AppTestSupport.h"
 #include "Quorvel.h"
-#include "UserSettings.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
+#include "game/UserSettings.h"
 #include "game/highscore/HighScoreManager.h"
 #include "maze/Maze.h"
 #include "platform/Alert.h"
@@ -73,7 +73,7 @@ protected:
     void TearDown() override {
         if (app) app->cleanup();
         app.reset();
-        UserSettings::clear();
+        game::UserSettings::clear();
         cwd.reset();
         platform::WindowSystem::install(nullptr);
     }

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "FlavorText.h"
-#include "UserSettings.h"
 #include "game/ConfigLoader.h"
+#include "game/UserSettings.h"
 #include "support/TempDir.h"
 #include "util/Errors.h"
 #include "util/Numbers.h"
@@ -28,7 +28,7 @@ std::unique_ptr<GameState> loadShipped() {
 }  // namespace
 
 TEST(ConfigLoader, ShippedLevelTableIsComplete) {
-    UserSettings::clear();
+    game::UserSettings::clear();
     auto state = loadShipped();
     ASSERT_TRUE(state);
     const GameState& gs = *state;
@@ -62,7 +62,7 @@ TEST(ConfigLoader, ShippedLevelTableIsComplete) {
         for (int i = 0; i < exits; ++i) EXPECT_NE(gs.getExitType(n, i), -1) << i;
         int size = gs.getLevelSize(n);
         for (const char* difficulty : {"normal", "hardcore", "deathwish"}) {
-            UserSettings::setSettingAsString(UserSettings::DIFFICULTY, difficulty);
+            game::UserSettings::setSettingAsString(game::UserSettings::DIFFICULTY, difficulty);
             int w = GameState::convertLevelSizeToWidth(size);
             EXPECT_GE(w * GameState::convertLevelSizeToHeight(size), 7) << difficulty;
         }
@@ -84,7 +84,7 @@ TEST(ConfigLoader, ShippedLevelTableIsComplete) {
         EXPECT_FALSE(here.count("Torch") && here.count("SearchLight"));
         EXPECT_FALSE(here.count("Lightning") && (here.count("Torch") || here.count("SearchLight")));
     }
-    UserSettings::clear();
+    game::UserSettings::clear();
     EXPECT_EQ(used, tokens);
     // The game gets harder along the cycle: mazes never shrink, the water never slows and every
     // level is worth more than the one before. The flood front (one cell per 15 of a cell's 16

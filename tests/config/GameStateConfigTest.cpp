@@ -3,8 +3,8 @@
 #include <sstream>
 #include <streambuf>
 
-#include "UserSettings.h"
 #include "game/GameState.h"
+#include "game/UserSettings.h"
 #include "util/EncryptedInputStream.h"
 #include "util/Errors.h"
 
@@ -33,11 +33,11 @@ const char* kConfig =
 class GameStateConfig : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserSettings::clear();
+        game::UserSettings::clear();
         std::istringstream in(kConfig);
         EXPECT_EQ(state.initialize(in), "2.5b");
     }
-    void TearDown() override { UserSettings::clear(); }
+    void TearDown() override { game::UserSettings::clear(); }
     GameState state;
 };
 
@@ -134,12 +134,12 @@ TEST(GameStateCodes, ExitCodesAndSizes) {
         {"deathwish", 3, 32}, {"hardcore", 4, 27}, {"easy", 5, 20},      {"normal", 0, 10},
     };
     for (const auto& c : cases) {
-        UserSettings::clear();
-        if (c.difficulty) UserSettings::setSettingAsString(UserSettings::DIFFICULTY, c.difficulty);
+        game::UserSettings::clear();
+        if (c.difficulty) game::UserSettings::setSettingAsString(game::UserSettings::DIFFICULTY, c.difficulty);
         EXPECT_EQ(GameState::convertLevelSizeToWidth(c.size), c.side) << (c.difficulty ? c.difficulty : "none");
         EXPECT_EQ(GameState::convertLevelSizeToHeight(c.size), c.side);
     }
-    UserSettings::clear();
+    game::UserSettings::clear();
     EXPECT_THROW(GameState::convertLevelSizeToWidth(INT32_MAX), ConfigurationError);
 }
 

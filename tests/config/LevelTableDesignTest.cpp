@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "UserSettings.h"
 #include "game/ConfigLoader.h"
 #include "game/EngineSounds.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
 #include "game/MazeView.h"
+#include "game/UserSettings.h"
 #include "maze/Maze.h"
 #include "maze/MazeCellConstants.h"
 #include "util/Timer.h"
@@ -42,7 +42,7 @@ public:
 class LevelTableDesign : public ::testing::Test {
 protected:
     void SetUp() override {
-        UserSettings::clear();  // normal difficulty
+        game::UserSettings::clear();  // normal difficulty
         util::Timer::setSource([this] { return mNow; }, 1000);
         game::ConfigLoader::loadConfigFile(mState, "1.dat");
     }

@@ -4,12 +4,13 @@
 #include <sstream>
 
 #include "FlavorText.h"
-#include "UserSettings.h"
+#include "game/UserSettings.h"
 #include "highscore/LogCapture.h"
 #include "support/TempDir.h"
 #include "util/Errors.h"
 
 using namespace quorvel;
+using quorvel::game::UserSettings;
 
 namespace {
 

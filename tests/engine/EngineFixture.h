@@ -18,7 +18,7 @@ protected:
     }
     void TearDown() override {
         quorvel::game::GameState::discardRandom();
-        quorvel::UserSettings::clear();
+        quorvel::game::UserSettings::clear();
     }
 
     void setupLevel(int level, int cycle = 1) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "UserSettings.h"
 #include "game/EngineSounds.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
 #include "game/MazeView.h"
+#include "game/UserSettings.h"
 #include "support/ManualClock.h"
 #include "util/Errors.h"
 #include "util/Timer.h"
@@ -78,7 +78,7 @@ inline const char* kTestConfig =
     "E3_BonusExits=-1\n";
 
 inline void loadConfig(quorvel::game::GameState& state, const std::string& text = kTestConfig) {
-    quorvel::UserSettings::clear();
+    quorvel::game::UserSettings::clear();
     std::istringstream in(text);
     state.initialize(in);
 }

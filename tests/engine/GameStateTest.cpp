@@ -17,7 +17,7 @@ namespace {
 class GameStateTest : public ::testing::Test {
 protected:
     void SetUp() override { loadConfig(state); }
-    void TearDown() override { UserSettings::clear(); }
+    void TearDown() override { game::UserSettings::clear(); }
 
     // A game at the given level and cycle, its level prepared.
     void startGameAt(int level, int cycle) {

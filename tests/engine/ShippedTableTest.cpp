@@ -17,7 +17,7 @@ using K = game::GameStateConstants;
 // Every level of the configuration the game ships can be prepared and set up: its values read,
 // its challenge names all known, its maze carved with start and exits.
 TEST(ShippedTable, EveryLevelSetsUp) {
-    UserSettings::clear();
+    game::UserSettings::clear();
     ManualClock clock;
     std::unique_ptr<GameState> state;
     game::ConfigLoader::loadConfigFile(state, "1.dat");

@@ -100,7 +100,7 @@ TEST_F(FrameTest, WhileAPopupShowsOnlyThePageAndThePanelAreDrawn) {
 
 TEST_F(FrameTest, FrameCounterCountsWholeSecondsAndShowsWhenAsked) {
     setupLevel(2);
-    UserSettings::setSettingAsBoolean(UserSettings::DISPLAY_FPS, true);
+    game::UserSettings::setSettingAsBoolean(game::UserSettings::DISPLAY_FPS, true);
     draw();  // the first frame only starts the count
     for (int i = 0; i < 30; ++i) {
         clock.advance(40);
@@ -113,7 +113,7 @@ TEST_F(FrameTest, FrameCounterCountsWholeSecondsAndShowsWhenAsked) {
     EXPECT_EQ(view->getFPS(), 6);  // frames 25 to 30
     window->savePng(screenshotPath("frame_counter.png"));
     const Frame shown;
-    UserSettings::setSettingAsBoolean(UserSettings::DISPLAY_FPS, false);
+    game::UserSettings::setSettingAsBoolean(game::UserSettings::DISPLAY_FPS, false);
     draw();
     const Frame hidden;
     // "FPS: 6" in green, whole, in the status column's free foot under the quit button: nothing

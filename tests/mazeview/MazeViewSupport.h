@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Quorvel.h"
-#include "UserSettings.h"
 #include "game/EngineSounds.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
+#include "game/UserSettings.h"
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
 #include "support/GlFixture.h"
@@ -108,7 +108,7 @@ protected:
             static std::mt19937_64 engine(std::random_device{}());
             return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
         });
-        UserSettings::clear();
+        game::UserSettings::clear();
         tessara::drawable::Window::setStencilBits(1);
     }
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "UserSettings.h"
+#include "game/UserSettings.h"
 #include "tessara/drawable/PixelExact.h"
 #include "tessara/drawable/QuadBatch.h"
 #include "tessara/drawable/TextureManager.h"
@@ -240,7 +240,7 @@ bool FramePlan::panelMayGoInPage(const AbstractMazeRenderer& view, int32_t left,
     // where it says (anywhere, where it says nothing), the maze's drawing (its floor, and what
     // stands out of it) where it shows on the screen, turned or not, and the maze area must keep
     // clear of the pictures.
-    if (UserSettings::getSettingAsBoolean(UserSettings::DISPLAY_FPS)) return false;
+    if (game::UserSettings::getSettingAsBoolean(game::UserSettings::DISPLAY_FPS)) return false;
     for (const auto& c : view.getVisualChallenges()) {
         if (!c->needsPostApply()) continue;
         const vc::DrawnAfterMaze drawn = c->describeDrawing(view);

@@ -6,7 +6,7 @@
 #include "util/Properties.h"
 #include "util/ResourceArchive.h"
 
-namespace quorvel {
+namespace quorvel::game {
 
 // The user's options from "settings.cfg". Read-only for the game: each option is looked up
 // where it is used, with the fallbacks of the getters below.
@@ -60,4 +60,4 @@ private:
     static util::Properties& mSettings();
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::game

@@ -1,4 +1,4 @@
-#include "UserSettings.h"
+#include "game/UserSettings.h"
 
 #include <istream>
 #include <ostream>
@@ -8,7 +8,7 @@
 #include "util/Numbers.h"
 #include "util/Text.h"
 
-namespace quorvel {
+namespace quorvel::game {
 
 util::Properties& UserSettings::mSettings() {
     static util::Properties table;
@@ -64,4 +64,4 @@ void UserSettings::save(std::ostream& out) { mSettings().store(out, std::string(
 
 void UserSettings::clear() { mSettings().clear(); }
 
-}  // namespace quorvel
+}  // namespace quorvel::game
