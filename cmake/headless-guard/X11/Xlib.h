@@ -1,1 +1,1 @@
-#error "the headless core library must not use X11, OpenGL or SDL; move this file into a graphics folder"
+#error "the headless core library (QUORVEL_CORE_FOLDERS in src/CMakeLists.txt) must not use X11, OpenGL or SDL; move this code into a graphics folder (QUORVEL_GFX_FOLDERS)"
