@@ -1,1 +1,1 @@
-#error "the headless core library (QUORVEL_CORE_FOLDERS in src/CMakeLists.txt) must not use OpenGL or SDL; move this code into a graphics folder (QUORVEL_GFX_FOLDERS)"
+#error "the headless core (QUORVEL_CORE_FOLDERS) must not use OpenGL or SDL; move this code to a graphics folder"
