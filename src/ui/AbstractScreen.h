@@ -46,13 +46,16 @@ public:
     static constexpr int32_t kDefaultWidth = 800;
     static constexpr int32_t kDefaultHeight = 600;
 
-    // Scan codes the framework tests.
+    // Scan codes (PC set 1, see platform::Keyboard) the framework and the widgets test.
     static constexpr int KEY_ESCAPE = 1;
     static constexpr int KEY_BACKSPACE = 14;
     static constexpr int KEY_TAB = 15;
     static constexpr int KEY_RETURN = 28;
     static constexpr int KEY_LSHIFT = 42;
     static constexpr int KEY_RSHIFT = 54;
+    static constexpr int KEY_SPACE = 57;
+    static constexpr int KEY_UP = 200;
+    static constexpr int KEY_DOWN = 208;
 
     // Neither is owned; both may be null (no window: nothing is drawn).
     AbstractScreen(Window* window, Font* font);

@@ -8,6 +8,7 @@
 #include "UiTestSupport.h"
 #include "support/GlFixture.h"
 #include "tessara/drawable/Window.h"
+#include "ui/AbstractScreen.h"
 #include "ui/Font.h"
 #include "ui/widgets/Button.h"
 #include "ui/widgets/CheckBox.h"
@@ -23,7 +24,10 @@ namespace {
 
 using namespace quorvel::ui::widgets;
 
-constexpr int KEY_ESCAPE = 1, KEY_RETURN = 28, KEY_SPACE = 57, KEY_UP = 200, KEY_DOWN = 208;
+using quorvel::ui::AbstractScreen;
+constexpr int KEY_ESCAPE = AbstractScreen::KEY_ESCAPE, KEY_RETURN = AbstractScreen::KEY_RETURN,
+              KEY_SPACE = AbstractScreen::KEY_SPACE, KEY_UP = AbstractScreen::KEY_UP,
+              KEY_DOWN = AbstractScreen::KEY_DOWN;
 
 std::vector<std::string> items(int n) {
     std::vector<std::string> v;

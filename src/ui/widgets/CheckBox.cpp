@@ -10,10 +10,6 @@ const Color CheckBox::kDefaultBGColor(243, 229, 149);
 const Color CheckBox::kDefaultActiveColor(128, 128, 128);
 const Color CheckBox::kDefaultCheckColor(189, 28, 0);
 
-namespace {
-constexpr int KEY_SPACE = 57;
-}
-
 CheckBox::CheckBox(int size) { setBounds(0, 0, size, size); }
 
 const std::shared_ptr<tessara::drawable::TextureWrapper>& CheckBox::checkTexture() {
@@ -37,7 +33,7 @@ bool CheckBox::mouseRelease(int x, int y) {
 }
 
 bool CheckBox::keyReleased(int key, char) {
-    if (key != KEY_SPACE) return false;
+    if (key != AbstractScreen::KEY_SPACE) return false;
     mChecked = !mChecked;
     return true;
 }

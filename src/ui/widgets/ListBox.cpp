@@ -10,10 +10,6 @@
 namespace quorvel::ui::widgets {
 
 namespace {
-constexpr int KEY_ESCAPE = 1;
-constexpr int KEY_RETURN = 28;
-constexpr int KEY_UP = 200;
-constexpr int KEY_DOWN = 208;
 int64_t now() { return tessara::TessaraConstants::currentTimeMillis(); }
 }  // namespace
 
@@ -143,16 +139,16 @@ void ListBox::clickUp() {
 
 bool ListBox::keyPressed(int key, char) {
     switch (key) {
-        case KEY_ESCAPE:
+        case AbstractScreen::KEY_ESCAPE:
             fireListDismissed();
             return true;
-        case KEY_RETURN:
+        case AbstractScreen::KEY_RETURN:
             choose();
             return true;
-        case KEY_DOWN:
+        case AbstractScreen::KEY_DOWN:
             clickDown();
             return true;
-        case KEY_UP:
+        case AbstractScreen::KEY_UP:
             clickUp();
             return true;
         default:

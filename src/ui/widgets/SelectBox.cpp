@@ -9,8 +9,6 @@
 namespace quorvel::ui::widgets {
 
 namespace {
-constexpr int KEY_UP = 200;
-constexpr int KEY_DOWN = 208;
 int64_t now() { return tessara::TessaraConstants::currentTimeMillis(); }
 }  // namespace
 
@@ -65,11 +63,11 @@ void SelectBox::mouseExit(int, int) { giveListFocus(); }
 bool SelectBox::keyPressed(int key, char c) {
     if (giveListFocus()) return mListBox->keyPressed(key, c);
     if (mListBox->getVisible()) return false;
-    if (key == KEY_DOWN) {
+    if (key == AbstractScreen::KEY_DOWN) {
         clickDown();
         return true;
     }
-    if (key == KEY_UP) {
+    if (key == AbstractScreen::KEY_UP) {
         clickUp();
         return true;
     }
