@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "UiTestSupport.h"
 #include "support/GlFixture.h"
+#include "support/UiTestSupport.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Popup.h"
 #include "ui/PopupInput.h"

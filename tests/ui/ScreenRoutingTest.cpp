@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 
 namespace uitest {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "ui/Popup.h"
 #include "ui/PopupInput.h"
 #include "ui/QuitConfirmPopup.h"

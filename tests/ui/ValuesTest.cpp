@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiTestSupport.h"
+#include "support/UiTestSupport.h"
 #include "ui/Color.h"
 #include "ui/Rectangle.h"
 #include "ui/Throbber.h"

@@ -1,0 +1,652 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "game/highscore/HighScore.h"
+#include "game/highscore/HighScoreComparator.h"
+#include "game/highscore/HighScoreManager.h"
+#include "net/HttpsPost.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "tessara/SortedList.h"
+#include "util/Errors.h"
+
+using namespace quorvel;
+using namespace quorvel::game::highscore;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string be32(uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string record(const std::string& nameBytes, int32_t score, int32_t level) {
+    return std::string{static_cast<char>(nameBytes.size() >> 8), static_cast<char>(nameBytes.size())} + nameBytes +
+           be32(static_cast<uint32_t>(score)) + be32(static_cast<uint32_t>(level));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The files in the working directory but the lock every save takes.
+size_t filesBesideTheLock() {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator(".")) n += e.path().filename() != "highscores.dat.lock";
+    return n;
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> out;
+    for (const HighScore& s : *HighScoreManager::getAllScores()) out.push_back(s.getUserName());
+    return out;
+}
+
+// Every test runs in a fresh working directory with an empty table and no network.
+class HighScoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HighScoreManager::reset();
+        net::HttpsPost::setConnectionCheck([] { return false; });
+    }
+    void TearDown() override {
+        HighScoreManager::reset();
+        net::HttpsPost::setConnectionCheck(nullptr);
+    }
+    test::TempDir mDir;
+    test::ScopedCwd mCwd{mDir.path()};
+};
+
+}  // namespace
+
+TEST_F(HighScoreFile, RecordBytesAndRoundTrip) {
+    // é is two bytes, U+0000 two bytes (C0 80), U+1F600 two three-byte halves.
+    HighScoreManager::addScore(HighScore(std::string("\xC3\xA9\0x", 4), 5, 2));
+    HighScoreManager::addScore(HighScore("\xF0\x9F\x98\x80", -7, INT32_MAX));
+    HighScoreManager::saveScores();
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(2) + record(std::string("\xC3\xA9\xC0\x80x", 5), 5, 2) +
+                                              record("\xED\xA0\xBD\xED\xB8\x80", -7, INT32_MAX));
+
+    const std::vector<std::string> cases = {
+        "",
+        "Ren\xC3\xA9\x65 Fran\xC3\xA7oise \xC3\x89lo\xC3\xAFse M\xC3\xBCller-\xC3\x85str\xC3\xB6m",  // 40 characters
+        std::string("nul\0in\0side", 11),
+        "clef \xF0\x9D\x84\x9E and \xF0\x9F\x98\x80 \xE2\x82\xAC",
+        "Unknown",
+    };
+    HighScoreManager::reset();
+    fs::remove("highscores.dat");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        HighScoreManager::addScore(HighScore(cases[i], static_cast<int32_t>(i * 1000) - 1, static_cast<int32_t>(i)));
+    }
+    HighScoreManager::saveScores();
+    HighScoreManager::loadScores();
+    ASSERT_NE(HighScoreManager::getAllScores(), nullptr);
+    EXPECT_EQ(names(), cases);
+    const auto& loaded = *HighScoreManager::getAllScores();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(loaded[i].getTotalScore(), static_cast<int32_t>(i * 1000) - 1);
+        EXPECT_EQ(loaded[i].getHighestLevel(), static_cast<int32_t>(i));
+        EXPECT_FALSE(loaded[i].isLatest());
+    }
+}
+
+TEST_F(HighScoreFile, StoredBytesSurviveLoadAndSaveUnchanged) {
+    // A surrogate pair, a lone high and a lone low surrogate, and U+0000.
+    const std::string file = be32(1) + be32(3) + record("\xED\xA0\xBD\xED\xB8\x80", 1, 1) +
+                             record("a\xED\xA0\x80z", 2, 2) + record("\xED\xB0\x80\xC0\x80", 3, 3);
+    writeFile("highscores.dat", file);
+    HighScoreManager::loadScores();
+    HighScoreManager::saveScores();
+    EXPECT_EQ(readFile("highscores.dat"), file);
+}
+
+TEST_F(HighScoreFile, MissingFileMeansNoScoresAndNothingWritten) {
+    HighScoreManager::loadScores();
+    EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
+    HighScoreManager::saveScores();
+    EXPECT_FALSE(fs::exists("highscores.dat"));
+}
+
+TEST_F(HighScoreFile, UnreadableFilesKeepWhatWasReadAndAreKeptAside) {
+    const std::string one = record("one", 10, 1);
+    const std::string two = record("two", 20, 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t recordsRead;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"version 2", be32(2) + be32(1) + one, 0, "IOError: highscores.dat: Highscore file version not recognized: 2"},
+        {"empty file", "", 0, "IOError: highscores.dat: Unexpected end of file"},
+        {"cut inside the second record", be32(1) + be32(2) + one + two.substr(0, 6), 1,
+         "IOError: highscores.dat: Highscore count 2 does not fit the 19 bytes that follow it"},
+        {"count beyond the bytes", be32(1) + be32(1000) + one + two, 2,
+         "IOError: highscores.dat: Highscore count 1000 does not fit the 26 bytes that follow it"},
+        // Beyond the table's limit nothing is taken from the file: a new table starts.
+        {"huge count", be32(1) + be32(0x7FFFFFFF) + one + two, 0,
+         "IOError: highscores.dat: Highscore count 2147483647 is more than the 1000000 a table may hold"},
+        {"negative count", be32(1) + be32(0xFFFFFFFF) + one, 0,
+         "IOError: highscores.dat: Highscore count not valid: -1"},
+        {"malformed name", be32(1) + be32(2) + one + record("\xFF", 1, 1), 1,
+         "IOError: highscores.dat: malformed input around byte 0"},
+        // Loads without complaint, but the bytes after the counted records are kept.
+        {"data after the last record", be32(1) + be32(1) + one + two, 1, nullptr},
+    };
+    int kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("highscores.dat", c.bytes);
+        try {
+            HighScoreManager::loadScores();
+            EXPECT_EQ(c.error, nullptr) << "loaded";
+        } catch (const IOError& e) {
+            EXPECT_EQ(describe(e), c.error ? c.error : "(none)");
+        }
+        const auto* scores = HighScoreManager::getAllScores();
+        EXPECT_EQ(scores ? scores->size() : 0u, c.recordsRead);
+
+        test::LogCapture log;
+        HighScoreManager::addScore(HighScore("new", 5, 1));
+        HighScoreManager::saveScores();
+        const std::string keptName =
+            std::string("highscores.dat.unreadable") + (kept == 0 ? "" : "." + std::to_string(kept));
+        ++kept;
+        EXPECT_EQ(readFile(keptName), c.bytes);
+        EXPECT_TRUE(log.contains("WARNING Kept the unreadable high score file as " + keptName));
+        std::string expected = be32(1) + be32(static_cast<uint32_t>(c.recordsRead + 1));
+        if (c.recordsRead > 0) expected += one;
+        if (c.recordsRead > 1) expected += two;
+        EXPECT_EQ(readFile("highscores.dat"), expected + record("new", 5, 1));
+
+        // Once replaced, the good file is not kept again.
+        HighScoreManager::saveScores();
+        EXPECT_FALSE(fs::exists("highscores.dat.unreadable." + std::to_string(kept)));
+    }
+}
+
+TEST_F(HighScoreFile, SaveFailingHalfwayLeavesTheOldFile) {
+    HighScoreManager::addScore(HighScore("kept", 1, 1));
+    HighScoreManager::saveScores();
+    const std::string before = readFile("highscores.dat");
+    for (int i = 0; i < 20; ++i) HighScoreManager::addScore(HighScore(std::string(100, 'x'), i, i));
+
+    // The file-size limit makes the write stop with an error after 300 bytes.
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    test::LogCapture log;
+    const HighScore last("last", 99, 9);
+    HighScoreManager::processHighscore(last, false, "1.0");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(readFile("highscores.dat"), before);
+    EXPECT_EQ(filesBesideTheLock(), 1u) << "a temporary file was left";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0],
+              "WARNING Could not process high score: IOError: Could not write the highscore file: File too large");
+    // The score stays in memory for this run.
+    EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "last");
+}
+
+TEST_F(HighScoreFile, LeftoversOfAKilledSaveAreRemovedByTheNextLoadOrSave) {
+    HighScoreManager::addScore(HighScore("kept", 1, 1));
+    HighScoreManager::saveScores();
+    const std::string before = readFile("highscores.dat");
+
+    // A save killed between creating its temporary file and the rename: the file-size limit
+    // with the default signal action ends the child in the middle of its write.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < 20; ++i) HighScoreManager::addScore(HighScore(std::string(100, 'x'), i, i));
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{300, 300};
+        setrlimit(RLIMIT_FSIZE, &small);
+        HighScoreManager::saveScores();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+    auto partials = [] {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator("."))
+            if (e.path().filename().string().rfind("highscores.dat.partial-", 0) == 0)
+                found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    ASSERT_EQ(partials().size(), 1u) << "the killed save left no temporary file";
+    EXPECT_EQ(readFile("highscores.dat"), before);
+
+    // Names that are not a save's own stay: kept-aside copies, other files, near misses.
+    const std::vector<std::string> others = {
+        "highscores.dat.unreadable",  "highscores.dat.unreadable.1",    "highscores.dat.backup",
+        "highscores.dat.partial-abc", "highscores.dat.partial-abcdefg", "highscores.dat.partial-ab.def",
+    };
+    for (const std::string& name : others) writeFile(name, "mine");
+    writeFile("highscores.dat.partial-Zz09aB", "leftover");
+    HighScoreManager::loadScores();
+    EXPECT_EQ(partials(), (std::vector<std::string>{"highscores.dat.partial-ab.def", "highscores.dat.partial-abc",
+                                                    "highscores.dat.partial-abcdefg"}));
+    for (const std::string& name : others) EXPECT_EQ(readFile(name), "mine") << name;
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept"}));
+
+    writeFile("highscores.dat.partial-q1w2e3", "leftover");
+    HighScoreManager::addScore(HighScore("next", 2, 2));
+    HighScoreManager::saveScores();
+    EXPECT_FALSE(fs::exists("highscores.dat.partial-q1w2e3"));
+    HighScoreManager::loadScores();
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept", "next"}));
+}
+
+TEST_F(HighScoreFile, EndOfGameStep) {
+    test::LogCapture log;
+    HighScoreManager::processHighscore(HighScore("cheat", 1, 1), true, "1.0");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"FINE No high scores for cheaters!"});
+    EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
+
+    // Saved, then uploaded: offline, the upload only logs its failure.
+    log.clear();
+    HighScoreManager::processHighscore(HighScore("Ann", 300, 4), false, "1.0");
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("Ann", 300, 4));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"FINE Uploading high score: Ann\t300\t4",
+                                                     "WARNING Highscore upload failure, result = "}));
+
+    // A working directory that is gone cannot be written: the score stays in memory only.
+    test::TempDir gone;
+    test::ScopedCwd cwd(gone.path());
+    fs::remove(gone.path());
+    log.clear();
+    HighScoreManager::processHighscore(HighScore("Bob", 200, 3), false, "1.0");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "WARNING Could not process high score: IOError: Could not find the highscore file: "
+                               "highscores.dat"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob"}));
+}
+
+TEST_F(HighScoreFile, OverlongNamesAreCutOnACharacterBoundary) {
+    struct Case {
+        std::string name;
+        std::string kept;
+    };
+    const std::string a65534(65534, 'a');
+    std::string e70000;
+    for (int i = 0; i < 70000; ++i) e70000 += "\xC3\xA9";
+    const Case cases[] = {
+        {std::string(65535, 'a'), std::string(65535, 'a')},  // exactly fits
+        {std::string(65536, 'a'), std::string(65535, 'a')},
+        {e70000, e70000.substr(0, 2 * 32767)},  // é never split
+        {a65534 + "\xF0\x9F\x98\x80", a65534},  // both halves or neither
+        {std::string(65533, 'b') + std::string(1, '\0') + "c", std::string(65533, 'b') + std::string(1, '\0')},
+    };
+    for (const Case& c : cases) {
+        HighScore s(c.name, 1, 1);
+        EXPECT_EQ(s.getUserName().size(), c.kept.size());
+        EXPECT_EQ(s.getUserName(), c.kept);
+        s.setUserName(c.name);
+        EXPECT_EQ(s.getUserName(), c.kept);
+        HighScoreManager::addScore(s);
+    }
+    HighScoreManager::saveScores();
+    HighScoreManager::loadScores();
+    ASSERT_EQ(HighScoreManager::getAllScores()->size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ((*HighScoreManager::getAllScores())[i].getUserName(), cases[i].kept);
+}
+
+TEST(HighScore, DefaultsLatestAndText) {
+    HighScoreManager::reset();
+    HighScore unknown;
+    EXPECT_EQ(unknown.toString(), "Unknown\t0\t0");
+
+    HighScore first("first", 10, 1);
+    first.setLatest();
+    HighScoreManager::addScore(first);
+    HighScore second("second", 20, 2);
+    second.setLatest();
+    HighScoreManager::addScore(second);
+    const auto& all = *HighScoreManager::getAllScores();
+    EXPECT_FALSE(all[0].isLatest());
+    EXPECT_TRUE(all[1].isLatest());
+    HighScoreManager::reset();
+}
+
+TEST(HighScoreComparator, MetricsAndExtremes) {
+    const HighScore low("low", 100, 9);
+    const HighScore high("high", 500, 2);
+    const HighScore tie("tie", 500, 7);
+    HighScoreComparator byScore;
+    EXPECT_EQ(byScore.getCompareMetric(), HighScoreComparator::METRIC_TOTAL_SCORE);
+    EXPECT_EQ(byScore.compare(low, high), 400);
+    EXPECT_EQ(byScore.compare(high, low), -400);
+    EXPECT_EQ(byScore.compare(high, tie), 0);
+
+    HighScoreComparator byLevel(HighScoreComparator::METRIC_HIGHEST_LEVEL);
+    EXPECT_LT(byLevel.compare(low, high), 0);  // the higher level first whatever the score
+    EXPECT_EQ(byLevel.compare(high, tie), 5);
+    byLevel.setCompareMetric(7);
+    EXPECT_EQ(byLevel.compare(low, high), 0);
+
+    // Far-apart totals keep the right order (a wrapping subtraction would swap them).
+    const HighScore best("best", INT32_MAX, 1);
+    const HighScore worst("worst", INT32_MIN, 1);
+    EXPECT_LT(byScore.compare(best, worst), 0);
+    EXPECT_GT(byScore.compare(worst, best), 0);
+}
+
+TEST(HighScoreComparator, TableOrderAmongEqualTotals) {
+    // As the high-score screen lists the table: best first, the later of equal totals first.
+    const std::vector<HighScore> table = {{"a", 300, 1}, {"b", 500, 1},       {"c", 300, 1},      {"d", 100, 1},
+                                          {"e", 300, 1}, {"f", INT32_MIN, 1}, {"g", INT32_MAX, 1}};
+    const HighScoreComparator cmp;
+    tessara::SortedList<HighScore> sorted(table,
+                                          [cmp](const HighScore& x, const HighScore& y) { return cmp.compare(x, y); });
+    std::string order;
+    for (size_t i = 0; i < sorted.size(); ++i) order += sorted.get(i).getUserName();
+    EXPECT_EQ(order, "gbecadf");
+}
+
+TEST_F(HighScoreFile, FileThatCannotBeOpenedIsKeptAside) {
+    fs::create_symlink("highscores.dat", "highscores.dat");  // a loop: exists, but never opens
+    EXPECT_THROW(HighScoreManager::loadScores(), IOError);
+    HighScoreManager::addScore(HighScore("new", 5, 1));
+    HighScoreManager::saveScores();
+    EXPECT_TRUE(fs::is_symlink("highscores.dat.unreadable"));
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 5, 1));
+}
+
+TEST_F(HighScoreFile, ReadErrorIsAnIOErrorAndTheScoreStaysInMemory) {
+    // A directory under the file's name opens but fails on every read.
+    fs::create_directory("highscores.dat");
+    try {
+        HighScoreManager::loadScores();
+        FAIL() << "loaded";
+    } catch (const IOError& e) {
+        EXPECT_EQ(describe(e), "IOError: highscores.dat is not a regular file");
+    }
+    EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
+
+    test::LogCapture log;
+    HighScoreManager::processHighscore(HighScore("Ann", 300, 4), false, "1.0");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("WARNING Could not process high score: IOError: ", 0), 0u) << log.lines()[0];
+    EXPECT_EQ(names(), std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(fs::is_directory("highscores.dat"));
+    EXPECT_EQ(filesBesideTheLock(), 1u) << "nothing else was written";
+}
+
+namespace {
+
+// Holds the table's lock as another copy of the game in the middle of its save would.
+class HeldLock {
+public:
+    HeldLock() : mFd(::open("highscores.dat.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (mFd < 0 || ::flock(mFd, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "could not take the lock";
+    }
+    ~HeldLock() { ::close(mFd); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    int mFd;
+};
+
+// Runs `body` in a child process and gives its exit status (a signal counts as 128 + signal).
+template <class F>
+pid_t startChild(F&& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        int status = 1;
+        try {
+            status = body();
+        } catch (...) {
+        }
+        _exit(status);
+    }
+    return child;
+}
+
+int waitChild(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+// Two copies of the game in one folder save at the same moments, again and again, while a third
+// starts up over and over: every score of both ends up in the file.
+TEST_F(HighScoreFile, TwoCopiesSavingAtOnceLoseNoScore) {
+    constexpr int kSaves = 100;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    auto copy = [&](const std::string& who) {
+        return startChild([&, who] {
+            ::close(go[1]);
+            HighScoreManager::loadScores();
+            char c;
+            if (::read(go[0], &c, 1) != 0) return 2;  // both start when the pipe closes
+            for (int i = 0; i < kSaves; ++i) {
+                HighScoreManager::addScore(HighScore(who + std::to_string(i), i, 1));
+                HighScoreManager::saveScores();
+            }
+            return 0;
+        });
+    };
+    const pid_t a = copy("a");
+    const pid_t b = copy("b");
+    // A copy starting up meanwhile must not remove the files the others are writing.
+    const pid_t starter = startChild([&] {
+        ::close(go[1]);
+        char c;
+        if (::read(go[0], &c, 1) != 0) return 2;
+        for (int i = 0; i < 4 * kSaves; ++i) {
+            try {
+                HighScoreManager::loadScores();
+            } catch (const IOError&) {
+            }
+        }
+        return 0;
+    });
+    ::close(go[0]);
+    ::close(go[1]);
+    EXPECT_EQ(waitChild(a), 0);
+    EXPECT_EQ(waitChild(b), 0);
+    EXPECT_EQ(waitChild(starter), 0);
+
+    HighScoreManager::loadScores();
+    std::vector<std::string> got = names();
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> expected;
+    for (const char* who : {"a", "b"})
+        for (int i = 0; i < kSaves; ++i) expected.push_back(who + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    for (const auto& e : fs::directory_iterator("."))
+        EXPECT_NE(e.path().filename().string().rfind("highscores.dat.partial-", 0), 0u) << e.path();
+}
+
+// The table shown after a save is the merged one: the other copy's entries, then this one's.
+TEST_F(HighScoreFile, ASaveMergesWhatAnotherCopySavedMeanwhile) {
+    HighScoreManager::loadScores();
+    ASSERT_EQ(waitChild(startChild([] {
+                  HighScoreManager::addScore(HighScore("other", 7, 1));
+                  HighScoreManager::saveScores();
+                  return 0;
+              })),
+              0);
+    HighScore mine("mine", 9, 2);
+    mine.setLatest();
+    HighScoreManager::addScore(mine);
+    HighScoreManager::saveScores();
+    EXPECT_EQ(names(), (std::vector<std::string>{"other", "mine"}));
+    EXPECT_TRUE(HighScoreManager::getAllScores()->back().isLatest());
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(2) + record("other", 7, 1) + record("mine", 9, 2));
+}
+
+// While another copy holds the lock nothing is removed, and a save that cannot get the lock in
+// time keeps its score for the next save.
+TEST_F(HighScoreFile, WithoutTheLockNothingIsRemovedAndTheScoreWaits) {
+    HighScoreManager::addScore(HighScore("kept", 1, 1));
+    HighScoreManager::saveScores();
+    HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    const std::string before = readFile("highscores.dat");
+    test::LogCapture log;
+    {
+        HeldLock other;
+        writeFile("highscores.dat.partial-Ab12Cd", "being written by the other copy");
+        HighScoreManager::loadScores();
+        EXPECT_EQ(readFile("highscores.dat.partial-Ab12Cd"), "being written by the other copy");
+
+        HighScoreManager::processHighscore(HighScore("waits", 5, 2), false, "1.0");
+        EXPECT_EQ(readFile("highscores.dat.partial-Ab12Cd"), "being written by the other copy");
+        EXPECT_EQ(readFile("highscores.dat"), before);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0],
+                  "WARNING Could not process high score: IOError: Another copy of the game kept "
+                  "highscores.dat.lock locked for 50 ms; the new scores are kept for the next save");
+        EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits"}));
+    }
+    HighScoreManager::addScore(HighScore("next", 6, 3));
+    HighScoreManager::saveScores();
+    EXPECT_FALSE(fs::exists("highscores.dat.partial-Ab12Cd"));
+    HighScoreManager::loadScores();
+    EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits", "next"}));
+}
+
+// A FIFO under the table's name is not waited on: it is unreadable, kept aside, and replaced.
+TEST_F(HighScoreFile, FifoIsUnreadableWithoutBlocking) {
+    ASSERT_EQ(mkfifo("highscores.dat", 0644), 0);
+    // In a child with an alarm, so that a blocking open fails the test instead of hanging it.
+    ASSERT_EQ(waitChild(startChild([] {
+                  alarm(10);
+                  try {
+                      HighScoreManager::loadScores();
+                  } catch (const IOError& e) {
+                      return describe(e) == "IOError: highscores.dat is not a regular file" ? 0 : 3;
+                  }
+                  return 4;
+              })),
+              0);
+    EXPECT_THROW(HighScoreManager::loadScores(), IOError);
+    HighScoreManager::addScore(HighScore("new", 5, 1));
+    HighScoreManager::saveScores();
+    EXPECT_TRUE(fs::is_fifo("highscores.dat.unreadable"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("highscores.dat")));
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 5, 1));
+}
+
+// Beyond the size limits a file is kept aside whole and a new table starts; at the limit every
+// score stays.
+TEST_F(HighScoreFile, TablesBeyondTheLimitsAreKeptAsideWhole) {
+    const std::string emptyName = record("", 0, 0);
+    auto table = [&](int32_t count) {
+        std::string bytes = be32(1) + be32(static_cast<uint32_t>(count));
+        bytes.reserve(bytes.size() + size_t(count) * emptyName.size());
+        for (int32_t i = 0; i < count; ++i) bytes += emptyName;
+        return bytes;
+    };
+    writeFile("highscores.dat", table(HighScoreManager::kMaxScores));
+    HighScoreManager::loadScores();
+    EXPECT_EQ(HighScoreManager::getAllScores()->size(), size_t(HighScoreManager::kMaxScores));
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"one record too many", [&] { writeFile("highscores.dat", table(HighScoreManager::kMaxScores + 1)); },
+         "IOError: highscores.dat: Highscore count 1000001 is more than the 1000000 a table may hold"},
+        {"too many bytes",
+         [&] {
+             writeFile("highscores.dat", be32(1) + be32(1) + record("x", 1, 1));
+             fs::resize_file("highscores.dat", HighScoreManager::kMaxFileBytes + 1);
+         },
+         "IOError: highscores.dat holds 33554433 bytes, more than the 33554432 a highscore file may have"},
+    };
+    int kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const uintmax_t size = fs::file_size("highscores.dat");
+        try {
+            HighScoreManager::loadScores();
+            ADD_FAILURE() << "loaded";
+        } catch (const IOError& e) {
+            EXPECT_EQ(describe(e), c.error);
+        }
+        EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
+        HighScoreManager::addScore(HighScore("new", 5, 1));
+        HighScoreManager::saveScores();
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(1) + record("new", 5, 1));
+        const std::string keptName = std::string("highscores.dat.unreadable") + (kept ? ".1" : "");
+        EXPECT_EQ(fs::file_size(keptName), size);
+        ++kept;
+    }
+}
+
+// A table that is a link to a file elsewhere is saved into that file; a link to anything but a
+// regular file is replaced by a file of the usual mode, never the mode of what it pointed at.
+TEST_F(HighScoreFile, SymlinkedTableIsSavedThroughTheLink) {
+    fs::create_directory("elsewhere");
+    writeFile("elsewhere/scores.dat", be32(1) + be32(1) + record("old", 1, 1));
+    ASSERT_EQ(::chmod("elsewhere/scores.dat", 0640), 0);
+    fs::create_symlink("elsewhere/scores.dat", "highscores.dat");
+    HighScoreManager::loadScores();
+    HighScoreManager::addScore(HighScore("new", 2, 2));
+    HighScoreManager::saveScores();
+    EXPECT_TRUE(fs::is_symlink("highscores.dat"));
+    EXPECT_EQ(readFile("elsewhere/scores.dat"), be32(1) + be32(2) + record("old", 1, 1) + record("new", 2, 2));
+    EXPECT_EQ(fs::status("elsewhere/scores.dat").permissions() & fs::perms::mask, fs::perms(0640));
+    EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere"), fs::directory_iterator()), 2)
+        << "the file and its lock, no temporary file";
+
+    struct Case {
+        const char* target;
+        mode_t umask;
+        fs::perms mode;
+    };
+    for (const Case& c : {Case{"/dev/zero", 022, fs::perms(0644)}, Case{"/dev/null", 077, fs::perms(0600)}}) {
+        SCOPED_TRACE(c.target);
+        fs::remove("highscores.dat");
+        for (const auto& e : fs::directory_iterator("."))
+            if (e.path().filename().string().rfind("highscores.dat.unreadable", 0) == 0) fs::remove(e.path());
+        fs::create_symlink(c.target, "highscores.dat");
+        EXPECT_THROW(HighScoreManager::loadScores(), IOError);
+        const mode_t old = ::umask(c.umask);
+        HighScoreManager::addScore(HighScore("new", 3, 3));
+        HighScoreManager::saveScores();
+        ::umask(old);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("highscores.dat")));
+        EXPECT_EQ(fs::status("highscores.dat").permissions() & fs::perms::mask, c.mode);
+        EXPECT_TRUE(fs::is_symlink("highscores.dat.unreadable"));
+        EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 3, 3));
+    }
+}

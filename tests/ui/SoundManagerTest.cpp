@@ -1,0 +1,183 @@
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/Alert.h"
+#include "support/OggFixtures.h"
+#include "support/TempDir.h"
+#include "ui/SoundManager.h"
+#include "util/Errors.h"
+
+using namespace quorvel;
+using quorvel::ui::SoundManager;
+
+namespace {
+
+// Each test starts the manager afresh on OpenAL Soft's null output and records alerts.
+class SoundManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SoundManager::resetForTesting();
+        mOldHandler = platform::Alert::setHandler(
+            [this](const std::string& title, const std::string& text) { mAlerts.push_back(title + "|" + text); });
+    }
+    void TearDown() override {
+        SoundManager::resetForTesting();
+        platform::Alert::setHandler(mOldHandler);
+    }
+    static bool loaded(int id) { return SoundManager::getSoundBank()->hasSound(id); }
+    static std::vector<int> loadedIds() {
+        std::vector<int> ids;
+        for (int id = 0; id < SoundManager::NUM_SOUNDS; ++id)
+            if (loaded(id)) ids.push_back(id);
+        return ids;
+    }
+
+    platform::Alert::Handler mOldHandler;
+    std::vector<std::string> mAlerts;
+};
+
+}  // namespace
+
+TEST_F(SoundManagerTest, LoadsEverySoundFromTheProgramAndPlaysItUnderItsKey) {
+    EXPECT_FLOAT_EQ(SoundManager::getMasterVolume(), 0.7f);
+    ASSERT_NE(SoundManager::getSoundBank(), nullptr);
+    for (int id = 0; id < SoundManager::NUM_SOUNDS; ++id) SoundManager::loadSound(id);
+    EXPECT_EQ(loadedIds().size(), 22u);
+    SoundManager::loadSound(22);  // not a sound: ignored
+    SoundManager::loadSound(-1);
+    EXPECT_TRUE(mAlerts.empty());
+
+    SoundManager::playSound(SoundManager::SOUND_WALK, "walk_playing");
+    SoundManager::playSound(SoundManager::SOUND_DEATH, "death_playing");
+    auto* walk = SoundManager::getSoundBank()->getPlayListInstance("walk_playing");
+    ASSERT_NE(walk, nullptr);
+    ALint looping = 0;
+    alGetSourcei(walk->getSource(), AL_LOOPING, &looping);
+    EXPECT_EQ(looping, AL_TRUE);
+    alGetSourcei(SoundManager::getSoundBank()->getPlayListInstance("death_playing")->getSource(), AL_LOOPING, &looping);
+    EXPECT_EQ(looping, AL_FALSE);
+    EXPECT_TRUE(SoundManager::isPlaying("walk_playing"));
+    SoundManager::stopAllSounds();
+    SoundManager::update();
+    EXPECT_FALSE(SoundManager::isPlaying("walk_playing"));
+    EXPECT_FALSE(SoundManager::isPlaying("death_playing"));
+
+    SoundManager::destroy();
+    EXPECT_EQ(SoundManager::getSoundBank(), nullptr);
+    EXPECT_FALSE(SoundManager::isPlaying("walk_playing"));
+}
+
+TEST_F(SoundManagerTest, KnowsEachSoundsFileGainAndLooping) {
+    const std::set<int> looping = {5, 6, 7, 8, 9, 10, 11, 19, 20};
+    for (int id = 0; id < SoundManager::NUM_SOUNDS; ++id) {
+        EXPECT_EQ(SoundManager::getLooping(id), looping.count(id) == 1) << id;
+        EXPECT_EQ(SoundManager::getVolume(id), 1.0f);
+    }
+    EXPECT_EQ(SoundManager::getPath(SoundManager::SOUND_FLOOD_GHOSTS), "media/audio/flood_ghosts.ogg");
+    EXPECT_EQ(SoundManager::getPath(SoundManager::SOUND_POINT_NEWLIFE), "media/audio/point_newlife.ogg");
+    EXPECT_THROW(SoundManager::getPath(22), IndexError);
+}
+
+TEST_F(SoundManagerTest, ASoundThatIsNotLoadedIsNotPlayed) {
+    SoundManager::playSound(SoundManager::SOUND_QUAKE, "quake_playing");
+    EXPECT_FALSE(SoundManager::isPlaying("quake_playing"));
+    SoundManager::loadSound(SoundManager::SOUND_QUAKE);
+    SoundManager::playSound(SoundManager::SOUND_QUAKE, "quake_playing");
+    EXPECT_TRUE(SoundManager::isPlaying("quake_playing"));
+    SoundManager::unloadSound(SoundManager::SOUND_QUAKE);
+    EXPECT_FALSE(SoundManager::isPlaying("quake_playing"));
+}
+
+TEST_F(SoundManagerTest, ALevelChangeSwapsTheLocaleSoundsAndTheFloodSound) {
+    EXPECT_EQ(SoundManager::getFloodSound(), SoundManager::SOUND_FLOOD_WATER);
+    SoundManager::setFloodSound(3);  // temple
+    SoundManager::loadTileSetSounds(3);
+    EXPECT_EQ(SoundManager::getFloodSound(), SoundManager::SOUND_FLOOD_GHOSTS);
+    EXPECT_EQ(loadedIds(), (std::vector<int>{11, 15}));
+    SoundManager::playFloodSound();
+    EXPECT_TRUE(SoundManager::isFloodSoundPlaying());
+
+    SoundManager::setFloodSound(4);  // prison
+    SoundManager::loadTileSetSounds(4);
+    EXPECT_EQ(SoundManager::getFloodSound(), SoundManager::SOUND_FLOOD_RATS);
+    EXPECT_EQ(loadedIds(), (std::vector<int>{10, 16}));
+    EXPECT_FALSE(SoundManager::isFloodSoundPlaying());  // unloading took it off the play list
+
+    // A locale outside the five keeps the flood sound and loads nothing.
+    SoundManager::setFloodSound(5);
+    SoundManager::loadTileSetSounds(5);
+    EXPECT_EQ(SoundManager::getFloodSound(), SoundManager::SOUND_FLOOD_RATS);
+    EXPECT_TRUE(loadedIds().empty());
+}
+
+TEST_F(SoundManagerTest, PlayingAPausedFloodResumesItFromTheStart) {
+    SoundManager::setFloodSound(0);
+    SoundManager::loadTileSetSounds(0);
+    SoundManager::playFloodSound();
+    auto* pool = SoundManager::getSoundBank();
+    auto* flood = pool->getPlayListInstance("flood_playing");
+    ASSERT_NE(flood, nullptr);
+    SoundManager::pauseFloodSound();
+    EXPECT_TRUE(SoundManager::isFloodSoundPaused());
+    SoundManager::playFloodSound();  // listed already: no second copy
+    EXPECT_TRUE(SoundManager::isFloodSoundPaused());
+    EXPECT_EQ(pool->instanceCount(SoundManager::SOUND_FLOOD_WATER), 1u);
+    SoundManager::resumeFloodSound();
+    EXPECT_FALSE(SoundManager::isFloodSoundPaused());
+    EXPECT_EQ(flood->getState(), AL_PLAYING);
+    SoundManager::stopFloodSound();
+    SoundManager::update();
+    EXPECT_FALSE(SoundManager::isFloodSoundPlaying());
+}
+
+TEST_F(SoundManagerTest, MasterVolumeIsClamped) {
+    SoundManager::setMasterVolume(1.5f);
+    EXPECT_EQ(SoundManager::getMasterVolume(), 1.0f);
+    SoundManager::setMasterVolume(-1.0f / 100.0f);  // an absent volume setting
+    EXPECT_EQ(SoundManager::getMasterVolume(), 0.0f);
+    SoundManager::setMasterVolume(0.35f);
+    EXPECT_FLOAT_EQ(SoundManager::getMasterVolume(), 0.35f);
+}
+
+TEST_F(SoundManagerTest, AFileInTheWorkingDirectoryWinsOverTheEmbeddedOne) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("media/audio"));
+    test::writeFile(dir.file("media/audio/quake.ogg"), test::toneFile(1, 22050, 1000));
+    test::ScopedCwd cwd(dir.path());
+    SoundManager::loadSound(SoundManager::SOUND_QUAKE);
+    SoundManager::playSound(SoundManager::SOUND_QUAKE, "quake_playing");
+    auto* inst = SoundManager::getSoundBank()->getPlayListInstance("quake_playing");
+    ASSERT_NE(inst, nullptr);
+    ALint buffer = 0, size = 0;
+    alGetSourcei(inst->getSource(), AL_BUFFER, &buffer);
+    alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
+    EXPECT_EQ(size, 2000);
+}
+
+TEST_F(SoundManagerTest, WithoutADeviceItAlertsOnceAndThenDoesNothing) {
+    SoundManager::resetForTesting("no such sound device");
+    SoundManager::setMasterVolume(0.8f);
+    ASSERT_EQ(mAlerts.size(), 1u);
+    EXPECT_EQ(mAlerts[0],
+              "Could Not Initialize Sound|An error occured attempting to initialize a sound card.  Sounds will be "
+              "disabled.");
+    EXPECT_EQ(SoundManager::getSoundBank(), nullptr);
+    EXPECT_EQ(SoundManager::getMasterVolume(), 0.0f);
+    for (int id = 0; id < SoundManager::NUM_SOUNDS; ++id) SoundManager::loadSound(id);
+    SoundManager::playSound(SoundManager::SOUND_WALK, "walk_playing");
+    SoundManager::loadTileSetSounds(2);
+    SoundManager::setFloodSound(2);
+    SoundManager::playFloodSound();
+    SoundManager::pauseAllSounds();
+    SoundManager::resumeAllSounds();
+    SoundManager::update();
+    EXPECT_FALSE(SoundManager::isPlaying("walk_playing"));
+    EXPECT_FALSE(SoundManager::isPaused("walk_playing"));
+    EXPECT_FALSE(SoundManager::isFloodSoundPlaying());
+    SoundManager::unloadSound(SoundManager::SOUND_WALK);
+    SoundManager::destroy();
+    EXPECT_EQ(mAlerts.size(), 1u);
+}

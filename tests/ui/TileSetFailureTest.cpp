@@ -1,0 +1,134 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "support/MazeViewSupport.h"
+#include "support/TempDir.h"
+#include "tessara/util/DataOutputStream.h"
+#include "util/Errors.h"
+#include "util/ResourceArchive.h"
+
+namespace quorvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TileSetFailureTest : public MazeViewTest {
+protected:
+    // A file in the working directory wins over the built-in copy of that resource.
+    void put(const std::string& path, const Bytes& bytes) {
+        fs::create_directories(fs::path(dir.file(path)).parent_path());
+        std::ofstream out(dir.file(path), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    static Bytes builtIn(const std::string& path) { return util::ResourceArchive::findEmbedded(path)->readAll(); }
+    static Bytes firstHalf(const std::string& path) {
+        Bytes b = builtIn(path);
+        b.resize(b.size() / 2);
+        return b;
+    }
+    // The built-in tile set of a locale, changed before it is written back.
+    static Bytes changedSet(const std::string& path, const std::function<void(tessara::TileSet&)>& change) {
+        auto in = util::ResourceArchive::findEmbedded(path)->open();
+        tessara::util::DataInputStream data(*in);
+        auto set = tessara::TileSet::read(data);
+        change(*set);
+        return writeBytes([&](tessara::util::DataOutputStream& out) { set->write(out); });
+    }
+    static Bytes spritesWithoutHero() {
+        auto in = util::ResourceArchive::findEmbedded("media/quorvel.spr")->open();
+        tessara::util::DataInputStream data(*in);
+        auto set = tessara::SpriteSet::read(data);
+        set->remove("hero");
+        return writeBytes([&](tessara::util::DataOutputStream& out) { set->write(out); });
+    }
+    static void expectRefused(const std::function<void()>& f, const std::string& cause) {
+        try {
+            f();
+            ADD_FAILURE() << "no error";
+        } catch (const IllegalStateError& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("Could not load tileset: ", 0), 0u) << m;
+            EXPECT_NE(m.find(cause), std::string::npos) << m;
+        }
+    }
+    std::unique_ptr<ui::TileMazeRenderer> makeView() {
+        return std::make_unique<ui::TileMazeRenderer>(&tessara::drawable::Window::getWindow(), font.get());
+    }
+
+    TempDir dir;
+    ScopedCwd cwd{dir.path()};
+};
+
+TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
+    struct Case {
+        const char* what;
+        const char* path;
+        Bytes bytes;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"tile set cut short", "media/tiles/jungle.tls", firstHalf("media/tiles/jungle.tls"),
+         "IOError: media/tiles/jungle.tls: "},
+        {"no flood tile", "media/tiles/jungle.tls",
+         changedSet("media/tiles/jungle.tls", [](tessara::TileSet& s) { s.removePrimary("flood"); }),
+         "no tile \"flood\""},
+        {"too few flood pictures", "media/tiles/jungle.tls",
+         changedSet("media/tiles/jungle.tls",
+                    [](tessara::TileSet& s) {
+                        auto t = s.getPrimary("flood");
+                        while (t->numDrawables() > 10) t->removeDrawable(10);
+                    }),
+         "\"flood\" has 10 alternatives, 63 needed"},
+        {"generic set cut short", "media/tiles/generic.tls", firstHalf("media/tiles/generic.tls"),
+         "IOError: media/tiles/generic.tls: "},
+        {"sprite set cut short", "media/quorvel.spr", firstHalf("media/quorvel.spr"), "IOError: media/quorvel.spr: "},
+        {"no hero", "media/quorvel.spr", spritesWithoutHero(), "no sprite \"hero\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.path, c.bytes);
+        expectRefused([&] { makeView(); }, c.cause);
+        fs::remove(dir.file(c.path));
+    }
+}
+
+TEST_F(TileSetFailureTest, ALevelWhoseLocaleFailsToLoadIsTriedAgainNextTime) {
+    put("media/tiles/tiki.tls", firstHalf("media/tiles/tiki.tls"));
+    expectRefused([&] { useMaze(6, 6, 1); }, "IOError: media/tiles/tiki.tls: ");
+    EXPECT_EQ(view->getCurrentTileSet(), -1);
+    expectRefused([&] { useMaze(6, 6, 7); }, "IndexError");
+
+    fs::remove(dir.file("media/tiles/tiki.tls"));
+    useMaze(6, 6, 1);
+    EXPECT_EQ(view->getCurrentTileSet(), 1);
+    EXPECT_EQ(tiles(2, 2, "floor").size(), 1u);
+}
+
+// Every shipped locale's floor is opaque, so the page's background is left out under it. A set
+// whose floor has transparent texels (here the north wall's picture, which is mostly
+// transparent) gets the background under the maze: drawn over two clear colours, the frame is
+// the same picture, the window's clear colour showing nowhere.
+TEST_F(TileSetFailureTest, AFloorWithTransparentTexelsHasThePageBackgroundUnderIt) {
+    for (int locale = 0; locale < 5; ++locale) {
+        useMaze(6, 6, locale);
+        EXPECT_TRUE(view->isFloorOpaque()) << "locale " << locale;
+    }
+    put("media/tiles/tiki.tls", changedSet("media/tiles/tiki.tls", [](tessara::TileSet& s) {
+            auto floor = s.getPrimary("floor");
+            auto wall = s.getPrimary("wall_north");
+            for (int i = 0; i < floor->numDrawables(); ++i) floor->setDrawable(i, wall->getDrawable(0));
+        }));
+    useMaze(10, 10, 1);
+    EXPECT_FALSE(view->isFloorOpaque());
+    const auto magenta = frameOver(1, 0, 1);
+    EXPECT_EQ(frameOver(0, 1, 0), magenta);
+    EXPECT_EQ(frameOver(0, 0, 0), magenta);
+    window->savePng(screenshotPath("transparent_floor.png"));
+}
+
+}  // namespace
+}  // namespace quorvel::test
