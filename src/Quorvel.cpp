@@ -40,7 +40,6 @@
 #include "ui/screens/IntroScreen.h"
 #include "ui/screens/LevelLoadingScreen.h"
 #include "ui/screens/LevelResultsScreen.h"
-#include "ui/vc/VisualChallengeFactory.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -200,7 +199,8 @@ void Quorvel::startup() {
 
     mMazeRenderer = std::make_unique<ui::TileMazeRenderer>(mWindow, mFont.get());
     mGameEngine = std::make_unique<game::GameEngine>(*mMazeRenderer);
-    mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, static_cast<app::PhaseHost&>(*this));
+    mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, *mMazeRenderer,
+                                                  static_cast<app::PhaseHost&>(*this));
     mPopups = std::make_unique<app::PopupHost>(mWindow, mFont.get());
     tessara::drawable::TextureManager::buildTextures();
 
@@ -431,32 +431,14 @@ void Quorvel::showCreditsPage() { showPage(std::make_unique<ui::screens::Credits
 
 int Quorvel::takeTitleMenuAction() {
     auto* page = dynamic_cast<ui::screens::IntroScreen*>(mActiveScreen);
-    if (!page) return app::PhaseMachine::MENU_NONE;
+    if (!page) return ui::screens::IntroScreen::ACTION_NONE;
     const int action = page->getAction();
     page->clearAction();
     return action;
 }
 
 // ---------------------------------------------------------------------------------------------
-// The maze view
-
-void Quorvel::setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) {
-    ui::vc::VisualChallengeFactory::setLevelChallenges(*mMazeRenderer, challenges);
-}
-
-void Quorvel::clearViewChallenges() { mMazeRenderer->clearVisualChallenges(); }
-
-void Quorvel::setViewMaze(maze::Maze& maze, int tileSet) {
-    // The targets pointed into the last level's maze.
-    mInput.forgetCells();
-    mMazeRenderer->setMaze(&maze, tileSet);
-}
-
-void Quorvel::resetViewAvatar() { mMazeRenderer->resetAvatar(); }
-void Quorvel::updateViewGameState() { mMazeRenderer->updateGameState(*mGameState); }
-void Quorvel::refreshView() { mMazeRenderer->refresh(); }
-void Quorvel::setViewAvatarStatus(int status) { mMazeRenderer->setAvatarStatus(status); }
-void Quorvel::updateView() { mMazeRenderer->update(); }
+// A frame of play
 
 int Quorvel::stepMaze() {
     maze::Maze* maze = mGameEngine->getMaze();

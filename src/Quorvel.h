@@ -178,18 +178,11 @@ private:
     void levelLoadingDone() override;
     void updateResultsPage() override;
     void showMazeView() override;
-    void setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) override;
-    void clearViewChallenges() override;
-    void setViewMaze(maze::Maze& maze, int tileSet) override;
-    void resetViewAvatar() override;
-    void updateViewGameState() override;
-    void refreshView() override;
-    void setViewAvatarStatus(int status) override;
-    void updateView() override;
     int takeTitleMenuAction() override;
     int stepMaze() override;
     void stopHero() override { mInput.setDirection(app::PlayInput::CENTER); }
     void clearWalkTarget() override { mInput.clearWalkTarget(); }
+    void forgetMazeCells() override { mInput.forgetCells(); }
 
     // Declared in start-up order: what start-up made last goes first, here and in cleanup. The
     // window's owner comes before the window is asked for, so that a window half made goes too.
