@@ -4,7 +4,6 @@
 
 #include "platform/Mouse.h"
 #include "platform/NativeCursor.h"
-#include "ui/CursorLoader.h"
 
 namespace quorvel::app {
 
@@ -15,7 +14,7 @@ CursorSet::~CursorSet() { release(); }
 void CursorSet::load(const std::vector<std::string>& paths) {
     mCurrent = nullptr;
     mCursors.clear();
-    for (const std::string& path : paths) mCursors[path] = ui::CursorLoader::load(path);
+    mCursors = ui::CursorLoader::loadCursors(paths);
 }
 
 void CursorSet::show(const std::string& path) {

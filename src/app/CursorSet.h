@@ -1,12 +1,8 @@
 #pragma once
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace quorvel::platform {
-class NativeCursor;
-}
+#include "ui/CursorLoader.h"
 
 namespace quorvel::app {
 
@@ -30,7 +26,7 @@ public:
     void release();
 
 private:
-    std::map<std::string, std::unique_ptr<platform::NativeCursor>> mCursors;
+    ui::CursorLoader::Cursors mCursors;
     const platform::NativeCursor* mCurrent = nullptr;
 };
 
