@@ -69,7 +69,7 @@ public:
         frame();
         auto* title = dynamic_cast<quorvel::ui::screens::IntroScreen*>(mApp->getActiveScreen());
         if (!title) throw std::runtime_error("the game did not open on its title page");
-        gNow += quorvel::app::PlayInput::kPageSettleMillis;  // the title page takes clicks once settled
+        gNow += quorvel::app::InputRouter::kPageSettleMillis;  // the title page takes clicks once settled
         const auto* start = title->getStartGameButton();
         quorvel::platform::Mouse::motionTo(start->getX() + start->getWidth() / 2, start->getY() + 5);
         quorvel::platform::Mouse::button(0, true);

@@ -22,13 +22,10 @@
 #include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
-#include "platform/NativeCursor.h"
 #include "platform/SdlWindowSystem.h"
 #include "platform/WindowSystem.h"
-#include "tessara/TessaraConstants.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
-#include "ui/CursorLoader.h"
 #include "ui/Font.h"
 #include "ui/Popup.h"
 #include "ui/PopupInput.h"
@@ -44,7 +41,6 @@
 #include "ui/screens/IntroScreen.h"
 #include "ui/screens/LevelLoadingScreen.h"
 #include "ui/screens/LevelResultsScreen.h"
-#include "ui/vc/VisualChallengeFactory.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -187,9 +183,11 @@ void Quorvel::startup() {
     mFont->build();
 
     platform::Keyboard::create();
+    mKeyboard.emplace(&platform::Keyboard::destroy);
     platform::Keyboard::enableRepeatEvents(false);
     platform::Mouse::create();
-    loadCursors();
+    mMouse.emplace(&platform::Mouse::destroy);
+    mCursors.load({kCursorDefault, kCursorGo, kCursorStop});
     setCursor(kCursorDefault);
     tessara::drawable::TextureManager::buildTextures();
 
@@ -203,10 +201,12 @@ void Quorvel::startup() {
 
     mMazeRenderer = std::make_unique<ui::TileMazeRenderer>(mWindow, mFont.get());
     mGameEngine = std::make_unique<game::GameEngine>(*mMazeRenderer, ui::soundManagerSounds());
-    mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, static_cast<app::PhaseHost&>(*this));
+    mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, *mMazeRenderer,
+                                                  static_cast<app::PhaseHost&>(*this));
     mPopups = std::make_unique<app::PopupHost>(mWindow, mFont.get());
     tessara::drawable::TextureManager::buildTextures();
 
+    mSound.emplace(&ui::SoundManager::destroy);
     ui::SoundManager::setMasterVolume(static_cast<float>(UserSettings::getSettingAsInt(UserSettings::MASTER_VOLUME)) /
                                       100.0f);
     for (int id :
@@ -215,13 +215,12 @@ void Quorvel::startup() {
         ui::SoundManager::loadSound(id);
     }
 
-    mHasController = false;
     if (UserSettings::getSettingAsBoolean(UserSettings::USE_JOYSTICK)) {
         try {
             platform::Controller::create();
-            mHasController = platform::Controller::isCreated();
+            if (platform::Controller::isCreated()) mController.emplace(&platform::Controller::destroy);
         } catch (const std::exception&) {
-            mHasController = false;  // no controller: play with keyboard and mouse
+            // no controller: play with keyboard and mouse
         }
     }
 
@@ -252,6 +251,11 @@ void Quorvel::checkDisplay(bool fullscreen) {
 }
 
 void Quorvel::createWindow(bool fullscreen) {
+    // The textures' GL objects go while the window still lives.
+    mWindowOwner.emplace([] {
+        if (tessara::drawable::Window::exists()) tessara::drawable::TextureManager::deleteTextures();
+        tessara::drawable::Window::destroyWindow();
+    });
     try {
         mWindow = &tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, fullscreen, 0, 0,
                                                            tessara::drawable::Window::getStencilBits());
@@ -288,9 +292,7 @@ bool Quorvel::frame() {
     ui::SoundManager::update();
     ui::Throbber::processThrob();
 
-    if (mHasController) processController();
-    processKeyboard();
-    processMouse();
+    mRouter.processFrame(mController.has_value());
     processBot();
     mainLoop();
     frameOutcome();
@@ -346,32 +348,32 @@ void Quorvel::cleanup() {
     if (mCleanedUp) return;
     mCleanedUp = true;
     kLog.entering(kClass, "cleanup");
-    // Pages, popups, the maze view and the font hold GL objects: they go while the window lives.
+    // The reverse of the members' order. The game state and the texture bundles' lists hold no
+    // resource of their own and stay until the application goes.
     mActiveScreen = nullptr;
+    mController.reset();
+    mSound.reset();
     mPopups.reset();
-    mRetiredPage.reset();
-    mPage.reset();
     mPhases.reset();
     mGameEngine.reset();
     mMazeRenderer.reset();
+    mRetiredPage.reset();
+    mPage.reset();
+    mCursors.release();
+    mMouse.reset();
+    mKeyboard.reset();
     mFont.reset();
-    ui::SoundManager::destroy();
-    if (mHasController) platform::Controller::destroy();
-    if (tessara::drawable::Window::exists()) tessara::drawable::TextureManager::deleteTextures();
-    freeCursors();
-    platform::Mouse::destroy();
-    platform::Keyboard::destroy();
-    tessara::drawable::Window::destroyWindow();
     mWindow = nullptr;
+    mWindowOwner.reset();
     kLog.exiting(kClass, "cleanup");
 }
 
 // ---------------------------------------------------------------------------------------------
-// Screens and cursors
+// Screens
 
 void Quorvel::setActiveScreen(ui::Screen* screen) {
     mActiveScreen = screen;
-    mInput.pageShown(tessara::TessaraConstants::currentTimeMillis());
+    mRouter.pageShown();
 }
 
 void Quorvel::showPage(std::unique_ptr<ui::Screen> page) {
@@ -383,32 +385,6 @@ void Quorvel::showPage(std::unique_ptr<ui::Screen> page) {
 void Quorvel::showMazeView() {
     if (mPage) mRetiredPage = std::move(mPage);
     setActiveScreen(mMazeRenderer.get());
-}
-
-void Quorvel::loadCursors() {
-    mCursors.clear();
-    for (const char* path : {kCursorDefault, kCursorGo, kCursorStop}) mCursors[path] = ui::CursorLoader::load(path);
-}
-
-void Quorvel::freeCursors() {
-    try {
-        if (platform::Mouse::isCreated()) platform::Mouse::setNativeCursor(nullptr);
-    } catch (const std::exception&) {
-        // the system's cursor comes back with the window anyway
-    }
-    mCurrentCursor = nullptr;
-    mCursors.clear();
-}
-
-void Quorvel::setCursor(const std::string& path) {
-    auto it = mCursors.find(path);
-    if (it == mCursors.end() || it->second.get() == mCurrentCursor) return;
-    try {
-        platform::Mouse::setNativeCursor(it->second.get());
-        mCurrentCursor = it->second.get();
-    } catch (const std::exception&) {
-        // a cursor that cannot be shown leaves the one shown
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,37 +433,20 @@ void Quorvel::showCreditsPage() { showPage(std::make_unique<ui::screens::Credits
 
 int Quorvel::takeTitleMenuAction() {
     auto* page = dynamic_cast<ui::screens::IntroScreen*>(mActiveScreen);
-    if (!page) return app::PhaseMachine::MENU_NONE;
+    if (!page) return ui::screens::IntroScreen::ACTION_NONE;
     const int action = page->getAction();
     page->clearAction();
     return action;
 }
 
 // ---------------------------------------------------------------------------------------------
-// The maze view
-
-void Quorvel::setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) {
-    ui::vc::VisualChallengeFactory::setLevelChallenges(*mMazeRenderer, challenges);
-}
-
-void Quorvel::clearViewChallenges() { mMazeRenderer->clearVisualChallenges(); }
-
-void Quorvel::setViewMaze(maze::Maze& maze, int tileSet) {
-    // The targets pointed into the last level's maze.
-    mInput.forgetCells();
-    mMazeRenderer->setMaze(&maze, tileSet);
-}
-
-void Quorvel::resetViewAvatar() { mMazeRenderer->resetAvatar(); }
-void Quorvel::updateViewGameState() { mMazeRenderer->updateGameState(*mGameState); }
-void Quorvel::refreshView() { mMazeRenderer->refresh(); }
-void Quorvel::setViewAvatarStatus(int status) { mMazeRenderer->setAvatarStatus(status); }
-void Quorvel::updateView() { mMazeRenderer->update(); }
+// A frame of play
 
 int Quorvel::stepMaze() {
     maze::Maze* maze = mGameEngine->getMaze();
     return mGameEngine->processMazeStep(
-        [this, maze] { return mInput.followWalkTarget(*maze, mGameEngine->getAvatarLocation()); }, mInput.mMouseDown);
+        [this, maze] { return mInput.followWalkTarget(*maze, mGameEngine->getAvatarLocation()); },
+        mRouter.isMouseDown());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,129 +497,14 @@ void Quorvel::processHighscore(const game::highscore::HighScore& score) {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void Quorvel::processKeyboard() {
-    if (!platform::Keyboard::isCreated()) return;
-    platform::Keyboard::poll();
-    while (platform::Keyboard::next()) {
-        const int key = platform::Keyboard::getEventKey();
-        const bool pressed = platform::Keyboard::getEventKeyState();
-        mInput.trackShift(key, pressed);
-        const char ch = mapKeyToChar(key, mInput.isShiftDown());
-        ui::Popup* popup = mPopups->get();
-        if (!pressed) {
-            if (popup) {
-                popup->handleKeyRelease(key, ch);
-            } else if (mActiveScreen) {
-                mActiveScreen->handleKeyRelease(key, ch);
-            }
-            continue;
-        }
-        if (popup) {
-            popup->handleKeyPress(key, ch);
-            continue;
-        }
-        if (!pageTakesPress()) continue;
-        const bool handled = mActiveScreen && mActiveScreen->handleKeyPress(key, ch);
-        if (handled || phase() != K::PHASE_PLAY_LEVEL) continue;
-        if (mInput.playKey(key) == app::PlayInput::KeyEffect::Console && app::Console::isEnabled()) {
-            showPopup(POPUP_CONSOLE);
-        }
-    }
-}
+bool Quorvel::isPlaying() const { return phase() == K::PHASE_PLAY_LEVEL; }
 
-void Quorvel::processMouse() {
-    if (!platform::Mouse::isCreated()) return;
-    platform::Mouse::poll();
-    mInput.addMouseMotion(platform::Mouse::getDX(), platform::Mouse::getDY());
-    const tessara::Point& mouse = mInput.getMouse();
-    if (mActiveScreen) mActiveScreen->updateMouseLocation(mouse.x, mouse.y);
-    ui::Popup* popup = mPopups->get();
-    if (popup) popup->updateMouseLocation(mouse.x, mouse.y);
-
-    // The button's changes in the order they came. A press is held for the rest of its frame and
-    // its release waits for the next: a quick click still takes one steering step.
-    platform::Mouse::ButtonEvent event;
-    while (platform::Mouse::nextButtonEvent(event)) {
-        if (event.button != 0) continue;
-        if (event.down) {
-            mInput.mMouseDown = true;
-            mInput.mMousePressOnPage = false;
-            if (popup) {
-                popup->handleMousePress();
-                return;
-            }
-            mInput.mMousePressOnPage = pageTakesPress();
-            mInput.mHandledMousePress = mInput.mMousePressOnPage && mActiveScreen->handleMousePress();
-            break;
-        }
-        mInput.mMouseDown = false;
-        if (popup) {
-            popup->handleMouseRelease();
-            return;
-        }
-        // Only the page that took the press hears its release.
-        if (mInput.mMousePressOnPage && mActiveScreen) mActiveScreen->handleMouseRelease();
-        mInput.mMousePressOnPage = false;
-        mInput.mHandledMousePress = false;
+void Quorvel::answerPopup(bool ok) {
+    if (ok) {
+        okPopup();
+    } else {
+        cancelPopup();
     }
-    if (phase() != K::PHASE_PLAY_LEVEL || !mGameEngine->getMaze()) return;
-    if (mInput.mMouseDown && !mInput.mHandledMousePress && !popup) {
-        mInput.mUsingMouse = true;
-        processMouseMotion();
-    } else if (!mInput.mMouseDown && mInput.mUsingMouse) {
-        setCursor(mInput.releaseSteer(*mGameEngine->getMaze(), mGameEngine->getAvatarCurrent()));
-    }
-}
-
-void Quorvel::processMouseMotion() {
-    mMazeRenderer->transformMouseToMaze(mInput.getMouse());
-    std::optional<tessara::Point> location;
-    const int x = mMazeRenderer->getMouseOnMazeX();
-    const int y = mMazeRenderer->getMouseOnMazeY();
-    if (x != std::numeric_limits<int32_t>::min() && y != std::numeric_limits<int32_t>::min()) {
-        tessara::Point out;
-        mMazeRenderer->getMapLocationFromPixels(x, y, out);
-        location = out;
-    }
-    if (auto cursor = mInput.steer(location, *mGameEngine->getMaze(), mGameEngine->getAvatarCurrent())) {
-        setCursor(*cursor);
-    }
-}
-
-void Quorvel::processController() {
-    platform::Controller::poll();
-    const int x = platform::Controller::getXAxisValue();
-    const int y = platform::Controller::getYAxisValue();
-    mInput.calibrateController(x, y);
-    const bool popupOpen = mPopups->isOpen();
-    // Each press acts once, on what is shown when it begins: a button held while a popup closes
-    // does not press again on the page beneath. A press ends the frame's reading, so it is held
-    // for at least that frame (button 0 stops the hero) and its release is read in the next.
-    platform::Controller::ButtonEvent event;
-    while (platform::Controller::nextButtonEvent(event)) {
-        if (event.button == 0) mInput.mUsingController = event.down;
-        if (!event.down || event.button > 1) continue;
-        if (mPopups->isOpen()) {
-            if (event.button == 0) {
-                okPopup();
-            } else {
-                cancelPopup();
-            }
-        } else if (event.button == 0 && phase() != K::PHASE_PLAY_LEVEL && pageTakesPress()) {
-            mActiveScreen->handleControllerPress();
-        }
-        break;
-    }
-    if (popupOpen || phase() != K::PHASE_PLAY_LEVEL) return;
-    mInput.controllerPlay(x, y, mInput.mUsingController);
-}
-
-bool Quorvel::pageTakesPress() const {
-    if (!mActiveScreen) return false;
-    const ui::Screen& page = *mActiveScreen;
-    return mInput.pageTakesPress(
-        page.getContinueOnAnyKey() || page.getContinueOnMouseClick() || page.getContinueOnControllerPress(),
-        tessara::TessaraConstants::currentTimeMillis());
 }
 
 // ---------------------------------------------------------------------------------------------

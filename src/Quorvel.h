@@ -1,15 +1,15 @@
 #pragma once
-#include <cstdint>
 #include <exception>
-#include <limits>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/CursorSet.h"
+#include "app/InputRouter.h"
 #include "app/PhaseMachine.h"
 #include "app/PlayInput.h"
 #include "app/PopupHost.h"
+#include "app/SubsystemOwner.h"
 #include "game/ResourceNames.h"
 #include "logging/AppLog.h"
 #include "logging/Level.h"
@@ -31,9 +31,6 @@ class GameEngine;
 namespace game::highscore {
 class HighScore;
 }
-namespace platform {
-class NativeCursor;
-}
 namespace ui {
 class Font;
 class Popup;
@@ -42,9 +39,9 @@ class TileMazeRenderer;
 }  // namespace ui
 
 // The application: start-up, the frame loop and shutdown. It owns the window, the font, the maze
-// view, the engine and the game state, and routes each frame's input and logic; the phase
-// machine, the popup host and the play input do the work behind the operations named here.
-class Quorvel : private app::PhaseHost {
+// view, the engine and the game state, and runs each frame's input and logic; the phase machine,
+// the popup host and the input router do the work behind the operations named here.
+class Quorvel : private app::PhaseHost, private app::InputRouter::Host {
 public:
     static logging::Logger& kLog;
     static const logging::Level& kDefaultLevel;
@@ -93,8 +90,8 @@ public:
     // One frame of the loop; false once the loop has stopped.
     bool frame();
     void stop() override { mRunning = false; }
-    // Releases the pages, popups, font, cursors and platform resources; runs once however often
-    // it is called.
+    // Takes down what start-up made, in the reverse order (as the destructor would); runs once
+    // however often it is called.
     void cleanup();
 
     static std::optional<util::ResourceLocation> getResourceURL(const std::string& path);
@@ -121,10 +118,6 @@ public:
     }
     void okPopup();
     void cancelPopup();
-    void processKeyboard();
-    void processMouse();
-    void processMouseMotion();
-    void processController();
     static char mapKeyToChar(int scanCode, bool shift) { return app::PlayInput::mapKeyToChar(scanCode, shift); }
 
     // --- console, cheats and the bot ----------------------------------------------------------------
@@ -138,22 +131,21 @@ public:
 
     // --- resources ------------------------------------------------------------------------------
     void setActiveScreen(ui::Screen* screen);
-    void setCursor(const std::string& path) override;
-    void loadCursors();
-    void freeCursors();
+    void setCursor(const std::string& path) override { mCursors.show(path); }
 
     // For tests and the scripted run.
     game::GameState* getGameState() const { return mGameState.get(); }
-    game::GameEngine* getGameEngine() const { return mGameEngine.get(); }
+    game::GameEngine* getGameEngine() const override { return mGameEngine.get(); }
     const ui::TextureSet* getTextureSet() const { return mTextureSet.get(); }
-    ui::Screen* getActiveScreen() const { return mActiveScreen; }
-    ui::Popup* getActivePopup() const { return mPopups ? mPopups->get() : nullptr; }
+    ui::Screen* getActiveScreen() const override { return mActiveScreen; }
+    ui::Popup* getActivePopup() const override { return mPopups ? mPopups->get() : nullptr; }
     int getPopupType() const { return mPopups ? mPopups->getType() : -1; }
-    ui::TileMazeRenderer* getMazeRenderer() const { return mMazeRenderer.get(); }
+    ui::TileMazeRenderer* getMazeRenderer() const override { return mMazeRenderer.get(); }
     ui::Font* getFont() const { return mFont.get(); }
     app::PhaseMachine& getPhaseMachine() { return *mPhases; }
     app::PlayInput& getPlayInput() { return mInput; }
-    const platform::NativeCursor* getCurrentCursor() const { return mCurrentCursor; }
+    const app::InputRouter& getInputRouter() const { return mRouter; }
+    const platform::NativeCursor* getCurrentCursor() const { return mCursors.getCurrent(); }
     bool isRunning() const { return mRunning; }
 
 private:
@@ -166,9 +158,11 @@ private:
     void showPage(std::unique_ptr<ui::Screen> page);
     void frameOutcome();
     int phase() const;
-    // Whether a press beginning now reaches the active screen (not while a page that goes on at
-    // any input has only just been shown).
-    bool pageTakesPress() const;
+
+    // InputRouter::Host
+    bool isPlaying() const override;
+    void answerPopup(bool ok) override;
+    void openConsole() override { showPopup(POPUP_CONSOLE); }
 
     // PhaseHost
     void openPopup(int type, const std::string& title, const std::string& text) override {
@@ -184,38 +178,36 @@ private:
     void levelLoadingDone() override;
     void updateResultsPage() override;
     void showMazeView() override;
-    void setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) override;
-    void clearViewChallenges() override;
-    void setViewMaze(maze::Maze& maze, int tileSet) override;
-    void resetViewAvatar() override;
-    void updateViewGameState() override;
-    void refreshView() override;
-    void setViewAvatarStatus(int status) override;
-    void updateView() override;
     int takeTitleMenuAction() override;
     int stepMaze() override;
     void stopHero() override { mInput.setDirection(app::PlayInput::CENTER); }
     void clearWalkTarget() override { mInput.clearWalkTarget(); }
+    void forgetMazeCells() override { mInput.forgetCells(); }
 
-    // Declared in start-up order: what is declared last goes first.
-    tessara::drawable::Window* mWindow = nullptr;
+    // Declared in start-up order: what start-up made last goes first, here and in cleanup. The
+    // window's owner comes before the window is asked for, so that a window half made goes too.
     std::unique_ptr<game::GameState> mGameState;
+    std::optional<app::SubsystemOwner> mWindowOwner;  // with the window go the textures' GL objects
+    tessara::drawable::Window* mWindow = nullptr;
     std::unique_ptr<ui::TextureSet> mGenericTextures;  // loaded once, kept for the whole run
     ui::TextureSetHolder mTextureSet;                  // the per-phase bundle
-    std::map<std::string, std::unique_ptr<platform::NativeCursor>> mCursors;
-    const platform::NativeCursor* mCurrentCursor = nullptr;
     std::unique_ptr<ui::Font> mFont;
+    std::optional<app::SubsystemOwner> mKeyboard;
+    std::optional<app::SubsystemOwner> mMouse;
+    app::CursorSet mCursors;
+    std::unique_ptr<ui::Screen> mPage;                    // the transient page of the phase
+    std::unique_ptr<ui::Screen> mRetiredPage;             // the page it replaced, dropped between frames
+    ui::Screen* mActiveScreen = nullptr;                  // mPage or the maze view
     std::unique_ptr<ui::TileMazeRenderer> mMazeRenderer;  // the maze view, for the whole run
     std::unique_ptr<game::GameEngine> mGameEngine;
     std::unique_ptr<app::PhaseMachine> mPhases;
     std::unique_ptr<app::PopupHost> mPopups;
-    std::unique_ptr<ui::Screen> mPage;         // the transient page of the phase
-    std::unique_ptr<ui::Screen> mRetiredPage;  // the page it replaced, dropped between frames
-    ui::Screen* mActiveScreen = nullptr;       // mPage or the maze view
+    std::optional<app::SubsystemOwner> mSound;
+    std::optional<app::SubsystemOwner> mController;  // only when one could be opened
     app::PlayInput mInput;
+    app::InputRouter mRouter{*this, mInput};
     bool mRunning = false;
     bool mQuitToIntroScreen = false;
-    bool mHasController = false;
     bool mCleanedUp = false;
     bool mShownFrame = false;  // the loop has shown its first frame
 };

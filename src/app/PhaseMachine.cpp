@@ -4,10 +4,12 @@
 #include <random>
 
 #include "game/GameEngine.h"
+#include "game/LevelView.h"
 #include "game/ResourceNames.h"
 #include "logging/AppLog.h"
 #include "tessara/TessaraConstants.h"
 #include "ui/SoundManager.h"
+#include "ui/screens/IntroScreen.h"
 
 namespace quorvel::app {
 
@@ -16,6 +18,7 @@ namespace {
 using K = game::GameStateConstants;
 using Sound = ui::SoundManager;
 using R = game::ResourceNames;
+using Title = ui::screens::IntroScreen;
 
 const char* const kClass = "Quorvel";
 const std::string kTitleKey = "title_playing";
@@ -36,8 +39,8 @@ double defaultUniform() {
 
 }  // namespace
 
-PhaseMachine::PhaseMachine(game::GameState& gameState, game::GameEngine& engine, PhaseHost& host)
-    : mGameState(gameState), mEngine(engine), mHost(host), mUniform(defaultUniform) {}
+PhaseMachine::PhaseMachine(game::GameState& gameState, game::GameEngine& engine, game::LevelView& view, PhaseHost& host)
+    : mGameState(gameState), mEngine(engine), mView(view), mHost(host), mUniform(defaultUniform) {}
 
 void PhaseMachine::nextPhase() {
     const int old = mGameState.getPhase();
@@ -107,24 +110,25 @@ void PhaseMachine::initPhase(int phase) {
         case K::PHASE_SETUP_LEVEL:
             mHost.stopHero();
             mGameState.prepareNewLevel();
-            mHost.setViewChallenges(mGameState.prepareChallenges());
+            mView.setLevelChallenges(mGameState.prepareChallenges());
             mEngine.setupMaze(mGameState);
-            mHost.setViewMaze(*mEngine.getMaze(), mGameState.getLevelTileSet(mGameState.getCurrentLevel()));
+            mHost.forgetMazeCells();
+            mView.setMaze(mEngine.getMaze(), mGameState.getLevelTileSet(mGameState.getCurrentLevel()));
             mHost.levelLoadingDone();
             break;
         case K::PHASE_SETUP_LEVEL_DONE:
-            mHost.resetViewAvatar();
+            mView.resetAvatar();
             mHost.clearWalkTarget();
             mHost.ensureTextureSet(R::kMiscGame);
             if (mGameState.getFloodDelay() > 0) Sound::playSound(Sound::SOUND_CLOCK_TICK, kClockTickKey);
             mEngine.startLevel(mGameState);
-            mHost.updateViewGameState();
-            mHost.refreshView();
+            mView.updateGameState(mGameState);
+            mView.refresh();
             mHost.showMazeView();
             break;
         case K::PHASE_END_LEVEL:
             mHost.clearWalkTarget();
-            mHost.clearViewChallenges();
+            mView.clearVisualChallenges();
             Sound::stopAllSounds();
             Sound::loadSound(Sound::SOUND_POINT_TICK);
             Sound::loadSound(Sound::SOUND_POINT_NEWLIFE);
@@ -153,7 +157,7 @@ void PhaseMachine::initPhase(int phase) {
         case K::PHASE_REPLAY_LEVEL:
             mEngine.retryMaze(mGameState);
             mHost.stopHero();
-            mHost.setViewChallenges(mGameState.prepareChallenges());
+            mView.setLevelChallenges(mGameState.prepareChallenges());
             break;
         case K::PHASE_HIGHSCORES:
             mHost.ensureTextureSet(R::kMiscHighscores);
@@ -180,10 +184,10 @@ void PhaseMachine::mainLoop(bool popupOpen) {
         case K::PHASE_INTRO: {
             // The action is taken off the page before acting: acting replaces the page.
             const int action = mHost.takeTitleMenuAction();
-            if (action == MENU_START_GAME) {
+            if (action == Title::ACTION_START_GAME) {
                 nextPhase();
-            } else if (action == MENU_HIGHSCORES || action == MENU_CREDITS) {
-                mForceNextPhase = action == MENU_HIGHSCORES ? K::PHASE_HIGHSCORES : K::PHASE_CREDITS;
+            } else if (action == Title::ACTION_SHOW_HIGHSCORES || action == Title::ACTION_SHOW_CREDITS) {
+                mForceNextPhase = action == Title::ACTION_SHOW_HIGHSCORES ? K::PHASE_HIGHSCORES : K::PHASE_CREDITS;
                 nextPhase();
                 mForceNextPhase = K::PHASE_INTRO;
             }
@@ -208,10 +212,10 @@ void PhaseMachine::mainLoop(bool popupOpen) {
 void PhaseMachine::playFrame() {
     if (mLevelOverTime == 0) {
         mGameState.updateLevelPoints();
-        mHost.updateViewGameState();
+        mView.updateGameState(mGameState);
         mMazeStatus = mHost.stepMaze();
-        mHost.setViewAvatarStatus(mMazeStatus);
-        mHost.updateView();
+        mView.setAvatarStatus(mMazeStatus);
+        mView.update();
         playAmbientClip();
         if (mMazeStatus != game::GameEngine::STATUS_OK) {
             mLevelOverTime = now();
@@ -225,7 +229,7 @@ void PhaseMachine::playFrame() {
         return;
     }
     mEngine.processFlood();
-    mHost.updateView();
+    mView.update();
     if (now() - mLevelOverTime > mLevelOverDelay) {
         clearRunOn();
         nextPhase();

@@ -11,7 +11,8 @@
 
 namespace quorvel::game {
 class GameEngine;
-}
+class LevelView;
+}  // namespace quorvel::game
 namespace quorvel::maze {
 class Maze;
 }
@@ -19,8 +20,9 @@ class Maze;
 namespace quorvel::app {
 
 // What a phase change and a frame of play need from the rest of the application: the pages,
-// the texture bundles, the maze view and a few input fields. The application implements it; the
-// phase machine's tests record the calls.
+// the texture bundles, the maze view as the active screen and the player's input. The
+// application implements it; the phase machine's tests record the calls. The maze view itself
+// is told about the level through game::LevelView.
 class PhaseHost {
 public:
     virtual ~PhaseHost() = default;
@@ -43,16 +45,8 @@ public:
     // The results page (when it is the active screen) shows the changing totals.
     virtual void updateResultsPage() = 0;
 
-    // The maze view.
+    // The maze view becomes the active screen.
     virtual void showMazeView() = 0;
-    virtual void setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) = 0;
-    virtual void clearViewChallenges() = 0;
-    virtual void setViewMaze(maze::Maze& maze, int tileSet) = 0;
-    virtual void resetViewAvatar() = 0;
-    virtual void updateViewGameState() = 0;
-    virtual void refreshView() = 0;
-    virtual void setViewAvatarStatus(int status) = 0;
-    virtual void updateView() = 0;
 
     // The title page's menu action, cleared as it is read.
     virtual int takeTitleMenuAction() = 0;
@@ -60,6 +54,8 @@ public:
     virtual int stepMaze() = 0;
     virtual void stopHero() = 0;
     virtual void clearWalkTarget() = 0;
+    // A new maze is built: the input's cells of the last one are forgotten.
+    virtual void forgetMazeCells() = 0;
 };
 
 // The game's phases: which phase follows which, what each sets up and tears down, the logic of
@@ -72,17 +68,10 @@ public:
     static constexpr int kExitRunOn = 1000;
     static constexpr int kDeathRunOn = 2000;
 
-    // Title menu actions.
-    static constexpr int MENU_NONE = 0;
-    static constexpr int MENU_START_GAME = 1;
-    static constexpr int MENU_HIGHSCORES = 2;
-    static constexpr int MENU_INSTRUCTIONS = 4;
-    static constexpr int MENU_CREDITS = 5;
-
     static constexpr int POPUP_HIGHSCORE = PopupHost::POPUP_HIGHSCORE;
     static constexpr int POPUP_INFO = PopupHost::POPUP_INFO;
 
-    PhaseMachine(game::GameState& gameState, game::GameEngine& engine, PhaseHost& host);
+    PhaseMachine(game::GameState& gameState, game::GameEngine& engine, game::LevelView& view, PhaseHost& host);
 
     // The one way the phase changes: the forced phase if any, else the successor (after
     // END_LEVEL by the level's outcome); the old phase is torn down, the new one set up.
@@ -114,6 +103,7 @@ private:
 
     game::GameState& mGameState;
     game::GameEngine& mEngine;
+    game::LevelView& mView;
     PhaseHost& mHost;
     std::function<double()> mUniform;
 

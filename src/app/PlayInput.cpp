@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ResourceNames.h"
 #include "logging/AppLog.h"
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
@@ -12,6 +13,8 @@
 namespace quorvel::app {
 
 namespace {
+
+using game::ResourceNames;
 
 struct KeyRange {
     int first;
@@ -98,25 +101,26 @@ void PlayInput::addMouseMotion(int dx, int dy) {
 
 std::optional<std::string> PlayInput::steer(const std::optional<tessara::Point>& mapLocation, maze::Maze& maze,
                                             maze::MazeCell* hero) {
+    mUsingMouse = true;
     if (!mapLocation) {
         mCurrentDirection = CENTER;
         return std::nullopt;
     }
     // Truncation toward zero, as the cell size divides map positions.
     mMouseTargetCell = maze.getCell(mapLocation->x / 16, mapLocation->y / 16);
-    if (!mMouseTargetCell) return std::string(kCursorDefault);
+    if (!mMouseTargetCell) return std::string(ResourceNames::kCursorDefault);
     if (hero && maze.getTurnCount(hero, mMouseTargetCell) <= 2) {
         setWalkTarget(mMouseTargetCell);
-        return std::string(kCursorGo);
+        return std::string(ResourceNames::kCursorGo);
     }
-    return std::string(kCursorStop);
+    return std::string(ResourceNames::kCursorStop);
 }
 
 std::string PlayInput::releaseSteer(maze::Maze& maze, maze::MazeCell* hero) {
     mCurrentDirection = CENTER;
     mUsingMouse = false;
     if (mMouseTargetCell && hero && maze.getTurnCount(hero, mMouseTargetCell) <= 2) setWalkTarget(mMouseTargetCell);
-    return kCursorDefault;
+    return ResourceNames::kCursorDefault;
 }
 
 int PlayInput::getBotDirection(maze::Maze& maze, const tessara::Point& location) {
@@ -152,10 +156,10 @@ int PlayInput::followWalkTarget(maze::Maze& maze, const tessara::Point& location
 void PlayInput::calibrateController(int x, int y) {
     x = deadZone(x);
     y = deadZone(y);
-    mMaxControllerX = std::max(mMaxControllerX, x);
-    mMinControllerX = std::min(mMinControllerX, x);
-    mMaxControllerY = std::max(mMaxControllerY, y);
-    mMinControllerY = std::min(mMinControllerY, y);
+    mStickRange.maxX = std::max(mStickRange.maxX, x);
+    mStickRange.minX = std::min(mStickRange.minX, x);
+    mStickRange.maxY = std::max(mStickRange.maxY, y);
+    mStickRange.minY = std::min(mStickRange.minY, y);
 }
 
 bool PlayInput::controllerPlay(int x, int y, bool button0) {
@@ -166,13 +170,13 @@ bool PlayInput::controllerPlay(int x, int y, bool button0) {
     x = deadZone(x);
     y = deadZone(y);
     int direction = -1;
-    if (x != 0 && x > mMaxControllerX / 2) {
+    if (x != 0 && x > mStickRange.maxX / 2) {
         direction = EAST;
-    } else if (x != 0 && x < mMinControllerX / 2) {
+    } else if (x != 0 && x < mStickRange.minX / 2) {
         direction = WEST;
-    } else if (y != 0 && y > mMaxControllerY / 2) {
+    } else if (y != 0 && y > mStickRange.maxY / 2) {
         direction = SOUTH;
-    } else if (y != 0 && y < mMinControllerY / 2) {
+    } else if (y != 0 && y < mStickRange.minY / 2) {
         direction = NORTH;
     }
     if (direction < 0) return false;

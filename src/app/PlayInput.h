@@ -13,8 +13,8 @@ class MazeCell;
 namespace quorvel::app {
 
 // The player's hold on the hero: the direction asked of it, keys, mouse steering with the walk
-// target, and the controller's calibrated stick. It decides; the application routes the events
-// (popup first, then the page) and hands over what nobody else took.
+// target, and the controller's calibrated stick. It decides; the input router hands it what
+// neither the popup nor the page took.
 class PlayInput {
 public:
     static constexpr int NORTH = 0;
@@ -28,10 +28,6 @@ public:
     static constexpr int KEY_CONSOLE = 0x29;
     // Stick values this close to the centre count as centred (the full range is +-32767).
     static constexpr int kControllerDeadZone = 8000;
-
-    static constexpr const char* kCursorDefault = "media/cursors/default.qxc";
-    static constexpr const char* kCursorGo = "media/cursors/go.qxc";
-    static constexpr const char* kCursorStop = "media/cursors/stop.qxc";
 
     // The character a PC set-1 scan code types on a US layout, 0 for none.
     static char mapKeyToChar(int scanCode, bool shift);
@@ -49,13 +45,16 @@ public:
     const tessara::Point& getMouse() const { return mCurrentMouse; }
 
     // One steering step while the button is held over the maze view: the map position under the
-    // mouse (sixteenths of a cell), none when the point lies off the turned maze. Answers the
-    // cursor to show, none to keep the cursor.
+    // mouse (sixteenths of a cell), none when the point lies off the turned maze. From the first
+    // step the mouse steers until its button comes up or a key steers. Answers the cursor to
+    // show, none to keep the cursor.
     std::optional<std::string> steer(const std::optional<tessara::Point>& mapLocation, maze::Maze& maze,
                                      maze::MazeCell* hero);
     // The button came up after steering: stop, and the last cell under the mouse becomes the walk
     // target when at most two turns away (no cell: the target stays as it was). Answers the cursor.
     std::string releaseSteer(maze::Maze& maze, maze::MazeCell* hero);
+    // The mouse steers the hero (from a steering step until the release or a steering key).
+    bool isSteeringByMouse() const { return mUsingMouse; }
 
     // The walk target's next direction for the hero at `location` (maze units): towards the next
     // cell of the path; on the target cell towards its resting point, where the hero stops and the
@@ -64,8 +63,16 @@ public:
     // Sets the current direction to getBotDirection; the engine asks it before every unit.
     int followWalkTarget(maze::Maze& maze, const tessara::Point& location);
 
+    // The stick's range seen so far, beyond the dead zone.
+    struct StickRange {
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = 0;
+    };
     // Controller: widens the axis ranges seen so far to include (x, y) outside the dead zone.
     void calibrateController(int x, int y);
+    const StickRange& getStickRange() const { return mStickRange; }
     // During play: button 0 stops; else the stick past half its seen range steers. True when the
     // controller changed the direction.
     bool controllerPlay(int x, int y, bool button0);
@@ -86,37 +93,11 @@ public:
         mMouseTargetCell = nullptr;
     }
 
-    // --- presses, as the shell hands them on ---------------------------------------------------
-    // A page that goes on at any input takes only presses that begin once it has been shown this
-    // long (game clock): a press meant for the page before (the second click of a double click, a
-    // click just as the credits end by themselves) would otherwise skip the new page unseen.
-    static constexpr int64_t kPageSettleMillis = 300;
-    // A page became the active screen at `now` (ms): a mouse press held from before is not its own.
-    void pageShown(int64_t now) {
-        mPageShownAt = now;
-        mMousePressOnPage = false;
-    }
-    // Whether a press that begins at `now` reaches the page shown.
-    bool pageTakesPress(bool continuesOnAnyInput, int64_t now) const {
-        return !continuesOnAnyInput || now - mPageShownAt >= kPageSettleMillis;
-    }
-
-    bool mMouseDown = false;
-    bool mUsingMouse = false;
-    bool mHandledMousePress = false;
-    // The page shown took the mouse press held now, so the release is its own too.
-    bool mMousePressOnPage = false;
-    // Controller button 0 is held (it stops the hero during play).
-    bool mUsingController = false;
-    int mMaxControllerX = 0;
-    int mMinControllerX = 0;
-    int mMaxControllerY = 0;
-    int mMinControllerY = 0;
-
 private:
     static int deadZone(int v) { return v > -kControllerDeadZone && v < kControllerDeadZone ? 0 : v; }
 
     int mCurrentDirection = CENTER;
+    bool mUsingMouse = false;
     tessara::Point mCurrentMouse{0, 0};
     maze::MazeCell* mMouseTargetCell = nullptr;
     maze::MazeCell* mBotExit = nullptr;
@@ -126,7 +107,7 @@ private:
     const maze::MazeCell* mPathFrom = nullptr;
     const maze::MazeCell* mPathTo = nullptr;
     int mPathDirection = CENTER;
-    int64_t mPageShownAt = 0;
+    StickRange mStickRange;
 };
 
 }  // namespace quorvel::app

@@ -17,6 +17,7 @@
 #include "tessara/drawable/Window.h"
 #include "ui/Font.h"
 #include "ui/SoundManager.h"
+#include "ui/vc/VisualChallengeFactory.h"
 #include "util/Errors.h"
 
 namespace quorvel::ui {
@@ -204,6 +205,10 @@ void AbstractMazeRenderer::clearVisualChallenges() {
     mVisualChallenges = tessara::SortedList<ChallengePtr>(
         [](const ChallengePtr &a, const ChallengePtr &b) { return a->compareTo(*b); });
     for (const auto &c : old) c->remove(*this);
+}
+
+void AbstractMazeRenderer::setLevelChallenges(const std::vector<game::VisualChallengeDescriptor> &challenges) {
+    vc::VisualChallengeFactory::setLevelChallenges(*this, challenges);
 }
 
 int AbstractMazeRenderer::getLightNumber(int i) { return (i >= 0 && i < kMaxLights) ? GL_LIGHT0 + i : -1; }

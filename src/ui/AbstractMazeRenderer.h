@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/LevelView.h"
 #include "game/MazeView.h"
 #include "tessara/SortedList.h"
 #include "tessara/util/Point.h"
@@ -31,7 +33,7 @@ namespace quorvel::ui {
 //
 // Maze units: 16 per cell; the hero stands on the engine's anchor point of its cell.
 // Screen positions are window pixels, origin top left.
-class AbstractMazeRenderer : public Screen, public game::MazeView {
+class AbstractMazeRenderer : public Screen, public game::MazeView, public game::LevelView {
 public:
     using ChallengePtr = std::shared_ptr<vc::VisualChallenge>;
     using SpotlightPtr = std::shared_ptr<Spotlight>;
@@ -55,14 +57,14 @@ public:
 
     // --- what the subclass draws with ----------------------------------------------------------
     // Once per frame of play: plays, resumes or pauses the flood loop. Overrides do this first.
-    virtual void update();
+    void update() override;
     virtual void setupMaze(maze::Maze& maze, int32_t locale) = 0;
     virtual void setScale(float scale) = 0;
-    virtual void setAvatarStatus(int32_t status) = 0;
+    void setAvatarStatus(int32_t status) override = 0;
     void setAvatarMoving(bool moving) override = 0;
     void setAvatarDirection(int32_t direction) override = 0;
-    virtual void resetAvatar() = 0;
-    virtual void refresh() = 0;
+    void resetAvatar() override = 0;
+    void refresh() override = 0;
     // Draws the maze in the model-view frame the view has set up, top left at the origin: the
     // cells' floor fills their rectangle (getPixelLocation of the maze's corners) as far as it
     // lies within getMazeWidth() x getMazeHeight().
@@ -89,11 +91,8 @@ public:
     virtual void addToPath(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
 
     // --- level and frame --------------------------------------------------------------------
-    // Panel values, the flood-started flag and the total score shown.
-    void updateGameState(const game::GameState& gameState);
-    // The level's maze (not owned: it must stay alive until the next setMaze), drawn with the
-    // locale's tiles; the hero stands in the start cell.
-    void setMaze(maze::Maze* maze, int32_t locale);
+    void updateGameState(const game::GameState& gameState) override;
+    void setMaze(maze::Maze* maze, int32_t locale) override;
     maze::Maze* getMaze() const { return mMaze; }
     void setAvatarLocation(int32_t x, int32_t y, bool trail) override;
 
@@ -158,7 +157,8 @@ public:
     void addVisualChallenge(ChallengePtr challenge);
     // The challenge undoes its effects, then leaves the list.
     void removeVisualChallenge(const ChallengePtr& challenge);
-    void clearVisualChallenges();
+    void clearVisualChallenges() override;
+    void setLevelChallenges(const std::vector<game::VisualChallengeDescriptor>& challenges) override;
     const tessara::SortedList<ChallengePtr>& getVisualChallenges() const { return mVisualChallenges; }
 
     GameStatePanel& getGameStatePanel() { return mGameStatePanel; }

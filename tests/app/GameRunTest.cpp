@@ -119,7 +119,7 @@ protected:
     }
     void clickWidget(const ui::widgets::Widget& w) { click(w.getX() + w.getWidth() / 2, w.getY() + 5); }
     // A page that goes on at any input takes presses once it has been shown this long.
-    void settle() { frame(app::PlayInput::kPageSettleMillis); }
+    void settle() { frame(app::InputRouter::kPageSettleMillis); }
     // A button change as SDL delivers it, read at the next frame.
     static void pushMouseButton(bool down, int x, int y) {
         SDL_Event e{};
@@ -456,7 +456,7 @@ TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
     clickWidget(quit);
     ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_QUIT);
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), nullptr);
-    EXPECT_FALSE(app->getPlayInput().mUsingMouse);
+    EXPECT_FALSE(app->getPlayInput().isSteeringByMouse());
     key(0x01);
 
     // Held over a cell at most two turns away: the walk target and the "go" cursor. Level 1 is
@@ -471,7 +471,7 @@ TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
     mouseTo(near->getColumn() * 60 + 30, near->getRow() * 60 + 30);
     mouseButton(true);
     frame();
-    EXPECT_TRUE(app->getPlayInput().mUsingMouse);
+    EXPECT_TRUE(app->getPlayInput().isSteeringByMouse());
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), near);
     const platform::NativeCursor* go = app->getCurrentCursor();
     // Dragged over the status panel (no cell) and released there: the target stays.
@@ -480,7 +480,7 @@ TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
     EXPECT_NE(app->getCurrentCursor(), go);
     mouseButton(false);
     frame();
-    EXPECT_FALSE(app->getPlayInput().mUsingMouse);
+    EXPECT_FALSE(app->getPlayInput().isSteeringByMouse());
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), near);
     ASSERT_TRUE(runUntil([&] { return app->getPlayInput().getWalkTarget() == nullptr; }, 40, 60'000));
     EXPECT_EQ(app->getGameEngine()->getAvatarCurrent(), near);
@@ -518,7 +518,7 @@ TEST_F(GameRun, AClickOverACellWithinOneFrameMakesItTheWalkTarget) {
     pushMouseButton(true, x, y);
     pushMouseButton(false, x, y);
     frames(2);
-    EXPECT_FALSE(app->getPlayInput().mMouseDown);
+    EXPECT_FALSE(app->getInputRouter().isMouseDown());
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), target);
 }
 

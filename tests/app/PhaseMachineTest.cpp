@@ -6,16 +6,22 @@
 #include "AppTestSupport.h"
 #include "app/PhaseMachine.h"
 #include "game/GameEngine.h"
+#include "game/LevelView.h"
 #include "game/ResourceNames.h"
 #include "ui/SoundManager.h"
 #include "ui/SoundManagerSounds.h"
+#include "ui/screens/IntroScreen.h"
 #include "ui/sound/SoundInstance.h"
 #include "util/ResourceArchive.h"
 
 using namespace quorvel;
 using K = game::GameStateConstants;
+using Title = ui::screens::IntroScreen;
 
 namespace {
+
+// A menu action no title button sets: the title page stays.
+constexpr int kActionTheTitleNeverSets = 4;
 
 // Records what the phase machine asks of the application; the level's status is scripted.
 class RecordingHost : public app::PhaseHost {
@@ -36,16 +42,6 @@ public:
     void levelLoadingDone() override { log.push_back("loading done"); }
     void updateResultsPage() override { ++resultsUpdates; }
     void showMazeView() override { log.push_back("page maze"); }
-    void setViewChallenges(const std::vector<game::VisualChallengeDescriptor>& c) override {
-        log.push_back("challenges " + std::to_string(c.size()));
-    }
-    void clearViewChallenges() override { log.push_back("challenges cleared"); }
-    void setViewMaze(maze::Maze&, int tileSet) override { log.push_back("maze " + std::to_string(tileSet)); }
-    void resetViewAvatar() override { log.push_back("reset avatar"); }
-    void updateViewGameState() override {}
-    void refreshView() override { log.push_back("refresh"); }
-    void setViewAvatarStatus(int) override {}
-    void updateView() override {}
     int takeTitleMenuAction() override {
         int a = menuAction;
         menuAction = 0;
@@ -55,6 +51,7 @@ public:
     int stepMaze() override { return status; }
     void stopHero() override { log.push_back("stop hero"); }
     void clearWalkTarget() override { log.push_back("walk target cleared"); }
+    void forgetMazeCells() override { log.push_back("maze cells forgotten"); }
 
     bool has(const std::string& entry) const {
         for (const auto& e : log)
@@ -67,6 +64,25 @@ public:
     int menuReads = 0;
     int resultsUpdates = 0;
     int status = 1;
+};
+
+// Records what the phase machine tells the maze view, in the host's log.
+class RecordingView : public game::LevelView {
+public:
+    explicit RecordingView(std::vector<std::string>& log) : mLog(log) {}
+    void setMaze(maze::Maze*, int32_t locale) override { mLog.push_back("maze " + std::to_string(locale)); }
+    void setLevelChallenges(const std::vector<game::VisualChallengeDescriptor>& c) override {
+        mLog.push_back("challenges " + std::to_string(c.size()));
+    }
+    void clearVisualChallenges() override { mLog.push_back("challenges cleared"); }
+    void resetAvatar() override { mLog.push_back("reset avatar"); }
+    void updateGameState(const game::GameState&) override {}
+    void refresh() override { mLog.push_back("refresh"); }
+    void setAvatarStatus(int32_t) override {}
+    void update() override {}
+
+private:
+    std::vector<std::string>& mLog;
 };
 
 class PhaseMachineTest : public ::testing::Test {
@@ -85,7 +101,7 @@ protected:
     }
     // From the title page to the first frame of play of level 1.
     void startGame() {
-        host.menuAction = app::PhaseMachine::MENU_START_GAME;
+        host.menuAction = Title::ACTION_START_GAME;
         frame();              // INTRO -> SETUP_LEVEL_PREP
         frame();              // -> SETUP_LEVEL (the level is built)
         machine.nextPhase();  // the loading page's continue
@@ -104,7 +120,8 @@ protected:
     apptest::SilentView view;
     game::GameEngine engine{view, ui::soundManagerSounds()};
     RecordingHost host;
-    app::PhaseMachine machine{*state, engine, host};
+    RecordingView levelView{host.log};
+    app::PhaseMachine machine{*state, engine, levelView, host};
     double uniform = 0.5;
 };
 
@@ -116,10 +133,11 @@ TEST_F(PhaseMachineTest, ALevelFromTheTitlePageToTheNextLevel) {
     host.log.clear();
     startGame();
     EXPECT_EQ(phase(), K::PHASE_PLAY_LEVEL);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"bundle media/misc/level-loading.qxt", "page loading", "stop hero",
-                                                  "challenges 0", "maze " + std::to_string(state->getLevelTileSet(1)),
-                                                  "loading done", "reset avatar", "walk target cleared",
-                                                  "bundle media/misc/game.qxt", "refresh", "page maze"}));
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{
+                  "bundle media/misc/level-loading.qxt", "page loading", "stop hero", "challenges 0",
+                  "maze cells forgotten", "maze " + std::to_string(state->getLevelTileSet(1)), "loading done",
+                  "reset avatar", "walk target cleared", "bundle media/misc/game.qxt", "refresh", "page maze"}));
     host.log.clear();
     engine.getMaze();
     endLevel(game::GameEngine::STATUS_EXIT);
@@ -320,8 +338,8 @@ TEST_F(PhaseMachineTest, TitleMenuActionsAreTakenOnceAndReturnToTheTitle) {
         int action;
         int page;
     };
-    for (const Case& c : {Case{app::PhaseMachine::MENU_HIGHSCORES, K::PHASE_HIGHSCORES},
-                          Case{app::PhaseMachine::MENU_CREDITS, K::PHASE_CREDITS}}) {
+    for (const Case& c : {Case{Title::ACTION_SHOW_HIGHSCORES, K::PHASE_HIGHSCORES},
+                          Case{Title::ACTION_SHOW_CREDITS, K::PHASE_CREDITS}}) {
         host.menuAction = c.action;
         frame();
         EXPECT_EQ(host.menuAction, 0);
@@ -331,7 +349,7 @@ TEST_F(PhaseMachineTest, TitleMenuActionsAreTakenOnceAndReturnToTheTitle) {
         machine.nextPhase();  // the page's continue
         EXPECT_EQ(phase(), K::PHASE_INTRO);
     }
-    for (int idle : {app::PhaseMachine::MENU_NONE, app::PhaseMachine::MENU_INSTRUCTIONS}) {
+    for (int idle : {Title::ACTION_NONE, kActionTheTitleNeverSets}) {
         host.menuAction = idle;
         frame();
         EXPECT_EQ(phase(), K::PHASE_INTRO);
@@ -356,7 +374,7 @@ TEST_F(PhaseMachineTest, AmbientClipsComeEveryFewSeconds) {
     };
     const Case cases[] = {{0.0, 3000, 5000}, {0.3, 4000, 7000}, {0.74, 4000, 9000}, {0.99, 5000, 10000}};
     for (const Case& c : cases) {
-        app::PhaseMachine fresh{*state, engine, host};
+        app::PhaseMachine fresh{*state, engine, levelView, host};
         fresh.setUniformSource([&] { return c.r; });
         state->setCurrentLevel(1);
         fresh.playAmbientClip();
@@ -382,7 +400,7 @@ TEST_F(PhaseMachineTest, TheAmbientClipIsTheLevelsLocales) {
         while (level <= state->getMaxLevels() && state->getLevelTileSet(level) != locale) ++level;
         ASSERT_LE(level, state->getMaxLevels()) << "no level of locale " << locale;
         state->setCurrentLevel(level);
-        app::PhaseMachine fresh{*state, engine, host};
+        app::PhaseMachine fresh{*state, engine, levelView, host};
         fresh.setUniformSource([] { return 0.0; });
         fresh.playAmbientClip();  // the first clip is due 3000 ms later
         clock.advance(3001);

@@ -3,10 +3,12 @@
 #include "AppTestSupport.h"
 #include "app/PlayInput.h"
 #include "game/GameEngine.h"
+#include "game/ResourceNames.h"
 #include "maze/Maze.h"
 #include "maze/MazeCellConstants.h"
 #include "ui/SoundManager.h"
 #include "ui/SoundManagerSounds.h"
+#include "util/Random.h"
 
 using namespace quorvel;
 using app::PlayInput;
@@ -90,14 +92,17 @@ TEST(PlayInputTest, PlayKeysSteerAndTheDirectionStaysAfterRelease) {
         {0x29, PlayInput::KeyEffect::Console, -1},
         {0x10, PlayInput::KeyEffect::None, -1},
     };
+    util::Random random(1);
+    maze::Maze maze(2, 2, random);
     for (const Case& c : cases) {
         PlayInput input;
+        input.steer(std::nullopt, maze, nullptr);  // the mouse steers
+        ASSERT_TRUE(input.isSteeringByMouse());
         input.setDirection(PlayInput::EAST);
-        input.mUsingMouse = true;
         EXPECT_EQ(input.playKey(c.code), c.effect) << std::hex << c.code;
         if (c.direction >= 0) {
             EXPECT_EQ(input.getDirection(), c.direction) << std::hex << c.code;
-            EXPECT_FALSE(input.mUsingMouse);
+            EXPECT_FALSE(input.isSteeringByMouse());
         } else {
             EXPECT_EQ(input.getDirection(), PlayInput::EAST);
         }
@@ -121,8 +126,8 @@ TEST(PlayInputTest, ControllerStickWithDeadZone) {
         EXPECT_FALSE(input.controllerPlay(x, y, false)) << x << "," << y;
         EXPECT_EQ(input.getDirection(), PlayInput::CENTER);
     }
-    EXPECT_EQ(input.mMaxControllerX, 0);
-    EXPECT_EQ(input.mMinControllerY, 0);
+    EXPECT_EQ(input.getStickRange().maxX, 0);
+    EXPECT_EQ(input.getStickRange().minY, 0);
     struct Case {
         int x, y;
         int direction;
@@ -210,19 +215,19 @@ TEST_F(WalkTargetTest, MouseSteeringSetsTargetsOnlyWithinTwoTurns) {
     ASSERT_TRUE(near && far);
     auto at = [](maze::MazeCell* cell) { return tessara::Point(cell->getColumn() * 16 + 3, cell->getRow() * 16 + 3); };
 
-    EXPECT_EQ(input.steer(at(near), maze(), hero), std::optional<std::string>(PlayInput::kCursorGo));
+    EXPECT_EQ(input.steer(at(near), maze(), hero), std::optional<std::string>(game::ResourceNames::kCursorGo));
     EXPECT_EQ(input.getWalkTarget(), near);
-    EXPECT_EQ(input.steer(at(far), maze(), hero), std::optional<std::string>(PlayInput::kCursorStop));
+    EXPECT_EQ(input.steer(at(far), maze(), hero), std::optional<std::string>(game::ResourceNames::kCursorStop));
     EXPECT_EQ(input.getWalkTarget(), near) << "three turns keep the previous target";
-    EXPECT_EQ(input.releaseSteer(maze(), hero), PlayInput::kCursorDefault);
+    EXPECT_EQ(input.releaseSteer(maze(), hero), game::ResourceNames::kCursorDefault);
     EXPECT_EQ(input.getWalkTarget(), near);
 
     // Off the maze's columns and rows (the status panel): no cell, and the release keeps the target.
     const tessara::Point panel(maze().getColumns() * 16 + 40, 20);
-    EXPECT_EQ(input.steer(panel, maze(), hero), std::optional<std::string>(PlayInput::kCursorDefault));
+    EXPECT_EQ(input.steer(panel, maze(), hero), std::optional<std::string>(game::ResourceNames::kCursorDefault));
     EXPECT_EQ(input.getMouseTargetCell(), nullptr);
     input.setDirection(PlayInput::EAST);
-    EXPECT_EQ(input.releaseSteer(maze(), hero), PlayInput::kCursorDefault);
+    EXPECT_EQ(input.releaseSteer(maze(), hero), game::ResourceNames::kCursorDefault);
     EXPECT_EQ(input.getWalkTarget(), near);
     EXPECT_EQ(input.getDirection(), PlayInput::CENTER);
 
