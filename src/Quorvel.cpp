@@ -9,6 +9,7 @@
 
 #include "FlavorText.h"
 #include "app/Console.h"
+#include "app/Pages.h"
 #include "game/ConfigLoader.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
@@ -34,13 +35,7 @@
 #include "ui/Throbber.h"
 #include "ui/TileMazeRenderer.h"
 #include "ui/frameplan/FramePlan.h"
-#include "ui/screens/CreditsScreen.h"
-#include "ui/screens/DeathScreen.h"
-#include "ui/screens/GameOverScreen.h"
-#include "ui/screens/HighScoresScreen.h"
 #include "ui/screens/IntroScreen.h"
-#include "ui/screens/LevelLoadingScreen.h"
-#include "ui/screens/LevelResultsScreen.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -192,16 +187,17 @@ void Quorvel::startup() {
     tessara::drawable::TextureManager::buildTextures();
 
     // The title page in its loading state stays on screen while the rest loads.
-    auto loading = std::make_unique<ui::screens::IntroScreen>(mWindow, mFont.get(), sVersion);
-    showPage(std::move(loading));
+    mPages = std::make_unique<app::Pages>(mWindow, mFont.get(), *mGameState, sVersion, mRouter);
+    mPages->show(std::make_unique<ui::screens::IntroScreen>(mWindow, mFont.get(), sVersion));
     mWindow->clear();
-    mActiveScreen->render();
+    mPages->getActive()->render();
     mWindow->show();
     markStartupMoment("first picture");
 
     mMazeRenderer = std::make_unique<ui::TileMazeRenderer>(mWindow, mFont.get());
+    mPages->setMazeView(mMazeRenderer.get());
     mGameEngine = std::make_unique<game::GameEngine>(*mMazeRenderer, ui::soundManagerSounds());
-    mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, *mMazeRenderer,
+    mPhases = std::make_unique<app::PhaseMachine>(*mGameState, *mGameEngine, *mMazeRenderer, *mPages,
                                                   static_cast<app::PhaseHost&>(*this));
     mPopups = std::make_unique<app::PopupHost>(mWindow, mFont.get());
     tessara::drawable::TextureManager::buildTextures();
@@ -281,12 +277,13 @@ void Quorvel::run() {
 }
 
 bool Quorvel::frame() {
-    mRetiredPage.reset();
+    mPages->dropRetired();
     mWindow->update();
     if (mWindow->isMinimized() && !mPopups->isOpen() && phase() == K::PHASE_PLAY_LEVEL) showPopup(POPUP_PAUSE);
-    if (mActiveScreen) mActiveScreen->prepareFrame();
+    ui::Screen* screen = getActiveScreen();
+    if (screen) screen->prepareFrame();
     mWindow->clear();
-    if (mActiveScreen) mActiveScreen->render();
+    if (screen) screen->render();
     if (ui::Popup* popup = mPopups->get()) popup->render();
     ui::frameplan::FramePlan::frameDrawn(*mWindow);
     ui::SoundManager::update();
@@ -318,8 +315,9 @@ void Quorvel::frameOutcome() {
         }
         return;
     }
-    if (!mActiveScreen) return;
-    const int status = mActiveScreen->getStatus();
+    ui::Screen* screen = getActiveScreen();
+    if (!screen) return;
+    const int status = screen->getStatus();
     if (status == ui::AbstractScreen::STATUS_CONTINUE) {
         nextPhase();
     } else if (status == ui::AbstractScreen::STATUS_QUIT) {
@@ -339,7 +337,7 @@ void Quorvel::frameOutcome() {
                 showPopup(POPUP_QUIT);
                 break;
         }
-    } else if (mGameState->isBotMode() && mActiveScreen->getContinueOnAnyKey()) {
+    } else if (mGameState->isBotMode() && screen->getContinueOnAnyKey()) {
         nextPhase();  // the bot clicks through the message pages
     }
 }
@@ -350,15 +348,13 @@ void Quorvel::cleanup() {
     kLog.entering(kClass, "cleanup");
     // The reverse of the members' order. The game state and the texture bundles' lists hold no
     // resource of their own and stay until the application goes.
-    mActiveScreen = nullptr;
     mController.reset();
     mSound.reset();
     mPopups.reset();
     mPhases.reset();
     mGameEngine.reset();
     mMazeRenderer.reset();
-    mRetiredPage.reset();
-    mPage.reset();
+    mPages.reset();
     mCursors.release();
     mMouse.reset();
     mKeyboard.reset();
@@ -366,77 +362,6 @@ void Quorvel::cleanup() {
     mWindow = nullptr;
     mWindowOwner.reset();
     kLog.exiting(kClass, "cleanup");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Screens
-
-void Quorvel::setActiveScreen(ui::Screen* screen) {
-    mActiveScreen = screen;
-    mRouter.pageShown();
-}
-
-void Quorvel::showPage(std::unique_ptr<ui::Screen> page) {
-    if (mPage) mRetiredPage = std::move(mPage);
-    mPage = std::move(page);
-    setActiveScreen(mPage.get());
-}
-
-void Quorvel::showMazeView() {
-    if (mPage) mRetiredPage = std::move(mPage);
-    setActiveScreen(mMazeRenderer.get());
-}
-
-// ---------------------------------------------------------------------------------------------
-// Pages of the phases
-
-void Quorvel::showTitlePage() {
-    auto page = std::make_unique<ui::screens::IntroScreen>(mWindow, mFont.get(), sVersion);
-    page->setDoneLoading();
-    showPage(std::move(page));
-}
-
-void Quorvel::showLevelLoadingPage() {
-    const int level = mGameState->getCurrentLevel();
-    auto page = std::make_unique<ui::screens::LevelLoadingScreen>(mWindow, mFont.get(), mGameState->getDisplayLevel(),
-                                                                  mGameState->getLevelTileSet(level));
-    page->setScore(mGameState->getTotalPoints());
-    page->setMessage(FlavorText::getTextForLevel(level).value_or(""));
-    showPage(std::move(page));
-}
-
-void Quorvel::levelLoadingDone() {
-    if (auto* page = dynamic_cast<ui::screens::LevelLoadingScreen*>(mActiveScreen)) page->doneLoading();
-}
-
-void Quorvel::showDeathPage() {
-    showPage(std::make_unique<ui::screens::DeathScreen>(mWindow, mFont.get(),
-                                                        mGameState->getLevelTileSet(mGameState->getCurrentLevel()),
-                                                        mGameState->getNumLives(), mGameState->getTotalPoints()));
-}
-
-void Quorvel::showResultsPage(int exitType) {
-    showPage(std::make_unique<ui::screens::LevelResultsScreen>(mWindow, mFont.get(), *mGameState, exitType));
-}
-
-void Quorvel::updateResultsPage() {
-    if (auto* page = dynamic_cast<ui::screens::LevelResultsScreen*>(mActiveScreen)) page->updateGameState(*mGameState);
-}
-
-void Quorvel::showGameOverPage() {
-    showPage(std::make_unique<ui::screens::GameOverScreen>(mWindow, mFont.get(), mGameState->getTotalPoints()));
-}
-
-void Quorvel::showHighScoresPage() { showPage(std::make_unique<ui::screens::HighScoresScreen>(mWindow, mFont.get())); }
-
-void Quorvel::showCreditsPage() { showPage(std::make_unique<ui::screens::CreditsScreen>(mWindow, mFont.get())); }
-
-int Quorvel::takeTitleMenuAction() {
-    auto* page = dynamic_cast<ui::screens::IntroScreen*>(mActiveScreen);
-    if (!page) return ui::screens::IntroScreen::ACTION_NONE;
-    const int action = page->getAction();
-    page->clearAction();
-    return action;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -453,12 +378,12 @@ int Quorvel::stepMaze() {
 // Popups
 
 ui::Popup& Quorvel::showPopup(int type, const std::string& title, const std::string& text) {
-    return mPopups->show(type, title, text, mActiveScreen, phase() == K::PHASE_INTRO);
+    return mPopups->show(type, title, text, getActiveScreen(), phase() == K::PHASE_INTRO);
 }
 
 void Quorvel::okPopup() {
     const int type = mPopups->getType();
-    std::unique_ptr<ui::Popup> popup = mPopups->close(true, mActiveScreen);
+    std::unique_ptr<ui::Popup> popup = mPopups->close(true, getActiveScreen());
     switch (type) {
         case POPUP_QUIT:
             if (mQuitToIntroScreen) {
@@ -488,7 +413,7 @@ void Quorvel::okPopup() {
     }
 }
 
-void Quorvel::cancelPopup() { mPopups->close(false, mActiveScreen); }
+void Quorvel::cancelPopup() { mPopups->close(false, getActiveScreen()); }
 
 void Quorvel::processHighscore(const game::highscore::HighScore& score) {
     game::highscore::HighScoreManager::processHighscore(score, mGameState->isCheater(), sVersion);

@@ -6,6 +6,7 @@
 
 #include "app/CursorSet.h"
 #include "app/InputRouter.h"
+#include "app/Pages.h"
 #include "app/PhaseMachine.h"
 #include "app/PlayInput.h"
 #include "app/PopupHost.h"
@@ -137,7 +138,7 @@ public:
     game::GameState* getGameState() const { return mGameState.get(); }
     game::GameEngine* getGameEngine() const override { return mGameEngine.get(); }
     const ui::TextureSet* getTextureSet() const { return mTextureSet.get(); }
-    ui::Screen* getActiveScreen() const override { return mActiveScreen; }
+    ui::Screen* getActiveScreen() const override { return mPages ? mPages->getActive() : nullptr; }
     ui::Popup* getActivePopup() const override { return mPopups ? mPopups->get() : nullptr; }
     int getPopupType() const { return mPopups ? mPopups->getType() : -1; }
     ui::TileMazeRenderer* getMazeRenderer() const override { return mMazeRenderer.get(); }
@@ -153,9 +154,6 @@ private:
     void loadConfigFile(const std::string& name);
     // Keeps exactly one per-phase texture bundle loaded.
     void ensureTextureSet(const std::string& path) override { mTextureSet.ensureTextureSet(path); }
-    // The transient page becomes the active screen; the page it replaces is kept until the next
-    // frame begins, so no page is destroyed while its own code runs.
-    void showPage(std::unique_ptr<ui::Screen> page);
     void frameOutcome();
     int phase() const;
 
@@ -168,17 +166,6 @@ private:
     void openPopup(int type, const std::string& title, const std::string& text) override {
         showPopup(type, title, text);
     }
-    void showTitlePage() override;
-    void showLevelLoadingPage() override;
-    void showDeathPage() override;
-    void showResultsPage(int exitType) override;
-    void showGameOverPage() override;
-    void showHighScoresPage() override;
-    void showCreditsPage() override;
-    void levelLoadingDone() override;
-    void updateResultsPage() override;
-    void showMazeView() override;
-    int takeTitleMenuAction() override;
     int stepMaze() override;
     void stopHero() override { mInput.setDirection(app::PlayInput::CENTER); }
     void clearWalkTarget() override { mInput.clearWalkTarget(); }
@@ -195,9 +182,7 @@ private:
     std::optional<app::SubsystemOwner> mKeyboard;
     std::optional<app::SubsystemOwner> mMouse;
     app::CursorSet mCursors;
-    std::unique_ptr<ui::Screen> mPage;                    // the transient page of the phase
-    std::unique_ptr<ui::Screen> mRetiredPage;             // the page it replaced, dropped between frames
-    ui::Screen* mActiveScreen = nullptr;                  // mPage or the maze view
+    std::unique_ptr<app::Pages> mPages;                   // the page shown, or the maze view
     std::unique_ptr<ui::TileMazeRenderer> mMazeRenderer;  // the maze view, for the whole run
     std::unique_ptr<game::GameEngine> mGameEngine;
     std::unique_ptr<app::PhaseMachine> mPhases;

@@ -39,8 +39,9 @@ double defaultUniform() {
 
 }  // namespace
 
-PhaseMachine::PhaseMachine(game::GameState& gameState, game::GameEngine& engine, game::LevelView& view, PhaseHost& host)
-    : mGameState(gameState), mEngine(engine), mView(view), mHost(host), mUniform(defaultUniform) {}
+PhaseMachine::PhaseMachine(game::GameState& gameState, game::GameEngine& engine, game::LevelView& view,
+                           PhasePages& pages, PhaseHost& host)
+    : mGameState(gameState), mEngine(engine), mView(view), mPages(pages), mHost(host), mUniform(defaultUniform) {}
 
 void PhaseMachine::nextPhase() {
     const int old = mGameState.getPhase();
@@ -99,13 +100,13 @@ void PhaseMachine::initPhase(int phase) {
     switch (phase) {
         case K::PHASE_INTRO:
             mHost.ensureTextureSet(R::kMiscIntro);
-            mHost.showTitlePage();
+            mPages.showTitlePage();
             Sound::loadSound(Sound::SOUND_TITLE);
             Sound::playSound(Sound::SOUND_TITLE, kTitleKey);
             break;
         case K::PHASE_SETUP_LEVEL_PREP:
             mHost.ensureTextureSet(R::kMiscLevelLoading);
-            mHost.showLevelLoadingPage();
+            mPages.showLevelLoadingPage();
             break;
         case K::PHASE_SETUP_LEVEL:
             mHost.stopHero();
@@ -114,7 +115,7 @@ void PhaseMachine::initPhase(int phase) {
             mEngine.setupMaze(mGameState);
             mHost.forgetMazeCells();
             mView.setMaze(mEngine.getMaze(), mGameState.getLevelTileSet(mGameState.getCurrentLevel()));
-            mHost.levelLoadingDone();
+            mPages.levelLoadingDone();
             break;
         case K::PHASE_SETUP_LEVEL_DONE:
             mView.resetAvatar();
@@ -124,7 +125,7 @@ void PhaseMachine::initPhase(int phase) {
             mEngine.startLevel(mGameState);
             mView.updateGameState(mGameState);
             mView.refresh();
-            mHost.showMazeView();
+            mPages.showMazeView();
             break;
         case K::PHASE_END_LEVEL:
             mHost.clearWalkTarget();
@@ -135,17 +136,17 @@ void PhaseMachine::initPhase(int phase) {
             if (mMazeStatus == game::GameEngine::STATUS_DEAD) {
                 mGameState.processDeath();
                 mHost.ensureTextureSet(R::kMiscDeath);
-                mHost.showDeathPage();
+                mPages.showDeathPage();
             } else if (mMazeStatus == game::GameEngine::STATUS_EXIT) {
                 mGameState.processExitType(mEngine.getExitType());
-                mHost.showResultsPage(mEngine.getExitType());
+                mPages.showResultsPage(mEngine.getExitType());
                 Sound::loadSound(Sound::SOUND_INTERMISSION);
                 Sound::playSound(Sound::SOUND_INTERMISSION, kIntermissionKey);
             }
             break;
         case K::PHASE_GAME_OVER:
             mHost.ensureTextureSet(R::kMiscGameOver);
-            mHost.showGameOverPage();
+            mPages.showGameOverPage();
             Sound::playSound(Sound::SOUND_GAME_OVER, kGameOverKey);
             mGameState.setIsBotMode(false);
             if (mGameState.isCheater()) {
@@ -162,10 +163,10 @@ void PhaseMachine::initPhase(int phase) {
         case K::PHASE_HIGHSCORES:
             mHost.ensureTextureSet(R::kMiscHighscores);
             Sound::stopSound(kGameOverKey);
-            mHost.showHighScoresPage();
+            mPages.showHighScoresPage();
             break;
         case K::PHASE_CREDITS:
-            mHost.showCreditsPage();
+            mPages.showCreditsPage();
             Sound::loadSound(Sound::SOUND_TITLE);
             Sound::playSound(Sound::SOUND_TITLE, kTitleKey);
             break;
@@ -183,7 +184,7 @@ void PhaseMachine::mainLoop(bool popupOpen) {
     switch (mGameState.getPhase()) {
         case K::PHASE_INTRO: {
             // The action is taken off the page before acting: acting replaces the page.
-            const int action = mHost.takeTitleMenuAction();
+            const int action = mPages.takeTitleMenuAction();
             if (action == Title::ACTION_START_GAME) {
                 nextPhase();
             } else if (action == Title::ACTION_SHOW_HIGHSCORES || action == Title::ACTION_SHOW_CREDITS) {
@@ -260,7 +261,7 @@ void PhaseMachine::tallyPoints() {
         }
     }
     if (mGameState.getLevelPoints() == 0 && Sound::isPlaying(kPointTickKey)) Sound::stopSound(kPointTickKey);
-    mHost.updateResultsPage();
+    mPages.updateResultsPage();
 }
 
 void PhaseMachine::playAmbientClip() {

@@ -19,18 +19,11 @@ class Maze;
 
 namespace quorvel::app {
 
-// What a phase change and a frame of play need from the rest of the application: the pages,
-// the texture bundles, the maze view as the active screen and the player's input. The
-// application implements it; the phase machine's tests record the calls. The maze view itself
-// is told about the level through game::LevelView.
-class PhaseHost {
+// The phases' pages: each is built for its phase and becomes the active screen. The application's
+// pages implement it; the phase machine's tests record the calls.
+class PhasePages {
 public:
-    virtual ~PhaseHost() = default;
-
-    virtual void ensureTextureSet(const std::string& path) = 0;
-    virtual void setCursor(const std::string& path) = 0;
-    virtual void openPopup(int type, const std::string& title, const std::string& text) = 0;
-    virtual void stop() = 0;
+    virtual ~PhasePages() = default;
 
     // Each builds the phase's page and makes it the active screen.
     virtual void showTitlePage() = 0;
@@ -50,6 +43,21 @@ public:
 
     // The title page's menu action, cleared as it is read.
     virtual int takeTitleMenuAction() = 0;
+};
+
+// What a phase change and a frame of play need from the rest of the application: the texture
+// bundles, the cursor, the popups and the player's input. The application implements it; the
+// phase machine's tests record the calls. The pages and the maze view are told about the phase
+// through PhasePages and game::LevelView.
+class PhaseHost {
+public:
+    virtual ~PhaseHost() = default;
+
+    virtual void ensureTextureSet(const std::string& path) = 0;
+    virtual void setCursor(const std::string& path) = 0;
+    virtual void openPopup(int type, const std::string& title, const std::string& text) = 0;
+    virtual void stop() = 0;
+
     // One frame of the engine with the player's direction (or the walk target's steps).
     virtual int stepMaze() = 0;
     virtual void stopHero() = 0;
@@ -71,7 +79,8 @@ public:
     static constexpr int POPUP_HIGHSCORE = PopupHost::POPUP_HIGHSCORE;
     static constexpr int POPUP_INFO = PopupHost::POPUP_INFO;
 
-    PhaseMachine(game::GameState& gameState, game::GameEngine& engine, game::LevelView& view, PhaseHost& host);
+    PhaseMachine(game::GameState& gameState, game::GameEngine& engine, game::LevelView& view, PhasePages& pages,
+                 PhaseHost& host);
 
     // The one way the phase changes: the forced phase if any, else the successor (after
     // END_LEVEL by the level's outcome); the old phase is torn down, the new one set up.
@@ -104,6 +113,7 @@ private:
     game::GameState& mGameState;
     game::GameEngine& mEngine;
     game::LevelView& mView;
+    PhasePages& mPages;
     PhaseHost& mHost;
     std::function<double()> mUniform;
 

@@ -23,8 +23,9 @@ namespace {
 // A menu action no title button sets: the title page stays.
 constexpr int kActionTheTitleNeverSets = 4;
 
-// Records what the phase machine asks of the application; the level's status is scripted.
-class RecordingHost : public app::PhaseHost {
+// Records what the phase machine asks of the application and its pages; the level's status is
+// scripted.
+class RecordingHost : public app::PhaseHost, public app::PhasePages {
 public:
     void ensureTextureSet(const std::string& path) override { log.push_back("bundle " + path); }
     void setCursor(const std::string& path) override { log.push_back("cursor " + path); }
@@ -121,7 +122,7 @@ protected:
     game::GameEngine engine{view, ui::soundManagerSounds()};
     RecordingHost host;
     RecordingView levelView{host.log};
-    app::PhaseMachine machine{*state, engine, levelView, host};
+    app::PhaseMachine machine{*state, engine, levelView, host, host};
     double uniform = 0.5;
 };
 
@@ -374,7 +375,7 @@ TEST_F(PhaseMachineTest, AmbientClipsComeEveryFewSeconds) {
     };
     const Case cases[] = {{0.0, 3000, 5000}, {0.3, 4000, 7000}, {0.74, 4000, 9000}, {0.99, 5000, 10000}};
     for (const Case& c : cases) {
-        app::PhaseMachine fresh{*state, engine, levelView, host};
+        app::PhaseMachine fresh{*state, engine, levelView, host, host};
         fresh.setUniformSource([&] { return c.r; });
         state->setCurrentLevel(1);
         fresh.playAmbientClip();
@@ -400,7 +401,7 @@ TEST_F(PhaseMachineTest, TheAmbientClipIsTheLevelsLocales) {
         while (level <= state->getMaxLevels() && state->getLevelTileSet(level) != locale) ++level;
         ASSERT_LE(level, state->getMaxLevels()) << "no level of locale " << locale;
         state->setCurrentLevel(level);
-        app::PhaseMachine fresh{*state, engine, levelView, host};
+        app::PhaseMachine fresh{*state, engine, levelView, host, host};
         fresh.setUniformSource([] { return 0.0; });
         fresh.playAmbientClip();  // the first clip is due 3000 ms later
         clock.advance(3001);
