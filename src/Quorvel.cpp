@@ -7,10 +7,10 @@
 #include <iostream>
 #include <vector>
 
-#include "FlavorText.h"
 #include "app/Console.h"
 #include "app/Pages.h"
 #include "game/ConfigLoader.h"
+#include "game/FlavorText.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
 #include "game/UserSettings.h"
@@ -164,7 +164,7 @@ void Quorvel::startup() {
     if (UserSettings::hasSetting(UserSettings::STENCIL_BITS)) {
         tessara::drawable::Window::setStencilBits(UserSettings::getSettingAsInt(UserSettings::STENCIL_BITS));
     }
-    FlavorText::load(getResourceURL(kFlavorTextFile));
+    game::FlavorText::load(getResourceURL(kFlavorTextFile));
     loadConfigFile(kFullConfigFile);
 
     bool fullscreen = UserSettings::getSettingAsBoolean(UserSettings::FULLSCREEN);

@@ -1,7 +1,7 @@
 #include "app/Pages.h"
 
-#include "FlavorText.h"
 #include "app/InputRouter.h"
+#include "game/FlavorText.h"
 #include "game/GameState.h"
 #include "ui/screens/CreditsScreen.h"
 #include "ui/screens/DeathScreen.h"
@@ -50,7 +50,7 @@ void Pages::showLevelLoadingPage() {
     auto page = std::make_unique<screens::LevelLoadingScreen>(mWindow, mFont, mGameState.getDisplayLevel(),
                                                               mGameState.getLevelTileSet(level));
     page->setScore(mGameState.getTotalPoints());
-    page->setMessage(FlavorText::getTextForLevel(level).value_or(""));
+    page->setMessage(game::FlavorText::getTextForLevel(level).value_or(""));
     show(std::move(page));
 }
 

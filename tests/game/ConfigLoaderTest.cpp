@@ -3,8 +3,8 @@
 #include <fstream>
 #include <set>
 
-#include "FlavorText.h"
 #include "game/ConfigLoader.h"
+#include "game/FlavorText.h"
 #include "game/UserSettings.h"
 #include "support/TempDir.h"
 #include "util/Errors.h"
@@ -13,6 +13,7 @@
 
 using namespace quorvel;
 using quorvel::game::ConfigLoader;
+using quorvel::game::FlavorText;
 using quorvel::game::GameState;
 using K = quorvel::game::GameStateConstants;
 

@@ -3,13 +3,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "FlavorText.h"
+#include "game/FlavorText.h"
 #include "game/UserSettings.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "util/Errors.h"
 
 using namespace quorvel;
+using quorvel::game::FlavorText;
 using quorvel::game::UserSettings;
 
 namespace {

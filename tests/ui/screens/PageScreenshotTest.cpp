@@ -13,8 +13,8 @@
 #include <optional>
 #include <sstream>
 
-#include "FlavorText.h"
 #include "Quorvel.h"
+#include "game/FlavorText.h"
 #include "game/GameState.h"
 #include "game/highscore/HighScoreManager.h"
 #include "support/GlFixture.h"
@@ -187,12 +187,12 @@ TEST_F(PageShots, EveryJournalEntryFitsItsBoxClearOfTheBorder) {
     phase(Quorvel::kMiscLevelLoading);
     std::ifstream in(QUORVEL_TEST_SOURCE_DIR "/content/config/flavortext.cfg");
     ASSERT_TRUE(in);
-    FlavorText::load(in);
+    game::FlavorText::load(in);
     int longest = 0;
     size_t mostLines = 0;
     for (int level = 1; level <= 50; ++level) {
         SCOPED_TRACE(level);
-        const std::optional<std::string> text = FlavorText::getTextForLevel(level);
+        const std::optional<std::string> text = game::FlavorText::getTextForLevel(level);
         ASSERT_TRUE(text);
         LevelLoadingScreen page(window(), font(), level, (level - 1) / 10);
         page.setFlavorText(*text);
@@ -206,12 +206,12 @@ TEST_F(PageShots, EveryJournalEntryFitsItsBoxClearOfTheBorder) {
     }
     auto make = [&](ui::Font* f) {
         auto page = std::make_unique<LevelLoadingScreen>(window(), f, longest, (longest - 1) / 10);
-        page->setFlavorText(*FlavorText::getTextForLevel(longest));
+        page->setFlavorText(*game::FlavorText::getTextForLevel(longest));
         page->doneLoading();
         return page;
     };
     const Rectangle text = textIn(make, kJournal, "journal_longest");
-    FlavorText::clear();
+    game::FlavorText::clear();
     const int border = MessageScreen::kTextBoxBorder;
     const Rectangle inside{kJournal.x + 2 * border, kJournal.y + 2 * border, kJournal.w - 4 * border,
                            kJournal.h - 4 * border};

@@ -6,7 +6,7 @@
 #include "util/Properties.h"
 #include "util/ResourceArchive.h"
 
-namespace quorvel {
+namespace quorvel::game {
 
 // The journal entries shown while a level loads, one per level within a cycle ("level1" ...).
 class FlavorText {
@@ -30,4 +30,4 @@ private:
     static util::Properties& mSettings();
 };
 
-}  // namespace quorvel
+}  // namespace quorvel::game

@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "FlavorText.h"
+#include "game/FlavorText.h"
 
 using namespace quorvel;
 
@@ -28,8 +28,8 @@ std::map<int, std::string> levelLocales() {
 TEST(JournalTest, EveryEntryFitsItsLocalesFlood) {
     std::ifstream file(std::string(QUORVEL_TEST_SOURCE_DIR) + "/content/config/flavortext.cfg", std::ios::binary);
     ASSERT_TRUE(file);
-    FlavorText::clear();
-    FlavorText::load(file);
+    game::FlavorText::clear();
+    game::FlavorText::load(file);
     const std::map<int, std::string> locales = levelLocales();
     ASSERT_EQ(locales.size(), 50u);
     const std::map<std::string, std::regex> floods = {
@@ -41,7 +41,7 @@ TEST(JournalTest, EveryEntryFitsItsLocalesFlood) {
     };
     for (const auto& [level, locale] : locales) {
         SCOPED_TRACE("level " + std::to_string(level));
-        auto text = FlavorText::getTextForLevel(level);
+        auto text = game::FlavorText::getTextForLevel(level);
         ASSERT_TRUE(text.has_value());
         for (const auto& [other, words] : floods) {
             if (other != locale) {
@@ -49,7 +49,7 @@ TEST(JournalTest, EveryEntryFitsItsLocalesFlood) {
             }
         }
     }
-    FlavorText::clear();
+    game::FlavorText::clear();
 }
 
 }  // namespace

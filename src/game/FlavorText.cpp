@@ -1,9 +1,9 @@
-#include "FlavorText.h"
+#include "game/FlavorText.h"
 
 #include <istream>
 #include <ostream>
 
-namespace quorvel {
+namespace quorvel::game {
 
 util::Properties& FlavorText::mSettings() {
     static util::Properties table;
@@ -30,4 +30,4 @@ void FlavorText::save(std::ostream& out) { mSettings().store(out, std::string("Q
 
 void FlavorText::clear() { mSettings().clear(); }
 
-}  // namespace quorvel
+}  // namespace quorvel::game
