@@ -13,6 +13,7 @@
 #include "game/FlavorText.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
+#include "game/ResourceNames.h"
 #include "game/UserSettings.h"
 #include "game/highscore/HighScore.h"
 #include "game/highscore/HighScoreManager.h"
@@ -50,6 +51,8 @@ namespace {
 const char* const kClass = "Quorvel";
 using K = game::GameStateConstants;
 using game::UserSettings;
+using R = game::ResourceNames;
+using Popups = app::PopupHost;
 
 // The log file of one run of main: attached for the run, taken off and closed when it ends, so
 // that each run writes its own log in its own working directory.
@@ -171,10 +174,10 @@ void Quorvel::startup() {
     checkDisplay(fullscreen);
     createWindow(fullscreen);
 
-    mGenericTextures = ui::TextureSet::load("generic", kMiscGeneric, true);
-    ensureTextureSet(kMiscIntro);
+    mGenericTextures = ui::TextureSet::load("generic", R::kMiscGeneric, true);
+    ensureTextureSet(R::kMiscIntro);
 
-    mFont = ui::Font::load(kDefaultFont);
+    mFont = ui::Font::load(R::kDefaultFont);
     mFont->build();
 
     platform::Keyboard::create();
@@ -182,8 +185,8 @@ void Quorvel::startup() {
     platform::Keyboard::enableRepeatEvents(false);
     platform::Mouse::create();
     mMouse.emplace(&platform::Mouse::destroy);
-    mCursors.load({kCursorDefault, kCursorGo, kCursorStop});
-    setCursor(kCursorDefault);
+    mCursors.load({R::kCursorDefault, R::kCursorGo, R::kCursorStop});
+    setCursor(R::kCursorDefault);
     tessara::drawable::TextureManager::buildTextures();
 
     // The title page in its loading state stays on screen while the rest loads.
@@ -228,7 +231,7 @@ void Quorvel::startup() {
     nextPhase();
     if (auto why = game::highscore::HighScoreManager::whyScoresCannotBeSaved()) {
         kLog.warning("High scores cannot be saved in this folder: " + *why);
-        showPopup(POPUP_INFO, kScoresNotSavedTitle, kScoresNotSavedText);
+        showPopup(Popups::POPUP_INFO, kScoresNotSavedTitle, kScoresNotSavedText);
     }
     kLog.exiting(kClass, "Quorvel");
 }
@@ -279,7 +282,7 @@ void Quorvel::run() {
 bool Quorvel::frame() {
     mPages->dropRetired();
     mWindow->update();
-    if (mWindow->isMinimized() && !mPopups->isOpen() && phase() == K::PHASE_PLAY_LEVEL) showPopup(POPUP_PAUSE);
+    if (mWindow->isMinimized() && !mPopups->isOpen() && phase() == K::PHASE_PLAY_LEVEL) showPopup(Popups::POPUP_PAUSE);
     ui::Screen* screen = getActiveScreen();
     if (screen) screen->prepareFrame();
     mWindow->clear();
@@ -324,7 +327,7 @@ void Quorvel::frameOutcome() {
         switch (phase()) {
             case K::PHASE_INTRO:
                 mQuitToIntroScreen = false;
-                showPopup(POPUP_QUIT);
+                showPopup(Popups::POPUP_QUIT);
                 break;
             case K::PHASE_GAME_OVER:
             case K::PHASE_HIGHSCORES:
@@ -334,7 +337,7 @@ void Quorvel::frameOutcome() {
                 break;
             default:
                 mQuitToIntroScreen = true;
-                showPopup(POPUP_QUIT);
+                showPopup(Popups::POPUP_QUIT);
                 break;
         }
     } else if (mGameState->isBotMode() && screen->getContinueOnAnyKey()) {
@@ -385,7 +388,7 @@ void Quorvel::okPopup() {
     const int type = mPopups->getType();
     std::unique_ptr<ui::Popup> popup = mPopups->close(true, getActiveScreen());
     switch (type) {
-        case POPUP_QUIT:
+        case Popups::POPUP_QUIT:
             if (mQuitToIntroScreen) {
                 mInput.clearWalkTarget();
                 mGameState->setIsBotMode(false);
@@ -395,7 +398,7 @@ void Quorvel::okPopup() {
             }
             nextPhase();
             break;
-        case POPUP_HIGHSCORE: {
+        case Popups::POPUP_HIGHSCORE: {
             const auto* input = dynamic_cast<const ui::PopupInput*>(popup.get());
             game::highscore::HighScore score(input ? input->getInput() : std::string(), mGameState->getTotalPoints(),
                                              mGameState->getDisplayLevel());
@@ -403,7 +406,7 @@ void Quorvel::okPopup() {
             processHighscore(score);
             break;
         }
-        case POPUP_CONSOLE: {
+        case Popups::POPUP_CONSOLE: {
             const auto* input = dynamic_cast<const ui::PopupInput*>(popup.get());
             if (input && !input->getInput().empty()) processConsoleCommand(input->getInput());
             break;

@@ -11,7 +11,6 @@
 #include "app/PlayInput.h"
 #include "app/PopupHost.h"
 #include "app/SubsystemOwner.h"
-#include "game/ResourceNames.h"
 #include "logging/AppLog.h"
 #include "logging/Level.h"
 #include "tessara/drawable/Window.h"
@@ -51,29 +50,10 @@ public:
     static constexpr const char* kUserSettingsFile = "settings.cfg";
     static constexpr const char* kFlavorTextFile = "flavortext.cfg";
     static constexpr const char* kFullConfigFile = "1.dat";
-    static constexpr const char* kDefaultFont = game::ResourceNames::kDefaultFont;
-    static constexpr const char* kMiscGeneric = game::ResourceNames::kMiscGeneric;
-    static constexpr const char* kMiscIntro = game::ResourceNames::kMiscIntro;
-    static constexpr const char* kMiscLevelLoading = game::ResourceNames::kMiscLevelLoading;
-    static constexpr const char* kMiscGame = game::ResourceNames::kMiscGame;
-    static constexpr const char* kMiscDeath = game::ResourceNames::kMiscDeath;
-    static constexpr const char* kMiscGameOver = game::ResourceNames::kMiscGameOver;
-    static constexpr const char* kMiscHighscores = game::ResourceNames::kMiscHighscores;
-    static constexpr const char* kCursorDefault = game::ResourceNames::kCursorDefault;
-    static constexpr const char* kCursorGo = game::ResourceNames::kCursorGo;
-    static constexpr const char* kCursorStop = game::ResourceNames::kCursorStop;
-    static constexpr double kPointUpdateRate = app::PhaseMachine::kPointUpdateRate;
     static constexpr const char* kLogFile = "vrelk.log";
     // Shown once at start-up when the working folder cannot be written.
     static constexpr const char* kScoresNotSavedTitle = "High Score";
     static constexpr const char* kScoresNotSavedText = "High scores cannot be saved in this folder.";
-
-    static constexpr int POPUP_QUIT = app::PopupHost::POPUP_QUIT;
-    static constexpr int POPUP_PAUSE = app::PopupHost::POPUP_PAUSE;
-    static constexpr int POPUP_HIGHSCORE = app::PopupHost::POPUP_HIGHSCORE;
-    static constexpr int POPUP_CONSOLE = app::PopupHost::POPUP_CONSOLE;
-    static constexpr int POPUP_INFO = app::PopupHost::POPUP_INFO;
-    static constexpr int POPUP_BLOCKING = app::PopupHost::POPUP_BLOCKING;
 
     // Program entry: returns the process status (0, or -1 after the fatal-error path).
     static int main(int argc, char** argv);
@@ -115,7 +95,7 @@ public:
     ui::Popup& showPopup(int type, const std::string& title, const std::string& text);
     ui::Popup& showPopup(int type) { return showPopup(type, "", ""); }
     ui::Popup& showPopup(const std::string& title, const std::string& text) {
-        return showPopup(POPUP_INFO, title, text);
+        return showPopup(app::PopupHost::POPUP_INFO, title, text);
     }
     void okPopup();
     void cancelPopup();
@@ -160,7 +140,7 @@ private:
     // InputRouter::Host
     bool isPlaying() const override;
     void answerPopup(bool ok) override;
-    void openConsole() override { showPopup(POPUP_CONSOLE); }
+    void openConsole() override { showPopup(app::PopupHost::POPUP_CONSOLE); }
 
     // PhaseHost
     void openPopup(int type, const std::string& title, const std::string& text) override {

@@ -9,6 +9,7 @@
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
 #include "maze/MazePath.h"
+#include "ui/AbstractScreen.h"
 
 namespace quorvel::app {
 
@@ -46,11 +47,11 @@ char PlayInput::mapKeyToChar(int scanCode, bool shift) {
 }
 
 bool PlayInput::trackShift(int scanCode, bool pressed) {
-    if (scanCode == KEY_LSHIFT) {
+    if (scanCode == ui::AbstractScreen::KEY_LSHIFT) {
         mLShiftDown = pressed;
         return true;
     }
-    if (scanCode == KEY_RSHIFT) {
+    if (scanCode == ui::AbstractScreen::KEY_RSHIFT) {
         mRShiftDown = pressed;
         return true;
     }

@@ -23,8 +23,7 @@ public:
     static constexpr int WEST = 3;
     static constexpr int CENTER = 4;
 
-    static constexpr int KEY_LSHIFT = 0x2A;
-    static constexpr int KEY_RSHIFT = 0x36;
+    // The key under Escape opens the console during play (the shift keys are the pages' own).
     static constexpr int KEY_CONSOLE = 0x29;
     // Stick values this close to the centre count as centred (the full range is +-32767).
     static constexpr int kControllerDeadZone = 8000;

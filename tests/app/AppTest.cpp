@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "Quorvel.h"
+#include "app/PopupHost.h"
+#include "game/ResourceNames.h"
 #include "logging/SimpleFormatter.h"
 #include "platform/Alert.h"
 #include "platform/PlatformError.h"
@@ -462,7 +464,7 @@ TEST_F(AppTest, VanishedWorkingFolderStartsAndSaysScoresCannotBeSaved) {
     {
         Quorvel app;
         app.startup();
-        EXPECT_EQ(app.getPopupType(), Quorvel::POPUP_INFO);
+        EXPECT_EQ(app.getPopupType(), app::PopupHost::POPUP_INFO);
         ASSERT_NE(app.getActivePopup(), nullptr);
         app.cleanup();
     }

@@ -12,8 +12,10 @@
 
 #include "AppTestSupport.h"
 #include "Quorvel.h"
+#include "app/PopupHost.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
+#include "game/ResourceNames.h"
 #include "game/UserSettings.h"
 #include "game/highscore/HighScoreManager.h"
 #include "maze/Maze.h"
@@ -150,7 +152,7 @@ protected:
     }
     void console(const std::string& command) {
         key(0x29, U'`');
-        ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_CONSOLE);
+        ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_CONSOLE);
         type(command);
         key(0x1C);
     }
@@ -188,7 +190,7 @@ TEST_F(GameRun, PhasesOfAGameFollowTheSuccessorTable) {
     EXPECT_EQ(state().getCurrentLevel(), 2);
     EXPECT_TRUE(state().isCheater());
     key(0x01);  // Escape: the quit question, then back to the title page
-    ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_QUIT);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_QUIT);
     EXPECT_EQ(dynamic_cast<ui::QuitConfirmPopup*>(app->getActivePopup()), nullptr);
     key(0x1C);
     EXPECT_EQ(phase(), K::PHASE_INTRO);
@@ -239,7 +241,7 @@ TEST_F(GameRun, QuitQuestionFromEachPhase) {
         settle();
         key(0x01);
         ASSERT_NE(app->getActivePopup(), nullptr) << c.phase;
-        EXPECT_EQ(app->getPopupType(), Quorvel::POPUP_QUIT);
+        EXPECT_EQ(app->getPopupType(), app::PopupHost::POPUP_QUIT);
         EXPECT_EQ(dynamic_cast<ui::QuitConfirmPopup*>(app->getActivePopup()) != nullptr, c.phase == K::PHASE_INTRO);
         key(0x01);  // Escape cancels: nothing changes
         EXPECT_EQ(app->getActivePopup(), nullptr);
@@ -260,7 +262,7 @@ TEST_F(GameRun, MinimisingPausesPlayOnly) {
     system->minimized = true;
     frames(3);
     ASSERT_NE(app->getActivePopup(), nullptr);
-    EXPECT_EQ(app->getPopupType(), Quorvel::POPUP_PAUSE);
+    EXPECT_EQ(app->getPopupType(), app::PopupHost::POPUP_PAUSE);
     ui::Popup* first = app->getActivePopup();
     frames(3);
     EXPECT_EQ(app->getActivePopup(), first) << "not opened again while open";
@@ -278,7 +280,7 @@ TEST_F(GameRun, APopupHeldHalfAMinuteCostsNothing) {
     const int64_t started = state().getLevelStartTime();
     ASSERT_GT(countdown, 0);
     key(0x29, U'`');
-    ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_CONSOLE);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_CONSOLE);
     frames(600, 50);  // 30 s under the popup
     key(0x01);
     EXPECT_EQ(state().getLevelPoints(), points);
@@ -328,7 +330,7 @@ TEST_F(GameRun, DeathOnEveryLifeEndsInGameOverAndANameInTheTable) {
     }
     EXPECT_EQ(deaths, 3);
     ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
-    ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_HIGHSCORE);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
     type("ada");
     key(0x1C);
     EXPECT_EQ(app->getActivePopup(), nullptr);
@@ -358,7 +360,7 @@ TEST_F(GameRun, CheatersGetNoNameEntry) {
     settle();
     key(0x39, U' ');
     ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
-    ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_INFO);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_INFO);
     auto* popup = app->getActivePopup();
     EXPECT_EQ(popup->getTitleLabel()->getSourceText().value_or(""), "High Score");
     EXPECT_EQ(popup->getTextLabel()->getSourceText().value_or(""), "Cheaters don't get highscores!");
@@ -454,7 +456,7 @@ TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
     // The maze view's own quit button takes the press: a question, no steering.
     const ui::widgets::Button& quit = *app->getMazeRenderer()->getQuitButton();
     clickWidget(quit);
-    ASSERT_EQ(app->getPopupType(), Quorvel::POPUP_QUIT);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_QUIT);
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), nullptr);
     EXPECT_FALSE(app->getPlayInput().isSteeringByMouse());
     key(0x01);
@@ -681,10 +683,10 @@ TEST_F(ControllerRun, APressThatConfirmsAPopupActsOnce) {
         int popup;
         int page;  // the phase that must stay
     };
-    const Case cases[] = {{"quit question", Quorvel::POPUP_QUIT, K::PHASE_INTRO},
-                          {"name entry", Quorvel::POPUP_HIGHSCORE, K::PHASE_GAME_OVER}};
+    const Case cases[] = {{"quit question", app::PopupHost::POPUP_QUIT, K::PHASE_INTRO},
+                          {"name entry", app::PopupHost::POPUP_HIGHSCORE, K::PHASE_GAME_OVER}};
     for (const Case& c : cases) {
-        if (c.popup == Quorvel::POPUP_QUIT) {
+        if (c.popup == app::PopupHost::POPUP_QUIT) {
             startGame();
             key(0x01);
         } else {

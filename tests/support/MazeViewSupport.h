@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "Quorvel.h"
 #include "game/EngineSounds.h"
 #include "game/GameEngine.h"
 #include "game/GameState.h"
+#include "game/ResourceNames.h"
 #include "game/UserSettings.h"
 #include "maze/Maze.h"
 #include "maze/MazeCell.h"
@@ -26,6 +26,7 @@
 #include "ui/Font.h"
 #include "ui/TextureSet.h"
 #include "ui/TileMazeRenderer.h"
+#include "util/ResourceArchive.h"
 #include "util/Timer.h"
 
 namespace quorvel::test {
@@ -58,7 +59,8 @@ inline const char* kViewTestConfig =
 // The game's font; until the shipped font exists, a stand-in whose glyphs are solid blocks of
 // 8 x 16 pixels, so that text still shows where it is drawn.
 inline std::unique_ptr<ui::Font> loadTestFont() {
-    if (Quorvel::getResourceURL(Quorvel::kDefaultFont)) return ui::Font::load(Quorvel::kDefaultFont);
+    if (util::ResourceArchive::locate(game::ResourceNames::kDefaultFont))
+        return ui::Font::load(game::ResourceNames::kDefaultFont);
     Bytes file = writeBytes([](tessara::util::DataOutputStream& out) {
         out.writeInt(16);
         out.writeInt(16);
@@ -85,8 +87,8 @@ protected:
         tessara::drawable::Window::setStencilBits(1);
         tessara::TessaraConstants::setUniformSource([this] { return uniform(); });
         window = std::make_unique<GlWindow>(800, 600);
-        generic = ui::TextureSet::load("generic", Quorvel::kMiscGeneric, false);
-        game = ui::TextureSet::load("game", Quorvel::kMiscGame, false);
+        generic = ui::TextureSet::load("generic", game::ResourceNames::kMiscGeneric, false);
+        game = ui::TextureSet::load("game", game::ResourceNames::kMiscGame, false);
         font = loadTestFont();
         tessara::drawable::TextureManager::buildTextures();
         font->build();

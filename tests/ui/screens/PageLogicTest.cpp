@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "PageFixtures.h"
-#include "Quorvel.h"
 #include "game/GameState.h"
+#include "game/ResourceNames.h"
 #include "game/highscore/HighScoreManager.h"
 #include "ui/TextureSet.h"
 #include "ui/screens/CreditsScreen.h"
@@ -316,27 +316,27 @@ TEST(PagePictures, EveryPictureAPageNamesIsLoadedInThePhaseThatShowsIt) {
         std::vector<std::string> pictures;
     } cases[] = {
         {"title",
-         Quorvel::kMiscIntro,
+         game::ResourceNames::kMiscIntro,
          {"generic_bg", "quit_off", "quit_on", "splash", "startgame_off", "startgame_on", "highscore_off",
           "highscore_on", "credits_off", "credits_on"}},
         {"level loading",
-         Quorvel::kMiscLevelLoading,
+         game::ResourceNames::kMiscLevelLoading,
          {"generic_bg", "logo_small", "totalscore_box", "quit_off", "quit_on", "illo_bg", "journal_box", "illo_generic",
           "illo_jungle", "illo_tiki", "illo_mountains", "illo_temple", "illo_prison"}},
         {"results",
-         Quorvel::kMiscGame,
+         game::ResourceNames::kMiscGame,
          {"generic_bg", "logo_small", "totalscore_box", "quit_off", "illo_bg", "journal_box", "illo_generic",
           "levelpoints_box", "life_icon"}},
         {"death",
-         Quorvel::kMiscDeath,
+         game::ResourceNames::kMiscDeath,
          {"generic_bg", "logo_small", "totalscore_box", "quit_off", "illo_bg", "journal_box", "illo_generic",
           "illo_death_jungle", "illo_death_tiki", "illo_death_mountains", "illo_death_temple", "illo_death_prison"}},
         {"game over",
-         Quorvel::kMiscGameOver,
+         game::ResourceNames::kMiscGameOver,
          {"generic_bg", "logo_small", "quit_off", "title_gameover", "illo_gameover", "gameover_score_box"}},
-        {"high scores", Quorvel::kMiscHighscores, {"generic_bg", "quit_off", "highscores_title"}},
+        {"high scores", game::ResourceNames::kMiscHighscores, {"generic_bg", "quit_off", "highscores_title"}},
         // Credits keep the bundle they find: the title page's or the high-score table's.
-        {"credits", Quorvel::kMiscIntro, {"generic_bg", "quit_off", "quit_on"}},
+        {"credits", game::ResourceNames::kMiscIntro, {"generic_bg", "quit_off", "quit_on"}},
     };
     auto namesOf = [](const char* bundle) {
         auto set = ui::TextureSet::load("check", bundle, false);
@@ -344,7 +344,7 @@ TEST(PagePictures, EveryPictureAPageNamesIsLoadedInThePhaseThatShowsIt) {
         set->destroy();
         return names;
     };
-    std::vector<std::string> generic = namesOf(Quorvel::kMiscGeneric);
+    std::vector<std::string> generic = namesOf(game::ResourceNames::kMiscGeneric);
     for (const auto& c : cases) {
         std::vector<std::string> loaded = namesOf(c.bundle);
         loaded.insert(loaded.end(), generic.begin(), generic.end());

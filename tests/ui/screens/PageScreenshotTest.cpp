@@ -13,9 +13,9 @@
 #include <optional>
 #include <sstream>
 
-#include "Quorvel.h"
 #include "game/FlavorText.h"
 #include "game/GameState.h"
+#include "game/ResourceNames.h"
 #include "game/highscore/HighScoreManager.h"
 #include "support/GlFixture.h"
 #include "support/ManualClock.h"
@@ -55,8 +55,8 @@ class PageShots : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         sWindow = std::make_unique<test::GlWindow>();
-        sGeneric = ui::TextureSet::load("generic", Quorvel::kMiscGeneric, true);
-        sFont = ui::Font::load(Quorvel::kDefaultFont);
+        sGeneric = ui::TextureSet::load("generic", game::ResourceNames::kMiscGeneric, true);
+        sFont = ui::Font::load(game::ResourceNames::kDefaultFont);
         TextureManager::buildTexture(sFont->getTextureName());
         sFont->build();
         std::filesystem::create_directories(shotDir());
@@ -154,7 +154,7 @@ game::GameState gameAt(int cycle, int level, int lives, int levelPoints) {
 }
 
 TEST_F(PageShots, LoadingPageOfEveryLocale) {
-    phase(Quorvel::kMiscLevelLoading);
+    phase(game::ResourceNames::kMiscLevelLoading);
     const char* locales[] = {"jungle", "tiki", "mountains", "temple", "prison"};
     std::vector<Shot> illustrations;
     for (int locale = 0; locale < 5; ++locale) {
@@ -184,7 +184,7 @@ TEST_F(PageShots, LoadingPageOfEveryLocale) {
 // Every shipped journal entry fits the text box whole, clear of the box's border by the border's
 // width on every side; the longest fills most of the box.
 TEST_F(PageShots, EveryJournalEntryFitsItsBoxClearOfTheBorder) {
-    phase(Quorvel::kMiscLevelLoading);
+    phase(game::ResourceNames::kMiscLevelLoading);
     std::ifstream in(QUORVEL_TEST_SOURCE_DIR "/content/config/flavortext.cfg");
     ASSERT_TRUE(in);
     game::FlavorText::load(in);
@@ -223,7 +223,7 @@ TEST_F(PageShots, EveryJournalEntryFitsItsBoxClearOfTheBorder) {
 }
 
 TEST_F(PageShots, MissingPicturesDrawNothingAndAMissingBackgroundIsReported) {
-    phase(Quorvel::kMiscLevelLoading);
+    phase(game::ResourceNames::kMiscLevelLoading);
     Screen plain(window(), font(), "generic_bg");
     draw(plain);
     Shot background = grab(kIllustration);
@@ -244,11 +244,11 @@ TEST_F(PageShots, MissingPicturesDrawNothingAndAMissingBackgroundIsReported) {
     sWindow->savePng(shotDir() + "missing_pictures.png");
     // Removing a picture deletes its GL objects: read the bundle again for the other pages.
     sGeneric->destroy();
-    sGeneric = ui::TextureSet::load("generic", Quorvel::kMiscGeneric, true);
+    sGeneric = ui::TextureSet::load("generic", game::ResourceNames::kMiscGeneric, true);
 }
 
 TEST_F(PageShots, DeathPage) {
-    phase(Quorvel::kMiscDeath);
+    phase(game::ResourceNames::kMiscDeath);
     auto make = [&](ui::Font* f) { return std::make_unique<DeathScreen>(window(), f, 2, 2, 8460); };
     Rectangle text = textIn(make, kJournal, "death");
     // Three lines centred both ways in the box.
@@ -259,7 +259,7 @@ TEST_F(PageShots, DeathPage) {
 }
 
 TEST_F(PageShots, ResultsPageMidTallyEndsThePointsAt780AndPulsesTheNewLife) {
-    phase(Quorvel::kMiscGame);
+    phase(game::ResourceNames::kMiscGame);
     int ends[2];
     int i = 0;
     for (int points : {5, 12345}) {
@@ -300,7 +300,7 @@ TEST_F(PageShots, ResultsPageMidTallyEndsThePointsAt780AndPulsesTheNewLife) {
 }
 
 TEST_F(PageShots, ResultsColumnLinesUpWithTheStatusPanel) {
-    phase(Quorvel::kMiscGame);
+    phase(game::ResourceNames::kMiscGame);
     game::GameState gs = gameAt(1, 7, 3, 2380);
     LevelResultsScreen page(window(), font(), gs, 0);
     page.updateGameState(gs);
@@ -322,7 +322,7 @@ TEST_F(PageShots, ResultsColumnLinesUpWithTheStatusPanel) {
 }
 
 TEST_F(PageShots, GameOverScoreEndsAt262) {
-    phase(Quorvel::kMiscGameOver);
+    phase(game::ResourceNames::kMiscGameOver);
     for (int score : {0, 987654}) {
         SCOPED_TRACE(score);
         auto make = [&](ui::Font* f) { return std::make_unique<GameOverScreen>(window(), f, score); };
@@ -337,7 +337,7 @@ TEST_F(PageShots, GameOverScoreEndsAt262) {
 }
 
 TEST_F(PageShots, FullHighScoreTableStopsAbove590AndColoursTheLatestEntry) {
-    phase(Quorvel::kMiscHighscores);
+    phase(game::ResourceNames::kMiscHighscores);
     auto fill = [](bool markLatest) {
         HighScoreManager::reset();
         for (int i = 0; i < 40; ++i)
@@ -372,7 +372,7 @@ TEST_F(PageShots, FullHighScoreTableStopsAbove590AndColoursTheLatestEntry) {
 }
 
 TEST_F(PageShots, CreditsScrollInsideTheirRectangleAndEndWhenAllHaveLeft) {
-    phase(Quorvel::kMiscHighscores);
+    phase(game::ResourceNames::kMiscHighscores);
     ManualClock clock{1'000'000};
     Screen plain(window(), font(), "generic_bg");
     draw(plain);
@@ -410,7 +410,7 @@ double luminance(uint32_t rgba) {
 // The white titles stand out of the light paper: their letters against what lies two pixels
 // round them reach a contrast of at least 3:1.
 TEST_F(PageShots, CreditTitlesReadAgainstThePaper) {
-    phase(Quorvel::kMiscIntro);
+    phase(game::ResourceNames::kMiscIntro);
     ManualClock clock{1'000'000};
     CreditsScreen page(window(), font());
     page.render();
@@ -451,7 +451,7 @@ TEST_F(PageShots, CreditTitlesReadAgainstThePaper) {
 }
 
 TEST_F(PageShots, TitlePageLoadingThenReady) {
-    phase(Quorvel::kMiscIntro);
+    phase(game::ResourceNames::kMiscIntro);
     const Rectangle column{600, 200, 200, 200};
     auto make = [&](ui::Font* f) { return std::make_unique<IntroScreen>(window(), f, "1.0"); };
     Rectangle loading = textIn(make, column, "title_loading");
