@@ -111,7 +111,6 @@ public:
     void processHighscore(const game::highscore::HighScore& score);
 
     // --- resources ------------------------------------------------------------------------------
-    void setActiveScreen(ui::Screen* screen);
     void setCursor(const std::string& path) override { mCursors.show(path); }
 
     // For tests and the scripted run.
