@@ -14,7 +14,6 @@
 #include "logging/AppLog.h"
 #include "logging/Level.h"
 #include "tessara/drawable/Window.h"
-#include "tessara/util/Point.h"
 #include "ui/TextureSet.h"
 #include "ui/TextureSetHolder.h"
 #include "util/ResourceArchive.h"

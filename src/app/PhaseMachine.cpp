@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "app/PopupHost.h"
 #include "game/GameEngine.h"
 #include "game/LevelView.h"
 #include "game/ResourceNames.h"
@@ -150,9 +151,9 @@ void PhaseMachine::initPhase(int phase) {
             Sound::playSound(Sound::SOUND_GAME_OVER, kGameOverKey);
             mGameState.setIsBotMode(false);
             if (mGameState.isCheater()) {
-                mHost.openPopup(POPUP_INFO, "High Score", "Cheaters don't get highscores!");
+                mHost.openPopup(PopupHost::POPUP_INFO, "High Score", "Cheaters don't get highscores!");
             } else {
-                mHost.openPopup(POPUP_HIGHSCORE, "", "");
+                mHost.openPopup(PopupHost::POPUP_HIGHSCORE, "", "");
             }
             break;
         case K::PHASE_REPLAY_LEVEL:

@@ -3,19 +3,13 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <vector>
 
-#include "app/PopupHost.h"
 #include "game/GameState.h"
-#include "game/VisualChallengeDescriptor.h"
 
 namespace quorvel::game {
 class GameEngine;
 class LevelView;
 }  // namespace quorvel::game
-namespace quorvel::maze {
-class Maze;
-}
 
 namespace quorvel::app {
 
@@ -75,9 +69,6 @@ public:
     static constexpr double kPointUpdateRate = 0.2;
     static constexpr int kExitRunOn = 1000;
     static constexpr int kDeathRunOn = 2000;
-
-    static constexpr int POPUP_HIGHSCORE = PopupHost::POPUP_HIGHSCORE;
-    static constexpr int POPUP_INFO = PopupHost::POPUP_INFO;
 
     PhaseMachine(game::GameState& gameState, game::GameEngine& engine, game::LevelView& view, PhasePages& pages,
                  PhaseHost& host);

@@ -174,10 +174,11 @@ mode_t newFileMode(const std::string& target) {
     return 0644 & ~mask;
 }
 
+std::string lockFileName(const std::string& target) { return target + HighScoreManager::kLockSuffix; }
+
 // Opens (or makes) the lock file beside the save target; -1 with errno set when it cannot be made.
 int openLockFile(const std::string& target) {
-    const std::string name = target + HighScoreManager::kLockSuffix;
-    return ::open(name.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    return ::open(lockFileName(target).c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
 }
 
 // The lock every copy of the game takes before it touches the table on disk. Closing the
@@ -187,7 +188,7 @@ public:
     // Waits up to `wait` for another copy's save; throws IOError when the lock file cannot be
     // made or the wait runs out.
     static TableLock take(const std::string& target, std::chrono::milliseconds wait) {
-        const std::string name = target + HighScoreManager::kLockSuffix;
+        const std::string name = lockFileName(target);
         TableLock lock(openLockFile(target));
         if (lock.mFd.get() < 0) {
             throw IOError(std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename);
