@@ -39,6 +39,7 @@
 #include "ui/screens/IntroScreen.h"
 #include "util/Errors.h"
 #include "util/Text.h"
+#include "util/Timer.h"
 
 namespace quorvel {
 
@@ -289,6 +290,7 @@ bool Quorvel::frame() {
     if (screen) screen->render();
     if (ui::Popup* popup = mPopups->get()) popup->render();
     ui::frameplan::FramePlan::frameDrawn(*mWindow);
+    mRouter.frameDrawn();
     ui::SoundManager::update();
     ui::Throbber::processThrob();
 
@@ -301,6 +303,7 @@ bool Quorvel::frame() {
         nextPhase();
     }
     mWindow->show();
+    mRouter.framePresented(util::Timer::uptimeMillis());
     if (!mShownFrame) {
         mShownFrame = true;
         markStartupMoment("title page ready");
@@ -381,7 +384,9 @@ int Quorvel::stepMaze() {
 // Popups
 
 ui::Popup& Quorvel::showPopup(int type, const std::string& title, const std::string& text) {
-    return mPopups->show(type, title, text, getActiveScreen(), phase() == K::PHASE_INTRO);
+    ui::Popup& popup = mPopups->show(type, title, text, getActiveScreen(), phase() == K::PHASE_INTRO);
+    mRouter.popupShown(type != Popups::POPUP_CONSOLE);
+    return popup;
 }
 
 void Quorvel::okPopup() {

@@ -10,7 +10,6 @@
 #include "platform/Controller.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
-#include "tessara/TessaraConstants.h"
 #include "tessara/util/Point.h"
 #include "ui/Popup.h"
 #include "ui/Screen.h"
@@ -33,7 +32,8 @@ void InputRouter::processKeyboard() {
         const int key = platform::Keyboard::getEventKey();
         const bool pressed = platform::Keyboard::getEventKeyState();
         mPlay.trackShift(key, pressed);
-        route({Device::Keyboard, key, pressed, PlayInput::mapKeyToChar(key, mPlay.isShiftDown())});
+        route({Device::Keyboard, key, pressed, PlayInput::mapKeyToChar(key, mPlay.isShiftDown()),
+               platform::Keyboard::getEventTime()});
     }
 }
 
@@ -52,7 +52,7 @@ void InputRouter::processMouse() {
     platform::Mouse::ButtonEvent event;
     while (platform::Mouse::nextButtonEvent(event)) {
         if (event.button != 0) continue;
-        if (route({Device::Mouse, 0, event.down}) == Taker::Popup) return;
+        if (route({Device::Mouse, 0, event.down, 0, event.time}) == Taker::Popup) return;
         if (event.down) break;
     }
     if (!mHost.isPlaying()) return;
@@ -92,7 +92,7 @@ void InputRouter::processController() {
     // for at least that frame (button 0 stops the hero) and its release is read in the next.
     platform::Controller::ButtonEvent event;
     while (platform::Controller::nextButtonEvent(event)) {
-        const Event change{Device::Controller, event.button, event.down};
+        const Event change{Device::Controller, event.button, event.down, 0, event.time};
         route(change);
         if (reachesChain(change)) break;
     }
@@ -134,6 +134,8 @@ bool InputRouter::reachesChain(const Event& event) {
 bool InputRouter::popupTakes(const Event& event) {
     ui::Popup* popup = mHost.getActivePopup();
     if (!popup) return false;
+    // A press the popup is not ready for is dropped: the popup still keeps it from the page.
+    if (event.down && !popupTakesPress(event.time)) return true;
     switch (event.device) {
         case Device::Keyboard:
             if (event.down) {
@@ -166,11 +168,11 @@ bool InputRouter::screenTakes(const Event& event) {
                 return true;
             }
             // A page not ready for presses keeps them from the hero too.
-            if (!pageTakesPress()) return true;
+            if (!pageTakesPress(event.time)) return true;
             return screen->handleKeyPress(event.code, event.ch);
         case Device::Mouse:
             if (event.down) {
-                mMousePressOnPage = pageTakesPress();
+                mMousePressOnPage = pageTakesPress(event.time);
                 mHandledMousePress = mMousePressOnPage && screen->handleMousePress();
                 return mHandledMousePress;
             } else {
@@ -182,7 +184,7 @@ bool InputRouter::screenTakes(const Event& event) {
                 return own;
             }
         case Device::Controller:
-            if (event.code != 0 || mHost.isPlaying() || !pageTakesPress()) return false;
+            if (event.code != 0 || mHost.isPlaying() || !pageTakesPress(event.time)) return false;
             screen->handleControllerPress();
             return true;
     }
@@ -206,16 +208,32 @@ bool InputRouter::playTakes(const Event& event) {
 }
 
 void InputRouter::pageShown() {
-    mPageShownAt = tessara::TessaraConstants::currentTimeMillis();
+    mPage = Shown{++mSerial};
     mMousePressOnPage = false;
 }
 
-bool InputRouter::pageTakesPress() const {
+void InputRouter::popupShown(bool settles) { mPopup = Shown{++mSerial, -1, settles}; }
+
+void InputRouter::frameDrawn() {
+    mDrawnPage = mHost.getActiveScreen() ? mPage.serial : 0;
+    mDrawnPopup = mHost.getActivePopup() ? mPopup.serial : 0;
+}
+
+void InputRouter::framePresented(int64_t now) {
+    for (Shown* shown : {&mPage, &mPopup}) {
+        const bool drawn = shown->serial != 0 && (shown->serial == mDrawnPage || shown->serial == mDrawnPopup);
+        if (drawn && shown->onScreen < 0) shown->onScreen = now;
+    }
+}
+
+bool InputRouter::pageTakesPress(int64_t time) const {
     const ui::Screen* page = mHost.getActiveScreen();
     if (!page) return false;
     const bool continuesOnAnyInput =
         page->getContinueOnAnyKey() || page->getContinueOnMouseClick() || page->getContinueOnControllerPress();
-    return !continuesOnAnyInput || tessara::TessaraConstants::currentTimeMillis() - mPageShownAt >= kPageSettleMillis;
+    return !continuesOnAnyInput || mPage.settled(time);
 }
+
+bool InputRouter::popupTakesPress(int64_t time) const { return !mPopup.settles || mPopup.settled(time); }
 
 }  // namespace quorvel::app

@@ -50,13 +50,16 @@ public:
         int code = 0;       // the key's scan code, or the button's number
         bool down = false;  // pressed; released when false
         char ch = 0;        // the character a key types, 0 for none
+        int64_t time = 0;   // when it happened, util::Timer::uptimeMillis
     };
     // Which link of the chain took an event.
     enum class Taker { Nobody, Popup, Screen, Play };
 
-    // A page that goes on at any input takes only presses that begin once it has been shown this
-    // long (game clock): a press meant for the page before (the second click of a double click, a
-    // click just as the credits end by themselves) would otherwise skip the new page unseen.
+    // A page that goes on at any input, and a popup other than the console, takes only presses
+    // that begin at least this long after its first picture reached the screen: a press meant
+    // for what was shown before (the second press of a double press, a click just as the credits
+    // end by themselves) would otherwise act on a page or question the player has not seen.
+    // Counted on the clock that nothing sets back, as the events are dated.
     static constexpr int64_t kPageSettleMillis = 300;
 
     InputRouter(Host& host, PlayInput& play) : mHost(host), mPlay(play) {}
@@ -74,9 +77,18 @@ public:
 
     // A page became the active screen now: a mouse press held from before is not its own.
     void pageShown();
-    // Whether a press beginning now reaches the active screen (none while no screen is shown, nor
-    // while a page that goes on at any input has only just been shown).
-    bool pageTakesPress() const;
+    // A popup opened now; `settles` unless presses meant for it follow at once (the console's
+    // command is typed straight after its key).
+    void popupShown(bool settles);
+    // The frame's picture is drawn: what is shown now is in it.
+    void frameDrawn();
+    // That picture reached the screen at `now` (util::Timer::uptimeMillis).
+    void framePresented(int64_t now);
+    // Whether a press made at `time` reaches the active screen (none while no screen is shown,
+    // nor while a page that goes on at any input has only just been seen).
+    bool pageTakesPress(int64_t time) const;
+    // Whether a press made at `time` reaches the open popup rather than being dropped unseen.
+    bool popupTakesPress(int64_t time) const;
 
     // The left mouse button is held (the engine lets the hero walk on while it is).
     bool isMouseDown() const { return mMouseDown; }
@@ -92,9 +104,22 @@ private:
     // One steering step towards the maze cell under the mouse.
     void steerByMouse(game::GameEngine& engine);
 
+    // A page or popup since it was made: which one, and when its first picture was on screen.
+    struct Shown {
+        uint64_t serial = 0;    // 0: none
+        int64_t onScreen = -1;  // util::Timer::uptimeMillis; -1 until its first picture is shown
+        bool settles = true;    // takes presses only a while after it was seen
+        bool settled(int64_t time) const { return onScreen >= 0 && time - onScreen >= kPageSettleMillis; }
+    };
+
     Host& mHost;
     PlayInput& mPlay;
-    int64_t mPageShownAt = 0;  // game clock, ms
+    uint64_t mSerial = 0;
+    Shown mPage;
+    Shown mPopup;
+    // What the frame's picture holds, by serial.
+    uint64_t mDrawnPage = 0;
+    uint64_t mDrawnPopup = 0;
     bool mMouseDown = false;
     // The page shown took the mouse press held now, so the release is its own too.
     bool mMousePressOnPage = false;

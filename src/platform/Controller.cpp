@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/EventBuffer.h"
+#include "platform/InputTime.h"
 #include "platform/PlatformError.h"
 #include "platform/Sdl.h"
 
@@ -56,9 +57,9 @@ bool Controller::isButtonPressed(int button) {
 
 bool Controller::nextButtonEvent(ButtonEvent& event) { return events().next(event); }
 
-void Controller::buttonEvent(int instanceId, int button, bool down) {
+void Controller::buttonEvent(int instanceId, int button, bool down, int64_t time) {
     if (!stick() || SDL_JoystickInstanceID(stick()) != instanceId) return;
-    events().push({button, down});
+    events().push({button, down, dateEvent(time)});
 }
 
 }  // namespace quorvel::platform

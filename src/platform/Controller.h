@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace quorvel::platform {
 
@@ -10,6 +11,7 @@ public:
     struct ButtonEvent {
         int button = 0;
         bool down = false;
+        int64_t time = -1;  // when it happened (InputTime.h)
     };
     // Changes kept until read; older ones are dropped beyond this.
     static constexpr size_t kBufferSize = 64;
@@ -28,7 +30,8 @@ public:
     static bool nextButtonEvent(ButtonEvent& event);
 
     // Used by the event pump: a button of the joystick with that SDL instance id changed.
-    static void buttonEvent(int instanceId, int button, bool down);
+    // `time`: when the change happened (InputTime.h); by default, now.
+    static void buttonEvent(int instanceId, int button, bool down, int64_t time = -1);
 };
 
 }  // namespace quorvel::platform

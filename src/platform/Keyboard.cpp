@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/EventBuffer.h"
+#include "platform/InputTime.h"
 
 namespace quorvel::platform {
 
@@ -38,13 +39,17 @@ int Keyboard::getEventKey() { return kb().current.key; }
 bool Keyboard::getEventKeyState() { return kb().current.state; }
 char32_t Keyboard::getEventCharacter() { return kb().current.character; }
 
+int64_t Keyboard::getEventTime() { return kb().current.time; }
+
 bool Keyboard::isKeyDown(int key) { return key >= 0 && key < 256 && kb().down[static_cast<size_t>(key)]; }
 
 void Keyboard::pushEvent(const Event& event, bool isRepeat) {
     if (!kb().created || event.key <= 0 || event.key >= 256) return;
     kb().down[static_cast<size_t>(event.key)] = event.state;
     if (isRepeat && !kb().repeat) return;
-    kb().events.push(event);
+    Event dated = event;
+    dated.time = dateEvent(event.time);
+    kb().events.push(dated);
 }
 
 }  // namespace quorvel::platform

@@ -12,6 +12,7 @@ public:
         int key = 0;             // PC set-1 scan code (extended keys 0x80 + code)
         bool state = false;      // pressed
         char32_t character = 0;  // translated character, 0 for none
+        int64_t time = -1;       // when it happened (InputTime.h); -1: when it is pushed
     };
 
     // Events kept until read; older ones are dropped beyond this.
@@ -27,6 +28,7 @@ public:
     static int getEventKey();
     static bool getEventKeyState();
     static char32_t getEventCharacter();
+    static int64_t getEventTime();
     static bool isKeyDown(int key);
 
     // Used by the event pump; dropped while no keyboard exists.

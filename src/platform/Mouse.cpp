@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/EventBuffer.h"
+#include "platform/InputTime.h"
 #include "platform/NativeCursor.h"
 #include "platform/PlatformError.h"
 
@@ -62,10 +63,10 @@ void Mouse::motionTo(int x, int y) {
     ms().y = y;
 }
 
-void Mouse::button(int b, bool down) {
+void Mouse::button(int b, bool down, int64_t time) {
     if (!ms().created || b < 0 || b >= 8 || ms().buttons[static_cast<size_t>(b)] == down) return;
     ms().buttons[static_cast<size_t>(b)] = down;
-    ms().events.push({b, down});
+    ms().events.push({b, down, dateEvent(time)});
 }
 
 }  // namespace quorvel::platform

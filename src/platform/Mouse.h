@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace quorvel::platform {
 
@@ -13,6 +14,7 @@ public:
     struct ButtonEvent {
         int button = 0;  // 0 left, 1 right, 2 middle
         bool down = false;
+        int64_t time = -1;  // when it happened (InputTime.h)
     };
     // Changes kept until read; older ones are dropped beyond this.
     static constexpr size_t kBufferSize = 64;
@@ -36,7 +38,8 @@ public:
 
     // Used by the event pump.
     static void motionTo(int x, int y);
-    static void button(int button, bool down);
+    // `time`: when the change happened (InputTime.h); by default, now.
+    static void button(int button, bool down, int64_t time = -1);
 };
 
 }  // namespace quorvel::platform

@@ -10,6 +10,7 @@
 #include "platform/Mouse.h"
 #include "platform/PlatformError.h"
 #include "platform/Sdl.h"
+#include "util/Timer.h"
 
 namespace quorvel::platform {
 
@@ -145,6 +146,19 @@ void SdlWindowSystem::create(const std::string& title, int x, int y, int width, 
 void SdlWindowSystem::processMessages() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
     if (takeHangUp()) mCloseRequested = true;
+    // SDL dates an event when it reads it from the system, not when the key or button went down:
+    // an event read now may have happened at any moment since the previous read. It is dated at
+    // the earliest of those moments, so that a press made during a slow frame never counts as a
+    // later one (a page takes only presses made a while after it was shown).
+    const int64_t now = util::Timer::uptimeMillis();
+    const int64_t previousRead = mLastRead >= 0 ? mLastRead : now;
+    mLastRead = now;
+    const Uint32 sdlNow = SDL_GetTicks();
+    // (SDL reads more events while they are taken: one may be dated after `sdlNow`.)
+    auto happened = [&](Uint32 stamp) {
+        const auto age = static_cast<int64_t>(static_cast<int32_t>(sdlNow - stamp));
+        return std::max<int64_t>(0, std::min(previousRead, now - age));
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -165,6 +179,7 @@ void SdlWindowSystem::processMessages() {
                 k.key = sdlScancodeToSet1(e.key.keysym.scancode);
                 k.state = e.type == SDL_KEYDOWN;
                 k.character = translate(e.key.keysym.sym, (e.key.keysym.mod & KMOD_SHIFT) != 0);
+                k.time = happened(e.key.timestamp);
                 Keyboard::pushEvent(k, e.key.repeat != 0);
                 break;
             }
@@ -178,12 +193,13 @@ void SdlWindowSystem::processMessages() {
                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                : e.button.button;
                 Mouse::motionTo(e.button.x, e.button.y);
-                Mouse::button(b, e.type == SDL_MOUSEBUTTONDOWN);
+                Mouse::button(b, e.type == SDL_MOUSEBUTTONDOWN, happened(e.button.timestamp));
                 break;
             }
             case SDL_JOYBUTTONDOWN:
             case SDL_JOYBUTTONUP:
-                Controller::buttonEvent(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+                Controller::buttonEvent(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN,
+                                        happened(e.jbutton.timestamp));
                 break;
             default:
                 break;

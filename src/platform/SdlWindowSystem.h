@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/WindowSystem.h"
@@ -40,6 +41,7 @@ private:
     DisplayMode mMode;
     bool mMinimized = false;
     bool mCloseRequested = false;
+    int64_t mLastRead = -1;  // when the events were last read (InputTime.h); -1 before the first
 };
 
 }  // namespace quorvel::platform

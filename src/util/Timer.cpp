@@ -42,11 +42,19 @@ int64_t Timer::getResolution() { return state().frequency; }
 
 void Timer::setTime(int64_t ticks) { state().offset = state().counter() - ticks; }
 
-int64_t Timer::currentTimeMillis() {
-    int64_t perMilli = getResolution() / 1000;
+namespace {
+
+int64_t ticksPerMilli() {
+    int64_t perMilli = Timer::getResolution() / 1000;
     if (perMilli <= 0) throw ArithmeticError("timer resolution below one tick per millisecond");
-    return getTime() / perMilli;
+    return perMilli;
 }
+
+}  // namespace
+
+int64_t Timer::currentTimeMillis() { return getTime() / ticksPerMilli(); }
+
+int64_t Timer::uptimeMillis() { return state().counter() / ticksPerMilli(); }
 
 void Timer::setSource(std::function<int64_t()> counter, int64_t frequency) {
     state().counter = std::move(counter);

@@ -14,6 +14,9 @@ public:
     // Milliseconds: ticks / (ticks per second / 1000); an ArithmeticError when the clock has
     // fewer than 1000 ticks a second. The game's clock (logging, the engine, the game state).
     static int64_t currentTimeMillis();
+    // Milliseconds of the raw counter, which nothing sets back (unlike the game's clock, which a
+    // popup sets back on closing): when input happened and when a picture reached the screen.
+    static int64_t uptimeMillis();
 
     // Test seam: replaces the raw counter and its frequency; the offset is reset to 0.
     static void setSource(std::function<int64_t()> counter, int64_t frequency);

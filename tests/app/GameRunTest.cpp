@@ -54,6 +54,11 @@ public:
     }
     bool isMinimized() override { return minimized || SdlWindowSystem::isMinimized(); }
     bool isCloseRequested() override { return closeRequested || SdlWindowSystem::isCloseRequested(); }
+    void swapBuffers() override {
+        if (beforeSwap) beforeSwap();
+        SdlWindowSystem::swapBuffers();
+    }
+    std::function<void()> beforeSwap;  // what happens while the frame is finished (a slow frame)
 };
 
 class GameRun : public ::testing::Test {
@@ -120,8 +125,17 @@ protected:
         frame();
     }
     void clickWidget(const ui::widgets::Widget& w) { click(w.getX() + w.getWidth() / 2, w.getY() + 5); }
-    // A page that goes on at any input takes presses once it has been shown this long.
-    void settle() { frame(app::InputRouter::kPageSettleMillis); }
+    // A page that goes on at any input takes presses once it has been on screen this long: a
+    // frame puts the page made in the last one on screen, then the time goes by.
+    void settle() {
+        frame();
+        frame(app::InputRouter::kPageSettleMillis);
+    }
+    // A key on the popup (or page) once it has been on screen a moment.
+    void answer(int code) {
+        settle();
+        key(code);
+    }
     // A button change as SDL delivers it, read at the next frame.
     static void pushMouseButton(bool down, int x, int y) {
         SDL_Event e{};
@@ -131,6 +145,20 @@ protected:
         e.button.x = x;
         e.button.y = y;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    // The last life lost: the death page that leads to the game over, on screen a while.
+    void reachTheLastDeathPage() {
+        startGame(2);
+        state().addLives(1 - state().getNumLives());
+        ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
+        settle();
+    }
+    std::vector<std::string> savedNames() {
+        std::vector<std::string> names;
+        if (const auto* scores = game::highscore::HighScoreManager::getAllScores()) {
+            for (const auto& score : *scores) names.push_back(score.getUserName());
+        }
+        return names;
     }
     ui::screens::IntroScreen& title() {
         auto* page = dynamic_cast<ui::screens::IntroScreen*>(app->getActiveScreen());
@@ -192,7 +220,7 @@ TEST_F(GameRun, PhasesOfAGameFollowTheSuccessorTable) {
     key(0x01);  // Escape: the quit question, then back to the title page
     ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_QUIT);
     EXPECT_EQ(dynamic_cast<ui::QuitConfirmPopup*>(app->getActivePopup()), nullptr);
-    key(0x1C);
+    answer(0x1C);
     EXPECT_EQ(phase(), K::PHASE_INTRO);
     EXPECT_FALSE(state().isBotMode());
     // From the title: high scores continue back to the title, credits too.
@@ -243,11 +271,11 @@ TEST_F(GameRun, QuitQuestionFromEachPhase) {
         ASSERT_NE(app->getActivePopup(), nullptr) << c.phase;
         EXPECT_EQ(app->getPopupType(), app::PopupHost::POPUP_QUIT);
         EXPECT_EQ(dynamic_cast<ui::QuitConfirmPopup*>(app->getActivePopup()) != nullptr, c.phase == K::PHASE_INTRO);
-        key(0x01);  // Escape cancels: nothing changes
+        answer(0x01);  // Escape cancels: nothing changes
         EXPECT_EQ(app->getActivePopup(), nullptr);
         EXPECT_EQ(phase(), c.phase);
         key(0x01);
-        key(0x1C);
+        answer(0x1C);
         EXPECT_EQ(phase(), c.afterConfirm) << c.phase;
     }
     EXPECT_FALSE(app->isRunning());
@@ -267,7 +295,7 @@ TEST_F(GameRun, MinimisingPausesPlayOnly) {
     frames(3);
     EXPECT_EQ(app->getActivePopup(), first) << "not opened again while open";
     system->minimized = false;
-    key(0x01);  // Escape resumes
+    answer(0x01);  // Escape resumes
     EXPECT_EQ(app->getActivePopup(), nullptr);
     EXPECT_EQ(phase(), K::PHASE_PLAY_LEVEL);
 }
@@ -293,7 +321,7 @@ TEST_F(GameRun, TheBotEscapesAtFastAndSlowFrames) {
     for (int64_t millis : {1, 66}) {
         if (phase() != K::PHASE_INTRO) {
             key(0x01);
-            key(0x1C);
+            answer(0x1C);
         }
         startGame();
         console("spinrobotspin");
@@ -331,6 +359,7 @@ TEST_F(GameRun, DeathOnEveryLifeEndsInGameOverAndANameInTheTable) {
     EXPECT_EQ(deaths, 3);
     ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
     ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+    settle();
     type("ada");
     key(0x1C);
     EXPECT_EQ(app->getActivePopup(), nullptr);
@@ -364,7 +393,7 @@ TEST_F(GameRun, CheatersGetNoNameEntry) {
     auto* popup = app->getActivePopup();
     EXPECT_EQ(popup->getTitleLabel()->getSourceText().value_or(""), "High Score");
     EXPECT_EQ(popup->getTextLabel()->getSourceText().value_or(""), "Cheaters don't get highscores!");
-    key(0x1C);
+    answer(0x1C);
     EXPECT_EQ(game::highscore::HighScoreManager::getAllScores(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
 }
@@ -429,14 +458,14 @@ TEST_F(GameRun, QuittingDuringTheRunOnForgetsIt) {
     // Drown, then quit while the flood runs on.
     while (app->getPhaseMachine().getLevelOverTime() == 0) frame(100);
     key(0x01);
-    key(0x1C);
+    answer(0x1C);
     ASSERT_EQ(phase(), K::PHASE_INTRO);
     startGame();
     frames(200, 20);
     EXPECT_EQ(phase(), K::PHASE_PLAY_LEVEL) << "the old death ended the new level";
     // The console's skip during the run-on leaves none behind either.
     key(0x01);
-    key(0x1C);
+    answer(0x1C);
     startGame(2);
     while (app->getPhaseMachine().getLevelOverTime() == 0) frame(100);
     console("runuptheladder 3");
@@ -459,7 +488,7 @@ TEST_F(GameRun, MouseSteersButNotThroughThePagesButton) {
     ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_QUIT);
     EXPECT_EQ(app->getPlayInput().getWalkTarget(), nullptr);
     EXPECT_FALSE(app->getPlayInput().isSteeringByMouse());
-    key(0x01);
+    answer(0x01);
 
     // Held over a cell at most two turns away: the walk target and the "go" cursor. Level 1 is
     // 10 x 10 cells of 60 pixels.
@@ -585,6 +614,58 @@ TEST_F(GameRun, ADoublePressOnTheResultsDoesNotSkipTheJournal) {
     }
 }
 
+// The second Return of a quick double press on the last death page was meant for that page: the
+// name entry opens with the game-over page and takes nothing the player made before seeing it.
+TEST_F(GameRun, ADoubleReturnOnTheLastDeathPageLeavesTheNameEntryOpen) {
+    reachTheLastDeathPage();
+    key(0x1C);
+    ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
+    frame(104);
+    key(0x1C);  // 120 ms after the first
+    frames(3);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+    EXPECT_NE(app->getActivePopup(), nullptr) << "the second press confirmed an empty name";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+    settle();
+    type("ada");
+    key(0x1C);
+    EXPECT_EQ(app->getActivePopup(), nullptr);
+    EXPECT_EQ(savedNames(), std::vector<std::string>{"ada"});
+}
+
+// Slow frames: the level is built in the frame that first shows the journal page. A press made
+// before that frame reached the screen is not the journal's, however late it is read; nor is a
+// click made during a later slow frame, read only after it; a press made a moment after the
+// page was seen is.
+TEST_F(GameRun, APressCountsFromWhenThePageWasSeenAfterASlowFrame) {
+    settle();
+    const ui::widgets::Button& start = *title().getStartGameButton();
+    const int x = start.getX() + start.getWidth() / 2, y = start.getY() + 5;
+    click(x, y);
+    ASSERT_EQ(phase(), K::PHASE_SETUP_LEVEL_PREP);
+    system->beforeSwap = [&] { clock.advance(500); };
+    frame();
+    ASSERT_EQ(phase(), K::PHASE_SETUP_LEVEL);
+    const int64_t seen = clock.now();
+    platform::Keyboard::pushEvent({0x39, true, U' ', seen - 100}, false);
+    platform::Keyboard::pushEvent({0x39, false, U' ', seen - 90}, false);
+    system->beforeSwap = [&] {
+        clock.advance(100);
+        pushMouseButton(true, x, y);
+        pushMouseButton(false, x, y);
+        clock.advance(400);
+    };
+    frame();
+    system->beforeSwap = nullptr;
+    frames(3);
+    ASSERT_GE(clock.now() - seen, app::InputRouter::kPageSettleMillis) << "the click is read late";
+    EXPECT_EQ(phase(), K::PHASE_SETUP_LEVEL) << "a press made before the page was seen skipped it";
+    platform::Keyboard::pushEvent({0x39, true, U' ', seen + 350}, false);
+    platform::Keyboard::pushEvent({0x39, false, U' ', seen + 360}, false);
+    frames(2);
+    EXPECT_EQ(phase(), K::PHASE_PLAY_LEVEL);
+}
+
 // The credits end by themselves while the mouse is held: its release on the title page, and a
 // click made just after it appears, start no game; the title page's buttons work once it settles.
 TEST_F(GameRun, AClickAsTheCreditsEndStartsNoGame) {
@@ -697,7 +778,9 @@ TEST_F(ControllerRun, APressThatConfirmsAPopupActsOnce) {
             key(0x39, U' ');
         }
         ASSERT_EQ(app->getPopupType(), c.popup) << c.name;
-        frame();
+        // The popup has been seen, and so has the page beneath: only the popup step keeps the
+        // press from that page.
+        settle();
         button(0, true);
         frame();
         EXPECT_EQ(app->getActivePopup(), nullptr) << c.name;
@@ -707,6 +790,32 @@ TEST_F(ControllerRun, APressThatConfirmsAPopupActsOnce) {
         frames(2);
         EXPECT_EQ(phase(), c.page) << c.name;
     }
+}
+
+// Button 0 pressed twice on the last death page: the second press does not confirm the name entry
+// that came up with the game-over page.
+TEST_F(ControllerRun, ADoublePressOnTheLastDeathPageLeavesTheNameEntryOpen) {
+    reachTheLastDeathPage();
+    button(0, true);
+    frame();
+    ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
+    button(0, false);
+    frame(50);
+    button(0, true);
+    frame(50);
+    button(0, false);
+    frames(3);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+    EXPECT_NE(app->getActivePopup(), nullptr) << "the second press confirmed an empty name";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+    settle();
+    type("ada");
+    button(0, true);
+    frame();
+    button(0, false);
+    frame();
+    EXPECT_EQ(app->getActivePopup(), nullptr);
+    EXPECT_EQ(savedNames(), std::vector<std::string>{"ada"});
 }
 
 TEST_F(ControllerRun, StickSteersWhileButtonZeroIsUp) {

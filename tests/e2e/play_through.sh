@@ -3,8 +3,9 @@
 #  1. title -> start -> loading page -> a key -> play; the console turns the bot on; the bot
 #     escapes two levels by itself; Escape and OK return to the title page.
 #  2. the first level walked with mouse clicks along the route read from a screenshot; on level 2
-#     the hero stands still and drowns on every life -> game over -> a name typed -> the
-#     high-score table shows it and highscores.dat holds it -> credits -> title -> quit.
+#     the hero stands still and drowns on every life -> a double Return on the last death page ->
+#     game over with the name entry still open -> a name typed -> the high-score table shows it
+#     and highscores.dat holds it -> credits -> title -> quit.
 # Screenshots of every page go to the given folder; the exit status must be 0. The run has an X
 # server of its own.
 set -euo pipefail
@@ -123,10 +124,17 @@ wait_phase PHASE_PLAY_LEVEL 5
 for life in 1 2 3; do
   wait_phase PHASE_END_LEVEL $((3 + life)) 120
   shot "13-death-$life"
-  press space
-  [ "$life" -lt 3 ] && wait_phase PHASE_PLAY_LEVEL $((5 + life))
+  if [ "$life" -lt 3 ]; then
+    press space
+    wait_phase PHASE_PLAY_LEVEL $((5 + life))
+  else
+    # A quick double Return on the last death page: the second is the death page's too, and the
+    # name entry that comes up with the game-over page must not take it as an empty name.
+    press --delay 120 Return Return
+  fi
 done
 wait_phase PHASE_GAME_OVER 1
+[ ! -e highscores.dat ] || fail "the second Return confirmed the name entry before it was seen"
 shot 14-game-over-name
 xdotool type --window "$wid" --delay 60 Tester
 sleep 0.3

@@ -9,6 +9,7 @@
 #include "platform/PlatformError.h"
 #include "platform/Sdl.h"
 #include "platform/WindowSystem.h"
+#include "support/ManualClock.h"
 
 using namespace quorvel::platform;
 
@@ -202,6 +203,45 @@ TEST_F(InputTest, ButtonChangesBetweenPollsAreKeptInOrder) {
     Mouse::poll();
     EXPECT_FALSE(Mouse::nextButtonEvent(event));
     EXPECT_TRUE(Mouse::isButtonDown(0));
+}
+
+// SDL dates an event when it reads it from the system, so an event read now may have happened at
+// any moment since the previous read: it is dated at the earliest, on the clock nothing sets back.
+TEST_F(InputTest, EventsAreDatedNoLaterThanThePreviousRead) {
+    quorvel::test::ManualClock clock(10'000);
+    WindowSystem::instance().processMessages();
+    clock.advance(500);  // a slow frame, with a key and a click made during it
+    pushKey(SDL_SCANCODE_SPACE, SDLK_SPACE, true);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    SDL_PushEvent(&press);
+    WindowSystem::instance().processMessages();
+    Keyboard::poll();
+    Mouse::poll();
+    ASSERT_TRUE(Keyboard::next());
+    EXPECT_EQ(Keyboard::getEventTime(), 10'000);
+    Mouse::ButtonEvent event;
+    ASSERT_TRUE(Mouse::nextButtonEvent(event));
+    EXPECT_EQ(event.time, 10'000);
+
+    clock.advance(16);
+    pushKey(SDL_SCANCODE_SPACE, SDLK_SPACE, false);
+    WindowSystem::instance().processMessages();
+    Keyboard::poll();
+    ASSERT_TRUE(Keyboard::next());
+    EXPECT_EQ(Keyboard::getEventTime(), 10'500);
+    // An event handed over without a date is dated when it comes.
+    clock.advance(16);
+    Keyboard::pushEvent({0x10, true, 0}, false);
+    Mouse::button(0, false);
+    Keyboard::poll();
+    Mouse::poll();
+    ASSERT_TRUE(Keyboard::next());
+    EXPECT_EQ(Keyboard::getEventTime(), 10'532);
+    ASSERT_TRUE(Mouse::nextButtonEvent(event));
+    EXPECT_EQ(event.time, 10'532);
 }
 
 TEST_F(InputTest, NativeCursors) {
