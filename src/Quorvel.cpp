@@ -175,7 +175,7 @@ void Quorvel::startup() {
     checkDisplay(fullscreen);
     createWindow(fullscreen);
 
-    mGenericTextures = ui::TextureSet::load("generic", R::kMiscGeneric, true);
+    mGenericTextures = ui::TextureSetHolder::load("generic", R::kMiscGeneric);
     ensureTextureSet(R::kMiscIntro);
 
     mFont = ui::Font::load(R::kDefaultFont);

@@ -1,6 +1,7 @@
 #include "logging/FileHandler.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +14,28 @@
 namespace quorvel::logging {
 
 FileHandler::FileHandler(const std::string& fileName) {
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) throw IOError(fileName + " (" + std::strerror(errno) + ")");
+    // Opened without waiting and emptied only once it proves to be a regular file: a FIFO of that
+    // name would block the opening until some reader came (or every write once its reader
+    // stopped), and a device is not to be truncated or written with log lines.
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        // A FIFO nobody reads refuses a non-blocking writer with ENXIO, which names no cause.
+        if (err == ENXIO && ::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            throw IOError(fileName + " (not a regular file)");
+        throw IOError(fileName + " (" + std::strerror(err) + ")");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IOError(fileName + " (not a regular file)");
+    }
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw IOError(fileName + " (" + std::strerror(err) + ")");
+    }
     mOut = ::fdopen(fd, "ab");
     if (!mOut) {
         const int err = errno;

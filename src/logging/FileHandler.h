@@ -9,7 +9,8 @@ namespace quorvel::logging {
 // Writes records to a file that is emptied when opened; flushes after each record.
 class FileHandler : public Handler {
 public:
-    // Throws IOError when the file cannot be created. Records are appended, so a second copy
+    // Throws IOError when the file cannot be created, or when what lies under that name is no
+    // regular file (a FIFO, a device). Records are appended, so a second copy
     // of the game that empties the file again does not leave this one writing at its old
     // offset (a gap of NUL bytes and torn lines).
     explicit FileHandler(const std::string& fileName);

@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include "logging/AppLog.h"
+#include "util/Errors.h"
+
 namespace quorvel::ui {
 
 void TextureSetHolder::ensureTextureSet(const std::string& path) {
@@ -9,11 +12,18 @@ void TextureSetHolder::ensureTextureSet(const std::string& path) {
     release();
     ++mReadCount;
     try {
-        mTextureSet = TextureSet::load(path, path, true);
-    } catch (const std::exception&) {
+        mTextureSet = load(path, path);
+    } catch (const std::exception& e) {
         // A phase without its bundle still runs; its screens miss their pictures.
         mTextureSet.reset();
+        logging::appLogger().warning("Could not load texture bundle: " + describe(e));
     }
+}
+
+std::unique_ptr<TextureSet> TextureSetHolder::load(const std::string& id, const std::string& path) {
+    auto set = TextureSet::load(id, path, true);
+    if (set->getNames().empty()) logging::appLogger().warning("Texture bundle holds no pictures: " + path);
+    return set;
 }
 
 void TextureSetHolder::release() {

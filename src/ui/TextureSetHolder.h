@@ -16,9 +16,13 @@ public:
     // Same path as the loaded bundle: nothing. Otherwise the loaded bundle's pictures leave GL and
     // the registry, then the bundle at the path is read (working directory first, then the copy
     // compiled into the program) and uploaded picture by picture. A bundle that cannot be read is
-    // skipped without a message and nothing counts as loaded, so the next call tries afresh.
-    // Needs the GL context current.
+    // skipped with a warning naming it and the reason, and nothing counts as loaded, so the next
+    // call tries afresh. Needs the GL context current.
     void ensureTextureSet(const std::string& path);
+    // Reads and uploads a bundle (GL context current). One that brings no pictures is kept all the
+    // same but named in a warning, as the pages drawn from it show empty. Read errors go to the
+    // caller.
+    static std::unique_ptr<TextureSet> load(const std::string& id, const std::string& path);
     // Removes the loaded bundle's pictures (GL objects and registry entries).
     void release();
 

@@ -90,19 +90,25 @@ TileMazeRenderer::TileMazeRenderer(Window *window, Font *font)
     : AbstractMazeRenderer(window, font), mRenderer(std::make_unique<tessara::BasicTileRenderer>(0, 0, nullptr)) {
     try {
         mSpriteSet = readResource(kSpriteSet, &tessara::SpriteSet::read);
-        checkSpriteSet(*mSpriteSet);
+        try {
+            checkSpriteSet(*mSpriteSet);
+        } catch (Error &e) {
+            e.prependContext(kSpriteSet);
+            throw;
+        }
         mAvatar = std::make_shared<tessara::SpriteInstance>(kSpriteName);
         mAvatar->createAnimationInstance(*mSpriteSet);
         mAvatar->setDrawableKey(kAnimationIdle);
         mNextPath.reset();
         mNextPathPoint.setLocation(0, 0);
-        loadTileSet(0);
-        // A maze is a few thousand tile rectangles: drawn from one picture of them, a frame
-        // costs the software renderer a fraction.
-        mRenderer->setTileCacheEnabled(true);
     } catch (const std::exception &e) {
         throw IllegalStateError("Could not load tileset: " + describe(e));
     }
+    // Outside the guard above: its own failure already carries the prefix once.
+    loadTileSet(0);
+    // A maze is a few thousand tile rectangles: drawn from one picture of them, a frame
+    // costs the software renderer a fraction.
+    mRenderer->setTileCacheEnabled(true);
 }
 
 TileMazeRenderer::~TileMazeRenderer() = default;
@@ -113,17 +119,20 @@ std::unique_ptr<std::istream> TileMazeRenderer::getResource(const std::string &p
     return location->open();
 }
 
-void TileMazeRenderer::checkTileSet(const tessara::TileSet &set) {
+void TileMazeRenderer::checkTileSet(const tessara::TileSet &merged, const tessara::TileSet &generic,
+                                    const std::string &localePath) {
     auto check = [&](const RequiredTile &r, bool required) {
-        auto tile = set.getPrimary(r.name);
+        auto tile = merged.getPrimary(r.name);
         if (!tile) {
-            if (required) throw IllegalStateError(std::string("The tile set has no tile \"") + r.name + "\"");
+            if (required)
+                throw IllegalStateError("neither " + localePath + " nor " + kGenericTileSet + " has a tile \"" +
+                                        r.name + "\"");
             return;
         }
         if (tile->numDrawables() < r.alternatives)
-            throw IllegalStateError(std::string("The tile \"") + r.name + "\" has " +
-                                    std::to_string(tile->numDrawables()) + " alternatives, " +
-                                    std::to_string(r.alternatives) + " needed");
+            throw IllegalStateError((generic.hasTile(r.name) ? std::string(kGenericTileSet) : localePath) +
+                                    ": The tile \"" + r.name + "\" has " + std::to_string(tile->numDrawables()) +
+                                    " alternatives, " + std::to_string(r.alternatives) + " needed");
     };
     for (const auto &r : kRequiredTiles) check(r, true);
     for (const auto &r : kOptionalTiles) check(r, false);
@@ -155,9 +164,12 @@ void TileMazeRenderer::loadTileSetUnguarded(int32_t locale) {
     if (locale < 0 || locale >= int32_t(kTileSets.size()))
         throw IndexError("Index " + std::to_string(locale) + " out of bounds for length " +
                          std::to_string(kTileSets.size()));
-    mTileSet = readResource(kTileSets[size_t(locale)], &tessara::TileSet::read);
-    if (!mTileSet->add(*generic)) throw IllegalStateError("Could not compile tilesets!");
-    checkTileSet(*mTileSet);
+    const std::string localePath = kTileSets[size_t(locale)];
+    mTileSet = readResource(localePath, &tessara::TileSet::read);
+    // Refused when the two sets differ in tile size or view; either file may be the odd one.
+    if (!mTileSet->add(*generic))
+        throw IllegalStateError(localePath + " with " + kGenericTileSet + ": Could not compile tilesets!");
+    checkTileSet(*mTileSet, *generic, localePath);
     // The tiles are drawn together: one atlas texture lets a frame draw the maze in few calls.
     tessara::drawable::TextureManager::buildAtlas(mTileSet->getTextureNames());
     tessara::drawable::TextureManager::buildTextures();

@@ -102,8 +102,11 @@ public:
     const std::shared_ptr<tessara::TileInstance>& getNextPath() const { return mNextPath; }
     const tessara::Point& getNextPathPoint() const { return mNextPathPoint; }
 
-    // Fails unless the set holds every tile the view draws with enough alternatives.
-    static void checkTileSet(const tessara::TileSet& set);
+    // Fails unless the merged set holds every tile the view draws with enough alternatives; the
+    // error names the file a short tile came from (the generic set's tiles replace the locale's),
+    // or both files for a tile that neither has.
+    static void checkTileSet(const tessara::TileSet& merged, const tessara::TileSet& generic,
+                             const std::string& localePath);
     // Fails unless the set holds the hero with its four animations.
     static void checkSpriteSet(const tessara::SpriteSet& set);
 

@@ -14,6 +14,7 @@
 #include "platform/Alert.h"
 #include "platform/PlatformError.h"
 #include "platform/SdlWindowSystem.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
@@ -508,6 +509,23 @@ TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {
     EXPECT_TRUE(tessara::drawable::TextureManager::contains("generic_bg"));
     EXPECT_TRUE(tessara::drawable::TextureManager::contains("splash"));
     EXPECT_FALSE(tessara::drawable::TextureManager::contains("title_gameover"));
+    app.cleanup();
+}
+
+// The start-up bundles hold the panels and the title page: one that brings no pictures (a count
+// of 0 or below) starts the game all the same, but is named in the log.
+TEST_F(AppTest, StartUpBundlesWithoutPicturesAreNamedInTheLog) {
+    std::filesystem::create_directories("media/misc");
+    const auto count = [](int32_t n) {
+        return std::string{char(uint32_t(n) >> 24), char(uint32_t(n) >> 16), char(uint32_t(n) >> 8), char(n)};
+    };
+    std::ofstream("media/misc/generic.qxt", std::ios::binary) << count(0);
+    std::ofstream("media/misc/intro.qxt", std::ios::binary) << count(-3);
+    test::LogCapture log;
+    Quorvel app;
+    app.startup();
+    EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/generic.qxt"));
+    EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/intro.qxt"));
     app.cleanup();
 }
 

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "logging/FileHandler.h"
@@ -186,6 +190,49 @@ TEST(FileHandler, AFileEmptiedByASecondCopyIsWrittenAtItsEnd) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_EQ(ss.str(), "second\nfirst again\n");
+}
+
+// Only a regular file (or a new one) takes the log. A FIFO without a reader would block the
+// opening for ever, one with a reader stalls every later write once the reader stops reading,
+// and a device is no log: each is refused at once, and left as it was.
+TEST(FileHandler, RefusesWhatIsNoRegularFileWithoutWaiting) {
+    test::TempDir dir;
+    const std::string fifo = dir.path() + "/vrelk.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string device = dir.path() + "/device.log";
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    const struct {
+        const char* what;
+        std::string path;
+        bool reader;
+    } cases[] = {{"FIFO nobody reads", fifo, false}, {"FIFO with a reader", fifo, true}, {"device", device, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int reader = c.reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        auto opening = std::async(std::launch::async, [&] {
+            try {
+                FileHandler h(c.path);
+                h.publish(std::string("written\n"));
+                return std::string("opened");
+            } catch (const IOError& e) {
+                return std::string(e.what());
+            }
+        });
+        const bool done = opening.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        // A blocked opening is released by a reader, so that the test ends either way.
+        const int release = done ? -1 : ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_TRUE(done) << "the opening blocked";
+        EXPECT_EQ(opening.get(), c.path + " (not a regular file)");
+        char buffer[16];
+        if (reader >= 0) {
+            EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "text reached the FIFO";
+        }
+        for (int fd : {reader, release})
+            if (fd >= 0) ::close(fd);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // A filter decides per record: refused records never reach the file, the rest are written in order;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "support/GlFixture.h"
+#include "support/LogCapture.h"
 #include "support/PictureTestSupport.h"
 #include "support/TempDir.h"
 #include "tessara/drawable/QuadBatch.h"
@@ -344,8 +345,9 @@ TEST_F(Gl, EnsureTextureSetReadsOnceAndReplaces) {
     EXPECT_FALSE(glIsTexture(a1id));
     EXPECT_TRUE(TextureManager::getTexture("gl_b1")->getTexture(0, 0).isInit());
 
-    // A missing or damaged bundle: skipped, nothing loaded, the previous one gone; the next call
-    // reads again.
+    // A missing or damaged bundle: skipped and named in the log with the reason, nothing loaded,
+    // the previous one gone; the next call reads again.
+    LogCapture log;
     holder.ensureTextureSet("media/misc/none.qxt");
     EXPECT_EQ(holder.get(), nullptr);
     EXPECT_FALSE(TextureManager::contains("gl_b1"));
@@ -354,10 +356,17 @@ TEST_F(Gl, EnsureTextureSetReadsOnceAndReplaces) {
     holder.ensureTextureSet("media/misc/gl-c.qxt");
     EXPECT_EQ(holder.get(), nullptr);
     EXPECT_FALSE(TextureManager::contains("gl_c1"));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"WARNING Could not load texture bundle: IOError: media/misc/none.qxt (No such "
+                                        "file or directory)",
+                                        "WARNING Could not load texture bundle: IOError: media/misc/gl-c.qxt: "
+                                        "Unexpected end of file"}));
+    log.clear();
     writeFile("media/misc/gl-c.qxt", good);
     holder.ensureTextureSet("media/misc/gl-c.qxt");
     ASSERT_NE(holder.get(), nullptr);
     EXPECT_TRUE(TextureManager::contains("gl_c2"));
+    EXPECT_TRUE(log.lines().empty());
     holder.release();
     EXPECT_FALSE(TextureManager::contains("gl_c1"));
 }

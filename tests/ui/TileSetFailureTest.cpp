@@ -45,14 +45,13 @@ protected:
         set->remove("hero");
         return writeBytes([&](tessara::util::DataOutputStream& out) { set->write(out); });
     }
-    static void expectRefused(const std::function<void()>& f, const std::string& cause) {
+    // Start-up and level set-up name the file once, after the one prefix.
+    static void expectRefused(const std::function<void()>& f, const std::string& message) {
         try {
             f();
             ADD_FAILURE() << "no error";
         } catch (const IllegalStateError& e) {
-            const std::string m = e.what();
-            EXPECT_EQ(m.rfind("Could not load tileset: ", 0), 0u) << m;
-            EXPECT_NE(m.find(cause), std::string::npos) << m;
+            EXPECT_EQ(std::string(e.what()), message);
         }
     }
     std::unique_ptr<ui::TileMazeRenderer> makeView() {
@@ -68,39 +67,56 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
         const char* what;
         const char* path;
         Bytes bytes;
-        const char* cause;
+        const char* message;
     };
     const Case cases[] = {
         {"tile set cut short", "media/tiles/jungle.tls", firstHalf("media/tiles/jungle.tls"),
-         "IOError: media/tiles/jungle.tls: "},
+         "Could not load tileset: IOError: media/tiles/jungle.tls: Unexpected end of file"},
         {"no flood tile", "media/tiles/jungle.tls",
          changedSet("media/tiles/jungle.tls", [](tessara::TileSet& s) { s.removePrimary("flood"); }),
-         "no tile \"flood\""},
+         "Could not load tileset: IllegalStateError: neither media/tiles/jungle.tls nor media/tiles/generic.tls has "
+         "a tile \"flood\""},
         {"too few flood pictures", "media/tiles/jungle.tls",
          changedSet("media/tiles/jungle.tls",
                     [](tessara::TileSet& s) {
                         auto t = s.getPrimary("flood");
                         while (t->numDrawables() > 10) t->removeDrawable(10);
                     }),
-         "\"flood\" has 10 alternatives, 63 needed"},
+         "Could not load tileset: IllegalStateError: media/tiles/jungle.tls: The tile \"flood\" has 10 "
+         "alternatives, 63 needed"},
+        {"too few pictures in the generic set", "media/tiles/generic.tls",
+         changedSet("media/tiles/generic.tls",
+                    [](tessara::TileSet& s) {
+                        auto t = s.getPrimary("exit_type");
+                        while (t->numDrawables() > 5) t->removeDrawable(5);
+                    }),
+         "Could not load tileset: IllegalStateError: media/tiles/generic.tls: The tile \"exit_type\" has 5 "
+         "alternatives, 19 needed"},
+        {"generic set of another tile size", "media/tiles/generic.tls",
+         changedSet("media/tiles/generic.tls", [](tessara::TileSet& s) { s.setDefaultTileWidth(40); }),
+         "Could not load tileset: IllegalStateError: media/tiles/jungle.tls with media/tiles/generic.tls: Could not "
+         "compile tilesets!"},
         {"generic set cut short", "media/tiles/generic.tls", firstHalf("media/tiles/generic.tls"),
-         "IOError: media/tiles/generic.tls: "},
-        {"sprite set cut short", "media/quorvel.spr", firstHalf("media/quorvel.spr"), "IOError: media/quorvel.spr: "},
-        {"no hero", "media/quorvel.spr", spritesWithoutHero(), "no sprite \"hero\""},
+         "Could not load tileset: IOError: media/tiles/generic.tls: Unexpected end of file"},
+        {"sprite set cut short", "media/quorvel.spr", firstHalf("media/quorvel.spr"),
+         "Could not load tileset: IOError: media/quorvel.spr: Unexpected end of file"},
+        {"no hero", "media/quorvel.spr", spritesWithoutHero(),
+         "Could not load tileset: IllegalStateError: media/quorvel.spr: The sprite set has no sprite \"hero\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put(c.path, c.bytes);
-        expectRefused([&] { makeView(); }, c.cause);
+        expectRefused([&] { makeView(); }, c.message);
         fs::remove(dir.file(c.path));
     }
 }
 
 TEST_F(TileSetFailureTest, ALevelWhoseLocaleFailsToLoadIsTriedAgainNextTime) {
     put("media/tiles/tiki.tls", firstHalf("media/tiles/tiki.tls"));
-    expectRefused([&] { useMaze(6, 6, 1); }, "IOError: media/tiles/tiki.tls: ");
+    expectRefused([&] { useMaze(6, 6, 1); },
+                  "Could not load tileset: IOError: media/tiles/tiki.tls: Unexpected end of file");
     EXPECT_EQ(view->getCurrentTileSet(), -1);
-    expectRefused([&] { useMaze(6, 6, 7); }, "IndexError");
+    expectRefused([&] { useMaze(6, 6, 7); }, "Could not load tileset: IndexError: Index 7 out of bounds for length 5");
 
     fs::remove(dir.file("media/tiles/tiki.tls"));
     useMaze(6, 6, 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "logging/AppLog.h"
 #include "util/Errors.h"
 #include "util/ResourceArchive.h"
 
@@ -52,11 +53,17 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
     unloadSound(fileKey);
     try {
         auto in = location.open();
-        SoundFile file = util::readNamed(location.path(), [&] { return SoundFile::read(*in); });
-        file.createBuffer();
+        // Every failure, the upload's included, names the file.
+        SoundFile file = util::readNamed(location.path(), [&] {
+            SoundFile read = SoundFile::read(*in);
+            read.createBuffer();
+            return read;
+        });
         mFiles.insert_or_assign(fileKey, std::move(file));
     } catch (const std::exception& e) {
         printError(e);
+        // The player rarely sees the terminal: the log names the file too.
+        logging::appLogger().warning("Could not load sound: " + describe(e));
     }
     std::vector<std::unique_ptr<SoundInstance>> list;
     list.reserve(10);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <thread>
 
+#include "support/LogCapture.h"
 #include "support/OggFixtures.h"
 #include "support/TempDir.h"
 #include "ui/sound/SoundPool.h"
@@ -237,10 +238,14 @@ TEST_F(SoundPoolTest, AFileThatCannotBeReadIsReportedAndLeftUnloaded) {
     } cases[] = {{mDir.file("bad.ogg"), "IOError: " + mDir.file("bad.ogg") + ": Never found out the wave type!\n"},
                  {mDir.file("missing.ogg"), "IOError: " + mDir.file("missing.ogg") + " (No such file or directory)\n"}};
     for (const auto& c : cases) {
+        test::LogCapture log;
         testing::internal::CaptureStderr();
         mPool.loadSound(7, ResourceLocation::file(c.path));
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err, c.cause + "ERROR: Could not preload instances for sound 7\n  sound file 7 is not loaded\n");
+        // The log keeps it too, naming the file, for a player who never sees the terminal.
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"WARNING Could not load sound: " + c.cause.substr(0, c.cause.size() - 1)});
         EXPECT_FALSE(mPool.hasSound(7));
     }
     mPool.loadSound(7, ResourceLocation::file(mDir.file("short.ogg")));
