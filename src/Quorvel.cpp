@@ -231,7 +231,7 @@ void Quorvel::startup() {
     nextPhase();
     if (auto why = game::highscore::HighScoreManager::whyScoresCannotBeSaved()) {
         kLog.warning("High scores cannot be saved in this folder: " + *why);
-        showPopup(Popups::POPUP_INFO, kScoresNotSavedTitle, kScoresNotSavedText);
+        showPopup(Popups::POPUP_INFO, kScoresNotSavedTitle, std::string(kScoresNotSavedText) + "\n" + *why);
     }
     kLog.exiting(kClass, "Quorvel");
 }

@@ -36,6 +36,15 @@ namespace fs = std::filesystem;
 namespace {
 std::string errnoText(int err) { return std::strerror(err); }
 
+// A path that could not be used and the system's reason, as save errors and the start-up check
+// give them.
+std::string failedPath(const std::string& path, int err) { return path + ": " + errnoText(err); }
+
+// The first words of every save error about a file a save could not make or open.
+std::string cannotFind() {
+    return std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename + ": ";
+}
+
 // A table beyond the size limits: nothing of it is taken, it is kept aside whole.
 class TooLargeError : public IOError {
 public:
@@ -181,6 +190,11 @@ int openLockFile(const std::string& target) {
     return ::open(lockFileName(target).c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
 }
 
+// The name mkstemp makes a save's temporary file from, beside the save target.
+std::string partialFileTemplate(const std::string& target) {
+    return directoryOf(target) + "/" + baseNameOf(target) + HighScoreManager::kPartialSuffix + "XXXXXX";
+}
+
 // The lock every copy of the game takes before it touches the table on disk. Closing the
 // descriptor releases it, also when the process dies.
 class TableLock {
@@ -191,7 +205,8 @@ public:
         const std::string name = lockFileName(target);
         TableLock lock(openLockFile(target));
         if (lock.mFd.get() < 0) {
-            throw IOError(std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename);
+            const int err = errno;
+            throw IOError(cannotFind() + failedPath(name, err));
         }
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (::flock(lock.mFd.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -347,9 +362,12 @@ void HighScoreManager::saveScores() {
     tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(merged.size()));
     for (const HighScore& s : merged) s.write(data);
 
-    std::string tempName = directoryOf(target) + "/" + baseNameOf(target) + kPartialSuffix + "XXXXXX";
+    std::string tempName = partialFileTemplate(target);
     Fd fd(::mkstemp(tempName.data()));
-    if (fd.get() < 0) throw IOError(std::string("Could not find the highscore file: ") + kHighScoreFilename);
+    if (fd.get() < 0) {
+        const int err = errno;
+        throw IOError(cannotFind() + failedPath(partialFileTemplate(target), err));
+    }
     RemoveOnExit temp(tempName);
     ::fchmod(fd.get(), newFileMode(target));
     writeAll(fd.get(), data.str(), "highscore file");
@@ -357,7 +375,7 @@ void HighScoreManager::saveScores() {
 
     if (unreadable) keepUnreadableFile(target);
     if (::rename(tempName.c_str(), target.c_str()) != 0) {
-        throw IOError(std::string("Could not replace the highscore file: ") + errnoText(errno));
+        throw IOError(std::string("Could not replace the highscore file: ") + failedPath(target, errno));
     }
     temp.release();
     mHighScores = std::move(merged);
@@ -387,9 +405,21 @@ void HighScoreManager::keepUnreadableFile(const std::string& path) {
 }
 
 std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
-    // Every save begins with the lock file; in a folder where it cannot be made no save succeeds.
-    Fd fd(openLockFile(saveTarget()));
-    if (fd.get() < 0) return errnoText(errno);
+    // What a save does short of writing the table: open the lock file, find a table it can
+    // replace and make a new file beside it.
+    const std::string target = saveTarget();
+    Fd lock(openLockFile(target));
+    if (lock.get() < 0) return failedPath(lockFileName(target), errno);
+    // Whatever else stands under the name is kept aside and replaced; a directory cannot be.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return target + " is a directory";
+    std::string probeName = partialFileTemplate(target);
+    Fd probe(::mkstemp(probeName.data()));
+    if (probe.get() < 0) {
+        const int err = errno;
+        return failedPath(partialFileTemplate(target), err);
+    }
+    ::unlink(probeName.c_str());
     return std::nullopt;
 }
 

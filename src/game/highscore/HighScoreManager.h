@@ -64,7 +64,8 @@ public:
     static const std::string& getHighScoreURL();
     static void setHighScoreURL(const std::string& url);
 
-    // Why no save can succeed here (a read-only or vanished folder), or none when saving works.
+    // Why no save can succeed here (a read-only or vanished folder, a directory under the
+    // table's name), found by trying what a save does; none when saving works.
     static std::optional<std::string> whyScoresCannotBeSaved();
 
     // Forgets the table and what was learnt about the file (a fresh start, used by tests).
