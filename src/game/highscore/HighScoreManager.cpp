@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "game/highscore/HighScoreComparator.h"
 #include "logging/AppLog.h"
 #include "net/HttpsPost.h"
 #include "net/ScoreServerSettings.h"
@@ -354,8 +355,16 @@ void HighScoreManager::saveScores() {
         unreadable = true;  // the records read before the fault stay
     }
     merged.insert(merged.end(), sUnsaved.begin(), sUnsaved.end());
-    if (merged.size() > static_cast<size_t>(kMaxScores)) {
-        throw IOError("Too many high scores to save: " + std::to_string(merged.size()));
+    // A full table stays a ranking: the lowest-ranked entries make room, of equal totals the
+    // earliest (the table lists the later first), the new score itself when it ranks below all.
+    std::vector<HighScore> leftOut;
+    const HighScoreComparator ranking;
+    while (merged.size() > static_cast<size_t>(kMaxScores)) {
+        auto lowest = merged.begin();
+        for (auto it = merged.begin(); it != merged.end(); ++it)
+            if (ranking.compare(*it, *lowest) > 0) lowest = it;
+        leftOut.push_back(std::move(*lowest));
+        merged.erase(lowest);
     }
     std::ostringstream data;
     tessara::util::DataOutputStream(data).writeInt(kFileVersion);
@@ -380,6 +389,12 @@ void HighScoreManager::saveScores() {
     temp.release();
     mHighScores = std::move(merged);
     sUnsaved.clear();
+    if (!leftOut.empty()) {
+        std::string names;
+        for (const HighScore& s : leftOut) names += (names.empty() ? "" : ", ") + s.toString();
+        kLog.warning(std::string(kHighScoreFilename) + " is full (" + std::to_string(kMaxScores) +
+                     " scores): left out the lowest-ranked score" + (leftOut.size() > 1 ? "s " : " ") + names);
+    }
     // Make the rename itself durable.
     Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());

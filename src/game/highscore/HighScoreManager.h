@@ -49,7 +49,8 @@ public:
     static void addScore(const HighScore& score);
     // Merges the scores added since the last save into the table on disk and writes it
     // (nothing when there is no table); throws IOError on failure, the previous file then
-    // stays as it was and the unsaved scores wait for the next save.
+    // stays as it was and the unsaved scores wait for the next save. A table at kMaxScores
+    // keeps its best: the lowest-ranked entries are left out, and the log names them.
     static void saveScores();
     // The table in file order, then addition order; null before the first load or addition.
     static const std::vector<HighScore>* getAllScores();

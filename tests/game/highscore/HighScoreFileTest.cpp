@@ -655,6 +655,47 @@ TEST_F(HighScoreFile, SymlinkedTableIsSavedThroughTheLink) {
     }
 }
 
+// A table at its limit stays a ranking: a new score takes the place of the lowest-ranked entry
+// (of equal lowest totals the earliest, as the table lists the later first), or is the one left
+// out when it ranks below them all. Each such save says once what went; the format stays.
+TEST_F(HighScoreFile, AFullTableKeepsTheBestScores) {
+    const int32_t full = HighScoreManager::kMaxScores;
+    const std::string filler = record("", 100, 1);
+    std::string rest;
+    rest.reserve(size_t(full) * filler.size());
+    for (int32_t i = 1; i < full; ++i) rest += filler;
+    writeFile("highscores.dat", be32(1) + be32(uint32_t(full)) + record("low", 5, 1) + rest);
+    HighScoreManager::loadScores();
+    ASSERT_EQ(HighScoreManager::getAllScores()->size(), size_t(full));
+
+    struct Case {
+        const char* what;
+        HighScore score;
+        const char* dropped;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"a better score", HighScore("better", 50, 3), "low\t5\t1", record("better", 50, 3)},
+        {"a score below all", HighScore("worse", 1, 9), "worse\t1\t9", record("better", 50, 3)},
+        {"an equal lowest score", HighScore("tie", 50, 4), "better\t50\t3", record("tie", 50, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        HighScoreManager::processHighscore(c.score, false, "1.0");
+        // Said once, then the upload (offline) as after any save.
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{std::string("WARNING highscores.dat is full (1000000 scores): left out the "
+                                                        "lowest-ranked score ") +
+                                                c.dropped,
+                                            "FINE Uploading high score: " + c.score.toString(),
+                                            "WARNING Highscore upload failure, result = "}));
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(uint32_t(full)) + rest + c.last);
+        EXPECT_EQ(HighScoreManager::getAllScores()->size(), size_t(full));
+    }
+}
+
 namespace {
 
 // Someone the file permissions hold (root passes them all): "nobody" when the tests run as root,
