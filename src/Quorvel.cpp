@@ -364,6 +364,8 @@ void Quorvel::cleanup() {
     mFont.reset();
     mWindow = nullptr;
     mWindowOwner.reset();
+    // Once the window is gone, so that a wait for another copy's lock shows no frozen picture.
+    game::highscore::HighScoreManager::saveUnsavedScoresAtExit();
     kLog.exiting(kClass, "cleanup");
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -215,7 +216,7 @@ public:
             if (errno != EWOULDBLOCK) throw IOError("Could not lock " + name + ": " + errnoText(errno));
             if (std::chrono::steady_clock::now() >= deadline) {
                 throw IOError("Another copy of the game kept " + name + " locked for " + std::to_string(wait.count()) +
-                              " ms; the new scores are kept for the next save");
+                              " ms");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -336,10 +337,12 @@ void HighScoreManager::addScore(const HighScore& score) {
     sUnsaved.push_back(score);
 }
 
-void HighScoreManager::saveScores() {
+void HighScoreManager::saveScores() { saveScores(sLockWait); }
+
+void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     if (!mHighScores) return;
     const std::string target = saveTarget();
-    const TableLock lock = TableLock::take(target, sLockWait);
+    const TableLock lock = TableLock::take(target, lockWait);
     removeLeftoverPartialFiles(target);
 
     // Another copy may have saved since this one loaded: the table on disk, then our new scores.
@@ -398,6 +401,19 @@ void HighScoreManager::saveScores() {
     // Make the rename itself durable.
     Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void HighScoreManager::saveUnsavedScoresAtExit() {
+    if (sUnsaved.empty()) return;
+    try {
+        saveScores(std::min(sLockWait, kExitLockWait));
+        return;
+    } catch (const std::exception& e) {
+        for (const HighScore& s : sUnsaved)
+            kLog.warning("Lost the high score " + s.toString() + ", not saved to " + kHighScoreFilename + ": " +
+                         describe(e));
+    }
+    sUnsaved.clear();
 }
 
 void HighScoreManager::keepUnreadableFile(const std::string& path) {

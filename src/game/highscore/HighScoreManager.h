@@ -37,6 +37,8 @@ public:
     // Far more than anyone plays; a file beyond either is treated as unreadable.
     static constexpr int32_t kMaxScores = 1000000;
     static constexpr int64_t kMaxFileBytes = 32 * 1024 * 1024;
+    // The longest the last save at exit waits for another copy's lock.
+    static constexpr std::chrono::milliseconds kExitLockWait{2000};
     // The smallest record: a name length of 0, the total and the level.
     static constexpr int32_t kMinRecordBytes = 10;
 
@@ -52,6 +54,9 @@ public:
     // stays as it was and the unsaved scores wait for the next save. A table at kMaxScores
     // keeps its best: the lowest-ranked entries are left out, and the log names them.
     static void saveScores();
+    // When the game ends: the scores no save could write get one more try, waiting at most
+    // kExitLockWait for the lock; each one still unsaved is logged as lost. Never throws.
+    static void saveUnsavedScoresAtExit();
     // The table in file order, then addition order; null before the first load or addition.
     static const std::vector<HighScore>* getAllScores();
 
@@ -77,6 +82,7 @@ public:
 private:
     friend class HighScore;
     static void clearLatest();
+    static void saveScores(std::chrono::milliseconds lockWait);
     static void keepUnreadableFile(const std::string& path);
     static void removeLeftoverPartialFiles(const std::string& dir);
     // Reads the file into `out`; false when there is none. Throws IOError for a file that

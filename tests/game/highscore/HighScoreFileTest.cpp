@@ -533,7 +533,7 @@ TEST_F(HighScoreFile, WithoutTheLockNothingIsRemovedAndTheScoreWaits) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0],
                   "WARNING Could not process high score: IOError: Another copy of the game kept "
-                  "highscores.dat.lock locked for 50 ms; the new scores are kept for the next save");
+                  "highscores.dat.lock locked for 50 ms");
         EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits"}));
     }
     HighScoreManager::addScore(HighScore("next", 6, 3));
@@ -694,6 +694,36 @@ TEST_F(HighScoreFile, AFullTableKeepsTheBestScores) {
         EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(uint32_t(full)) + rest + c.last);
         EXPECT_EQ(HighScoreManager::getAllScores()->size(), size_t(full));
     }
+}
+
+// At shutdown the scores no save could write get one more, short try; those it cannot save
+// either are named in the log, with the file and why.
+TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
+    HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    test::LogCapture log;
+    {
+        HeldLock other;
+        HighScoreManager::processHighscore(HighScore("Ann", 300, 4), false, "1.0");
+    }
+    HighScoreManager::saveUnsavedScoresAtExit();
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("Ann", 300, 4));
+
+    {
+        HeldLock other;
+        HighScoreManager::processHighscore(HighScore("Bob", 200, 3), false, "1.0");
+        HighScoreManager::processHighscore(HighScore("Cy", 100, 2), false, "1.0");
+        log.clear();
+        HighScoreManager::saveUnsavedScoresAtExit();
+    }
+    const std::string why =
+        ", not saved to highscores.dat: IOError: Another copy of the game kept highscores.dat.lock locked for 50 ms";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"WARNING Lost the high score Bob\t200\t3" + why,
+                                                     "WARNING Lost the high score Cy\t100\t2" + why}));
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("Ann", 300, 4));
+    // Nothing left to save: the next exit neither logs nor touches the file.
+    log.clear();
+    HighScoreManager::saveUnsavedScoresAtExit();
+    EXPECT_TRUE(log.lines().empty());
 }
 
 namespace {
