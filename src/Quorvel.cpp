@@ -232,7 +232,7 @@ void Quorvel::startup() {
     nextPhase();
     if (auto why = game::highscore::HighScoreManager::whyScoresCannotBeSaved()) {
         kLog.warning("High scores cannot be saved in this folder: " + *why);
-        showPopup(Popups::POPUP_INFO, kScoresNotSavedTitle, kScoresNotSavedText);
+        showPopup(Popups::POPUP_INFO, kScoresNotSavedTitle, std::string(kScoresNotSavedText) + "\n" + *why);
     }
     kLog.exiting(kClass, "Quorvel");
 }
@@ -367,6 +367,8 @@ void Quorvel::cleanup() {
     mFont.reset();
     mWindow = nullptr;
     mWindowOwner.reset();
+    // Once the window is gone, so that a wait for another copy's lock shows no frozen picture.
+    game::highscore::HighScoreManager::saveUnsavedScoresAtExit();
     kLog.exiting(kClass, "cleanup");
 }
 

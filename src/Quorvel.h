@@ -50,7 +50,7 @@ public:
     static constexpr const char* kFlavorTextFile = "flavortext.cfg";
     static constexpr const char* kFullConfigFile = "1.dat";
     static constexpr const char* kLogFile = "vrelk.log";
-    // Shown once at start-up when the working folder cannot be written.
+    // Shown once at start-up, with the reason, when no score could be saved in the working folder.
     static constexpr const char* kScoresNotSavedTitle = "High Score";
     static constexpr const char* kScoresNotSavedText = "High scores cannot be saved in this folder.";
 

@@ -18,7 +18,9 @@
 #include "support/TempDir.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
+#include "ui/Popup.h"
 #include "ui/SoundManager.h"
+#include "ui/widgets/Label.h"
 #include "util/Errors.h"
 #include "util/ResourceArchive.h"
 
@@ -456,7 +458,8 @@ TEST_F(AppTest, VanishedWorkingFolderStartsAndSaysScoresCannotBeSaved) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 0) << err;
     EXPECT_NE(err.find("Could not create vrelk.log"), std::string::npos) << err;
-    EXPECT_NE(err.find(" W]  -- High scores cannot be saved in this folder: No such file or directory\n"),
+    EXPECT_NE(err.find(" W]  -- High scores cannot be saved in this folder: highscores.dat.lock: No such file or "
+                       "directory\n"),
               std::string::npos)
         << err;
     EXPECT_TRUE(alerts.empty());
@@ -470,6 +473,25 @@ TEST_F(AppTest, VanishedWorkingFolderStartsAndSaysScoresCannotBeSaved) {
         app.cleanup();
     }
     testing::internal::GetCapturedStderr();
+}
+
+// The start-up check tries what a save does: a directory under the table's name, which no save can
+// replace, is found at start, and the notice says why.
+TEST_F(AppTest, ATableNoSaveCanReplaceIsFoundAtStartup) {
+    std::filesystem::create_directory(dir.file("highscores.dat"));
+    system->closeAfterFrames = 2;
+    EXPECT_EQ(runMain(), 0);
+    EXPECT_NE(logText().find(" W]  -- High scores cannot be saved in this folder: highscores.dat is a directory\n"),
+              std::string::npos)
+        << logText();
+
+    Quorvel app;
+    app.startup();
+    EXPECT_EQ(app.getPopupType(), app::PopupHost::POPUP_INFO);
+    ASSERT_NE(app.getActivePopup(), nullptr);
+    EXPECT_EQ(app.getActivePopup()->getTextLabel()->getSourceText().value_or(""),
+              "High scores cannot be saved in this folder.\nhighscores.dat is a directory");
+    app.cleanup();
 }
 
 TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {

@@ -2,9 +2,14 @@
 // platform keyboard and mouse, minimise and close flags set on the window system, and the game
 // clock moved by hand between frames.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +28,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 #include "platform/SdlWindowSystem.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Popup.h"
@@ -378,6 +384,85 @@ TEST_F(GameRun, DeathOnEveryLifeEndsInGameOverAndANameInTheTable) {
     settle();
     key(0x39, U' ');
     EXPECT_EQ(phase(), K::PHASE_INTRO);
+}
+
+namespace {
+
+// Another process holding the table's lock the way a second copy of the game does during its
+// save (flock on its own descriptor), until released or destroyed.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const std::string& path) {
+        int ready[2];
+        int release[2];
+        if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
+        mChild = fork();
+        if (mChild == 0) {
+            // Only system calls here: the test process runs other threads.
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+            (void)!::write(ready[1], &held, 1);
+            ::close(release[1]);
+            char c;
+            (void)!::read(release[0], &c, 1);  // until the test closes its end
+            _exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        char held = 'n';
+        mHeld = mChild > 0 && ::read(ready[0], &held, 1) == 1 && held == 'y';
+        ::close(ready[0]);
+        mRelease = release[1];
+    }
+    ~LockHeldElsewhere() { release(); }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    bool held() const { return mHeld; }
+    void release() {
+        if (mRelease < 0) return;
+        ::close(mRelease);
+        mRelease = -1;
+        if (mChild > 0) waitpid(mChild, nullptr, 0);
+    }
+
+private:
+    pid_t mChild = -1;
+    int mRelease = -1;
+    bool mHeld = false;
+};
+
+}  // namespace
+
+// Another copy of the game holds the table's lock from before this game ends until after it has
+// closed: the save at the name entry and the last try at closing both fail, and the log names the
+// lost score and the file.
+TEST_F(GameRun, AScoreThatCannotBeSavedByTheCloseIsNamedInTheLog) {
+    game::highscore::HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    test::LogCapture log;
+    LockHeldElsewhere other("highscores.dat.lock");
+    ASSERT_TRUE(other.held());
+    startGame(2);
+    state().addLives(1 - state().getNumLives());
+    ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
+    settle();
+    key(0x39, U' ');
+    ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+    type("ada");
+    key(0x1C);
+    const std::string lockWait = "IOError: Another copy of the game kept highscores.dat.lock locked for 50 ms";
+    EXPECT_TRUE(log.contains("WARNING Could not process high score: " + lockWait))
+        << ::testing::PrintToString(log.lines());
+    const std::string score = game::highscore::HighScoreManager::getAllScores()->back().toString();
+    EXPECT_EQ(score.rfind("ada\t", 0), 0u);
+
+    system->closeRequested = true;
+    EXPECT_FALSE(frame());
+    app->cleanup();
+    EXPECT_TRUE(log.contains("WARNING Lost the high score " + score + ", not saved to highscores.dat: " + lockWait))
+        << ::testing::PrintToString(log.lines());
+    other.release();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
 }
 
 TEST_F(GameRun, CheatersGetNoNameEntry) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "game/highscore/HighScoreComparator.h"
 #include "logging/AppLog.h"
 #include "net/HttpsPost.h"
 #include "net/ScoreServerSettings.h"
@@ -35,6 +37,15 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string errnoText(int err) { return std::strerror(err); }
+
+// A path that could not be used and the system's reason, as save errors and the start-up check
+// give them.
+std::string failedPath(const std::string& path, int err) { return path + ": " + errnoText(err); }
+
+// The first words of every save error about a file a save could not make or open.
+std::string cannotFind() {
+    return std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename + ": ";
+}
 
 // A table beyond the size limits: nothing of it is taken, it is kept aside whole.
 class TooLargeError : public IOError {
@@ -181,6 +192,11 @@ int openLockFile(const std::string& target) {
     return ::open(lockFileName(target).c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
 }
 
+// The name mkstemp makes a save's temporary file from, beside the save target.
+std::string partialFileTemplate(const std::string& target) {
+    return directoryOf(target) + "/" + baseNameOf(target) + HighScoreManager::kPartialSuffix + "XXXXXX";
+}
+
 // The lock every copy of the game takes before it touches the table on disk. Closing the
 // descriptor releases it, also when the process dies.
 class TableLock {
@@ -191,7 +207,8 @@ public:
         const std::string name = lockFileName(target);
         TableLock lock(openLockFile(target));
         if (lock.mFd.get() < 0) {
-            throw IOError(std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename);
+            const int err = errno;
+            throw IOError(cannotFind() + failedPath(name, err));
         }
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (::flock(lock.mFd.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -199,7 +216,7 @@ public:
             if (errno != EWOULDBLOCK) throw IOError("Could not lock " + name + ": " + errnoText(errno));
             if (std::chrono::steady_clock::now() >= deadline) {
                 throw IOError("Another copy of the game kept " + name + " locked for " + std::to_string(wait.count()) +
-                              " ms; the new scores are kept for the next save");
+                              " ms");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -320,10 +337,12 @@ void HighScoreManager::addScore(const HighScore& score) {
     sUnsaved.push_back(score);
 }
 
-void HighScoreManager::saveScores() {
+void HighScoreManager::saveScores() { saveScores(sLockWait); }
+
+void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     if (!mHighScores) return;
     const std::string target = saveTarget();
-    const TableLock lock = TableLock::take(target, sLockWait);
+    const TableLock lock = TableLock::take(target, lockWait);
     removeLeftoverPartialFiles(target);
 
     // Another copy may have saved since this one loaded: the table on disk, then our new scores.
@@ -339,17 +358,28 @@ void HighScoreManager::saveScores() {
         unreadable = true;  // the records read before the fault stay
     }
     merged.insert(merged.end(), sUnsaved.begin(), sUnsaved.end());
-    if (merged.size() > static_cast<size_t>(kMaxScores)) {
-        throw IOError("Too many high scores to save: " + std::to_string(merged.size()));
+    // A full table stays a ranking: the lowest-ranked entries make room, of equal totals the
+    // earliest (the table lists the later first), the new score itself when it ranks below all.
+    std::vector<HighScore> leftOut;
+    const HighScoreComparator ranking;
+    while (merged.size() > static_cast<size_t>(kMaxScores)) {
+        auto lowest = merged.begin();
+        for (auto it = merged.begin(); it != merged.end(); ++it)
+            if (ranking.compare(*it, *lowest) > 0) lowest = it;
+        leftOut.push_back(std::move(*lowest));
+        merged.erase(lowest);
     }
     std::ostringstream data;
     tessara::util::DataOutputStream(data).writeInt(kFileVersion);
     tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(merged.size()));
     for (const HighScore& s : merged) s.write(data);
 
-    std::string tempName = directoryOf(target) + "/" + baseNameOf(target) + kPartialSuffix + "XXXXXX";
+    std::string tempName = partialFileTemplate(target);
     Fd fd(::mkstemp(tempName.data()));
-    if (fd.get() < 0) throw IOError(std::string("Could not find the highscore file: ") + kHighScoreFilename);
+    if (fd.get() < 0) {
+        const int err = errno;
+        throw IOError(cannotFind() + failedPath(partialFileTemplate(target), err));
+    }
     RemoveOnExit temp(tempName);
     ::fchmod(fd.get(), newFileMode(target));
     writeAll(fd.get(), data.str(), "highscore file");
@@ -357,14 +387,33 @@ void HighScoreManager::saveScores() {
 
     if (unreadable) keepUnreadableFile(target);
     if (::rename(tempName.c_str(), target.c_str()) != 0) {
-        throw IOError(std::string("Could not replace the highscore file: ") + errnoText(errno));
+        throw IOError(std::string("Could not replace the highscore file: ") + failedPath(target, errno));
     }
     temp.release();
     mHighScores = std::move(merged);
     sUnsaved.clear();
+    if (!leftOut.empty()) {
+        std::string names;
+        for (const HighScore& s : leftOut) names += (names.empty() ? "" : ", ") + s.toString();
+        kLog.warning(std::string(kHighScoreFilename) + " is full (" + std::to_string(kMaxScores) +
+                     " scores): left out the lowest-ranked score" + (leftOut.size() > 1 ? "s " : " ") + names);
+    }
     // Make the rename itself durable.
     Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void HighScoreManager::saveUnsavedScoresAtExit() {
+    if (sUnsaved.empty()) return;
+    try {
+        saveScores(std::min(sLockWait, kExitLockWait));
+        return;
+    } catch (const std::exception& e) {
+        for (const HighScore& s : sUnsaved)
+            kLog.warning("Lost the high score " + s.toString() + ", not saved to " + kHighScoreFilename + ": " +
+                         describe(e));
+    }
+    sUnsaved.clear();
 }
 
 void HighScoreManager::keepUnreadableFile(const std::string& path) {
@@ -387,9 +436,21 @@ void HighScoreManager::keepUnreadableFile(const std::string& path) {
 }
 
 std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
-    // Every save begins with the lock file; in a folder where it cannot be made no save succeeds.
-    Fd fd(openLockFile(saveTarget()));
-    if (fd.get() < 0) return errnoText(errno);
+    // What a save does short of writing the table: open the lock file, find a table it can
+    // replace and make a new file beside it.
+    const std::string target = saveTarget();
+    Fd lock(openLockFile(target));
+    if (lock.get() < 0) return failedPath(lockFileName(target), errno);
+    // Whatever else stands under the name is kept aside and replaced; a directory cannot be.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return target + " is a directory";
+    std::string probeName = partialFileTemplate(target);
+    Fd probe(::mkstemp(probeName.data()));
+    if (probe.get() < 0) {
+        const int err = errno;
+        return failedPath(partialFileTemplate(target), err);
+    }
+    ::unlink(probeName.c_str());
     return std::nullopt;
 }
 

@@ -37,6 +37,8 @@ public:
     // Far more than anyone plays; a file beyond either is treated as unreadable.
     static constexpr int32_t kMaxScores = 1000000;
     static constexpr int64_t kMaxFileBytes = 32 * 1024 * 1024;
+    // The longest the last save at exit waits for another copy's lock.
+    static constexpr std::chrono::milliseconds kExitLockWait{2000};
     // The smallest record: a name length of 0, the total and the level.
     static constexpr int32_t kMinRecordBytes = 10;
 
@@ -49,8 +51,12 @@ public:
     static void addScore(const HighScore& score);
     // Merges the scores added since the last save into the table on disk and writes it
     // (nothing when there is no table); throws IOError on failure, the previous file then
-    // stays as it was and the unsaved scores wait for the next save.
+    // stays as it was and the unsaved scores wait for the next save. A table at kMaxScores
+    // keeps its best: the lowest-ranked entries are left out, and the log names them.
     static void saveScores();
+    // When the game ends: the scores no save could write get one more try, waiting at most
+    // kExitLockWait for the lock; each one still unsaved is logged as lost. Never throws.
+    static void saveUnsavedScoresAtExit();
     // The table in file order, then addition order; null before the first load or addition.
     static const std::vector<HighScore>* getAllScores();
 
@@ -64,7 +70,8 @@ public:
     static const std::string& getHighScoreURL();
     static void setHighScoreURL(const std::string& url);
 
-    // Why no save can succeed here (a read-only or vanished folder), or none when saving works.
+    // Why no save can succeed here (a read-only or vanished folder, a directory under the
+    // table's name), found by trying what a save does; none when saving works.
     static std::optional<std::string> whyScoresCannotBeSaved();
 
     // Forgets the table and what was learnt about the file (a fresh start, used by tests).
@@ -75,6 +82,7 @@ public:
 private:
     friend class HighScore;
     static void clearLatest();
+    static void saveScores(std::chrono::milliseconds lockWait);
     static void keepUnreadableFile(const std::string& path);
     static void removeLeftoverPartialFiles(const std::string& dir);
     // Reads the file into `out`; false when there is none. Throws IOError for a file that

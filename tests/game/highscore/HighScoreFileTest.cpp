@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "game/highscore/HighScore.h"
 #include "game/highscore/HighScoreComparator.h"
@@ -285,7 +289,7 @@ TEST_F(HighScoreFile, EndOfGameStep) {
     HighScoreManager::processHighscore(HighScore("Bob", 200, 3), false, "1.0");
     EXPECT_EQ(log.lines(), std::vector<std::string>{
                                "WARNING Could not process high score: IOError: Could not find the highscore file: "
-                               "highscores.dat"});
+                               "highscores.dat: highscores.dat.lock: No such file or directory"});
     EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob"}));
 }
 
@@ -529,7 +533,7 @@ TEST_F(HighScoreFile, WithoutTheLockNothingIsRemovedAndTheScoreWaits) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0],
                   "WARNING Could not process high score: IOError: Another copy of the game kept "
-                  "highscores.dat.lock locked for 50 ms; the new scores are kept for the next save");
+                  "highscores.dat.lock locked for 50 ms");
         EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits"}));
     }
     HighScoreManager::addScore(HighScore("next", 6, 3));
@@ -649,4 +653,201 @@ TEST_F(HighScoreFile, SymlinkedTableIsSavedThroughTheLink) {
         EXPECT_TRUE(fs::is_symlink("highscores.dat.unreadable"));
         EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("new", 3, 3));
     }
+}
+
+// A table at its limit stays a ranking: a new score takes the place of the lowest-ranked entry
+// (of equal lowest totals the earliest, as the table lists the later first), or is the one left
+// out when it ranks below them all. Each such save says once what went; the format stays.
+TEST_F(HighScoreFile, AFullTableKeepsTheBestScores) {
+    const int32_t full = HighScoreManager::kMaxScores;
+    const std::string filler = record("", 100, 1);
+    std::string rest;
+    rest.reserve(size_t(full) * filler.size());
+    for (int32_t i = 1; i < full; ++i) rest += filler;
+    writeFile("highscores.dat", be32(1) + be32(uint32_t(full)) + record("low", 5, 1) + rest);
+    HighScoreManager::loadScores();
+    ASSERT_EQ(HighScoreManager::getAllScores()->size(), size_t(full));
+
+    struct Case {
+        const char* what;
+        HighScore score;
+        const char* dropped;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"a better score", HighScore("better", 50, 3), "low\t5\t1", record("better", 50, 3)},
+        {"a score below all", HighScore("worse", 1, 9), "worse\t1\t9", record("better", 50, 3)},
+        {"an equal lowest score", HighScore("tie", 50, 4), "better\t50\t3", record("tie", 50, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        HighScoreManager::processHighscore(c.score, false, "1.0");
+        // Said once, then the upload (offline) as after any save.
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{std::string("WARNING highscores.dat is full (1000000 scores): left out the "
+                                                        "lowest-ranked score ") +
+                                                c.dropped,
+                                            "FINE Uploading high score: " + c.score.toString(),
+                                            "WARNING Highscore upload failure, result = "}));
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(uint32_t(full)) + rest + c.last);
+        EXPECT_EQ(HighScoreManager::getAllScores()->size(), size_t(full));
+    }
+}
+
+// At shutdown the scores no save could write get one more, short try; those it cannot save
+// either are named in the log, with the file and why.
+TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
+    HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    test::LogCapture log;
+    {
+        HeldLock other;
+        HighScoreManager::processHighscore(HighScore("Ann", 300, 4), false, "1.0");
+    }
+    HighScoreManager::saveUnsavedScoresAtExit();
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("Ann", 300, 4));
+
+    {
+        HeldLock other;
+        HighScoreManager::processHighscore(HighScore("Bob", 200, 3), false, "1.0");
+        HighScoreManager::processHighscore(HighScore("Cy", 100, 2), false, "1.0");
+        log.clear();
+        HighScoreManager::saveUnsavedScoresAtExit();
+    }
+    const std::string why =
+        ", not saved to highscores.dat: IOError: Another copy of the game kept highscores.dat.lock locked for 50 ms";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"WARNING Lost the high score Bob\t200\t3" + why,
+                                                     "WARNING Lost the high score Cy\t100\t2" + why}));
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("Ann", 300, 4));
+    // Nothing left to save: the next exit neither logs nor touches the file.
+    log.clear();
+    HighScoreManager::saveUnsavedScoresAtExit();
+    EXPECT_TRUE(log.lines().empty());
+}
+
+namespace {
+
+// Someone the file permissions hold (root passes them all): "nobody" when the tests run as root,
+// else the user running them; none when there is no such user.
+std::optional<std::pair<uid_t, gid_t>> unprivilegedUser() {
+    if (geteuid() != 0) return std::make_pair(geteuid(), getegid());
+    const passwd* pw = getpwnam("nobody");
+    if (!pw || pw->pw_uid == 0) return std::nullopt;
+    return std::make_pair(pw->pw_uid, pw->pw_gid);
+}
+
+// Runs `body` in a child process as `user` (in this process when none is given) and returns its text.
+std::string runAs(const std::optional<std::pair<uid_t, gid_t>>& user, const std::function<std::string()>& body) {
+    if (!user) return body();
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return "(no pipe)";
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(out[0]);
+        std::string text = "(could not drop privileges)";
+        if (geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(user->second) == 0 && setuid(user->first) == 0))
+            text = body();
+        (void)!::write(out[1], text.data(), text.size());
+        _exit(0);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    ::close(out[0]);
+    waitpid(child, nullptr, 0);
+    return text;
+}
+
+}  // namespace
+
+// A save that fails names the path that failed and the system's reason after the usual words,
+// and the start-up check, which tries what a save does, gives the same reason beforehand.
+TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
+    const auto user = unprivilegedUser();
+    const std::string table = be32(1) + be32(1) + record("old", 1, 1);
+    auto ownedByTheUser = [&](const char* path) {
+        if (geteuid() == 0 && user) {
+            EXPECT_EQ(::lchown(path, user->first, user->second), 0) << path;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool asUser;  // where root would pass the permissions
+        std::string reason;
+        std::string saveError;  // after "Could not process high score: IOError: "
+    };
+    const std::string cannotFind = "Could not find the highscore file: highscores.dat: ";
+    const Case cases[] = {
+        {"an ordinary folder", [] {}, false, "", ""},
+        {"the lock a directory", [] { fs::create_directory("highscores.dat.lock"); }, false,
+         "highscores.dat.lock: Is a directory", cannotFind + "highscores.dat.lock: Is a directory"},
+        {"the lock a dangling link", [] { fs::create_symlink("gone/x.lock", "highscores.dat.lock"); }, false,
+         "highscores.dat.lock: No such file or directory",
+         cannotFind + "highscores.dat.lock: No such file or directory"},
+        {"the lock a link loop", [] { fs::create_symlink("highscores.dat.lock", "highscores.dat.lock"); }, false,
+         "highscores.dat.lock: Too many levels of symbolic links",
+         cannotFind + "highscores.dat.lock: Too many levels of symbolic links"},
+        {"the table a link into a missing folder", [] { fs::create_symlink("gone/scores.dat", "highscores.dat"); },
+         false, "./gone/scores.dat.lock: No such file or directory",
+         cannotFind + "./gone/scores.dat.lock: No such file or directory"},
+        {"the table a directory", [] { fs::create_directory("highscores.dat"); }, false,
+         "highscores.dat is a directory", "highscores.dat is not a regular file"},
+        {"a lock the user may not open",
+         [&] {
+             ownedByTheUser(".");
+             writeFile("highscores.dat.lock", "");
+             ::chmod("highscores.dat.lock", 0);
+         },
+         true, "highscores.dat.lock: Permission denied", cannotFind + "highscores.dat.lock: Permission denied"},
+        {"a read-only folder holding the user's own table and lock",
+         [&] {
+             writeFile("highscores.dat", table);
+             writeFile("highscores.dat.lock", "");
+             for (const char* path : {".", "highscores.dat", "highscores.dat.lock"}) ownedByTheUser(path);
+             ::chmod(".", 0555);
+         },
+         true, "./highscores.dat.partial-XXXXXX: Permission denied",
+         cannotFind + "./highscores.dat.partial-XXXXXX: Permission denied"},
+        {"a folder removed during play", [] { fs::remove(fs::current_path()); }, false,
+         "highscores.dat.lock: No such file or directory",
+         cannotFind + "highscores.dat.lock: No such file or directory"},
+    };
+    std::vector<std::string> skipped;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asUser && !user) {
+            skipped.push_back(c.what);
+            continue;
+        }
+        const std::string dir = mDir.file("case" + std::to_string(n++));
+        fs::create_directory(dir);
+        test::ScopedCwd cwd(dir);
+        c.make();
+        const std::string got = runAs(c.asUser ? user : std::nullopt, [] {
+            HighScoreManager::reset();
+            std::string text = HighScoreManager::whyScoresCannotBeSaved().value_or("") + "|";
+            test::LogCapture log;
+            HighScoreManager::processHighscore(HighScore("Ann", 300, 4), false, "1.0");
+            const std::string prefix = "WARNING Could not process high score: IOError: ";
+            for (const std::string& line : log.lines())
+                if (line.rfind(prefix, 0) == 0) text += line.substr(prefix.size());
+            return text;
+        });
+        EXPECT_EQ(got, c.reason + "|" + c.saveError);
+        if (c.asUser) {
+            ::chmod(".", 0755);
+            if (fs::exists("highscores.dat")) {
+                EXPECT_EQ(readFile("highscores.dat"), table) << "the table was changed";
+            }
+        }
+        std::error_code gone;  // the removed folder cannot be listed
+        for (fs::directory_iterator it(".", gone), end; !gone && it != end; it.increment(gone))
+            EXPECT_EQ(it->path().filename().string().rfind("highscores.dat.partial-", 0), std::string::npos)
+                << "the check or the save left " << it->path();
+    }
+    if (!skipped.empty()) GTEST_SKIP() << "no unprivileged user to run as, so not tried: " << skipped.front();
 }
