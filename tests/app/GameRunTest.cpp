@@ -441,18 +441,17 @@ TEST_F(GameRun, AScoreThatCannotBeSavedByTheCloseIsNamedInTheLog) {
     test::LogCapture log;
     LockHeldElsewhere other("highscores.dat.lock");
     ASSERT_TRUE(other.held());
-    startGame(2);
-    state().addLives(1 - state().getNumLives());
-    ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
-    settle();
+    reachTheLastDeathPage();
     key(0x39, U' ');
     ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
     ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+    settle();
     type("ada");
     key(0x1C);
     const std::string lockWait = "IOError: Another copy of the game kept highscores.dat.lock locked for 50 ms";
     EXPECT_TRUE(log.contains("WARNING Could not process high score: " + lockWait))
         << ::testing::PrintToString(log.lines());
+    ASSERT_NE(game::highscore::HighScoreManager::getAllScores(), nullptr);
     const std::string score = game::highscore::HighScoreManager::getAllScores()->back().toString();
     EXPECT_EQ(score.rfind("ada\t", 0), 0u);
 
