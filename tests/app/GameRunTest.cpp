@@ -159,6 +159,14 @@ protected:
         ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
         settle();
     }
+    // After a double press on the last death page: the game-over page, its name entry still open
+    // and nothing saved.
+    void expectTheNameEntryWaits() {
+        ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
+        ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+        EXPECT_NE(app->getActivePopup(), nullptr) << "the second press confirmed an empty name";
+        EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+    }
     std::vector<std::string> savedNames() {
         std::vector<std::string> names;
         if (const auto* scores = game::highscore::HighScoreManager::getAllScores()) {
@@ -707,9 +715,7 @@ TEST_F(GameRun, ADoubleReturnOnTheLastDeathPageLeavesTheNameEntryOpen) {
     frame(104);
     key(0x1C);  // 120 ms after the first
     frames(3);
-    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
-    EXPECT_NE(app->getActivePopup(), nullptr) << "the second press confirmed an empty name";
-    EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+    expectTheNameEntryWaits();
     settle();
     type("ada");
     key(0x1C);
@@ -889,9 +895,7 @@ TEST_F(ControllerRun, ADoublePressOnTheLastDeathPageLeavesTheNameEntryOpen) {
     frame(50);
     button(0, false);
     frames(3);
-    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
-    EXPECT_NE(app->getActivePopup(), nullptr) << "the second press confirmed an empty name";
-    EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+    expectTheNameEntryWaits();
     settle();
     type("ada");
     button(0, true);
