@@ -2,8 +2,10 @@
 # Takes the README's screenshots from the real game on an X server of its own: the title page,
 # the credits, the journal page of the first level, the first jungle level a few seconds in, and
 # a tiki level (reached with the console's level jump) with its flood spreading. Writes 800 x 600
-# PNGs to docs/screenshots/ (or the folder given as the first argument). Needs Xvfb, xdotool and
-# ImageMagick (scripts/install-deps.sh installs them).
+# PNGs to docs/screenshots/ (or the folder given as the first argument). Then, into flood/ under
+# that folder, the largest maze of every locale with its flood over about a third of it, for
+# checking that walls, floor, flood, trail, hero and exits all read (about seven minutes of
+# play). Needs Xvfb, xdotool and ImageMagick (scripts/install-deps.sh installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -52,14 +54,16 @@ wait_phase() {
   fail "no $1 (#$2)"
 }
 mkdir -p "$out"
+# shot <name> [folder]: the window as <folder>/<name>.png (the output folder by default).
 shot() {
+  local dir=${2:-$out}
   import -window "$wid" "$work/shot.png"
-  convert "$work/shot.png" -resize '800x600>' -strip -define png:compression-level=9 "$out/$1.png"
+  convert "$work/shot.png" -resize '800x600>' -strip -define png:compression-level=9 "$dir/$1.png"
   # The textured pages are large in full colour; a 256-colour palette keeps them small.
-  if [ "$(stat -c %s "$out/$1.png")" -gt 400000 ]; then
-    convert "$work/shot.png" -resize '800x600>' -strip -dither FloydSteinberg -colors 256 "PNG8:$out/$1.png"
+  if [ "$(stat -c %s "$dir/$1.png")" -gt 400000 ]; then
+    convert "$work/shot.png" -resize '800x600>' -strip -dither FloydSteinberg -colors 256 "PNG8:$dir/$1.png"
   fi
-  echo "$out/$1.png"
+  echo "$dir/$1.png"
 }
 press() { xdotool key --window "$wid" "$@"; }
 # Button down and up in separate frames; repeated until the phase appears (a click can land
@@ -128,6 +132,37 @@ press Return
 sleep "$(echo "$start + 10 - $(date +%s.%N)" | bc)"
 [ "$(phases PHASE_END_LEVEL)" -eq 1 ] || fail "the level ended before the flood spread"
 shot play-tiki-flood
+
+# The largest maze of each locale (levels 10, 20, 30, 40 and 50) and, but for the prison, whose
+# largest mazes are all dark, one of the same size with other challenges (9, 18, 29 and 37), each
+# with its flood over about a third of the maze and the explorer's trail behind him. The bot,
+# still on, leads him towards the farthest exit and pages through the results and the journal;
+# the mouse button held down on the maze keeps him from leaving through the exit. Each wait, in
+# seconds from the level's start, is the flood delay and the time the flood takes, at the level's
+# speed, to cover a third of a carved maze of that size (the median over many mazes; the share
+# varies from maze to maze). Where a challenge darkens the maze, the shot shows what its lights
+# show at that moment.
+mkdir -p "$out/flood"
+plays=2
+ends=1
+for entry in 9:24 10:24 18:32 20:31 29:42 30:42 37:50 40:48 50:55; do
+  level=${entry%%:*} wait=${entry##*:}
+  press grave
+  sleep 0.5
+  xdotool type --window "$wid" --delay 40 "runuptheladder $level"
+  press Return
+  ends=$((ends + 1))
+  plays=$((plays + 1))
+  wait_phase PHASE_END_LEVEL "$ends"
+  xdotool mouseup 1
+  wait_phase PHASE_PLAY_LEVEL "$plays"
+  start=$(date +%s.%N)  # a second after the level started (wait_phase)
+  xdotool mousemove --window "$wid" 300 300 mousedown 1
+  sleep "$(echo "$start + $wait - 1 - $(date +%s.%N)" | bc)"
+  [ "$(phases PHASE_END_LEVEL)" -eq "$ends" ] || fail "level $level ended before its flood spread"
+  shot "flood-level-$level" "$out/flood"
+done
+xdotool mouseup 1
 
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

@@ -257,8 +257,11 @@ void AbstractMazeRenderer::render(Window &window) {
         mFPSText += std::to_string(mFPS);
         mFont->setScale(1.0f);
         // In the status column's foot, under the quit button: whole, and off the maze at any
-        // size the maze takes.
-        mFont->drawText(window, mFPSText, kFPSX, getHeight() - kFPSBottomGap, kFPSColor);
+        // size the maze takes; on its dark plate.
+        const int baseLine = getHeight() - kFPSBottomGap, textHeight = mFont->getHeight();
+        drawRect(kFPSX - kFPSPad, baseLine - textHeight - kFPSPad, mFont->getWidth(mFPSText) + 2 * kFPSPad,
+                 textHeight + 2 * kFPSPad, kFPSBacking);
+        mFont->drawText(window, mFPSText, kFPSX, baseLine, kFPSColor);
     }
     if (!mPanelStillInPage) frameplan::FramePlan::drawPictures(window, panelStill);
     mGameStatePanel.renderMoving(window);

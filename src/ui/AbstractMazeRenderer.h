@@ -40,10 +40,14 @@ public:
 
     static constexpr double EPSILON = 1e-5;
     static inline const Color kFPSColor{0, 255, 0};
+    // The dark plate under the frame counter: green on the status column's parchment would not
+    // read (about 2:1).
+    static inline const Color kFPSBacking{40, 22, 12};
     // Where the frame counter stands: its left edge, and the gap between its base line and the
-    // window's bottom edge.
+    // window's bottom edge; the plate reaches this far past the text on each side.
     static constexpr int kFPSX = 612;
     static constexpr int kFPSBottomGap = 8;
+    static constexpr int kFPSPad = 3;
     // Lights GL offers at least; further spotlights light nothing without a stencil buffer.
     static constexpr int kMaxLights = 8;
     // The eye's distance from the screen plane in the window's projection.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,44 @@ TEST_F(FrameTest, FrameCounterCountsWholeSecondsAndShowsWhenAsked) {
     EXPECT_GE(top, 485 + 48) << "over the quit button";
     EXPECT_LT(bottom, 599) << "cut off at the bottom";
     EXPECT_LT(right, 799) << "cut off at the right";
+    // And it reads: its letters against what lies two pixels round them (past their soft edge)
+    // reach 4.5:1, the web's guideline for small text.
+    auto luminance = [](uint32_t p) {
+        auto lin = [](uint32_t c) {
+            const double v = double(c & 0xFF) / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(p >> 24) + 0.7152 * lin(p >> 16) + 0.0722 * lin(p >> 8);
+    };
+    const auto& ink = AbstractMazeRenderer::kFPSColor;
+    auto isLetter = [&](int x, int y) {
+        const uint32_t p = shown.at(x, y);
+        return std::abs(int(p >> 24) - int(ink.r * 255)) < 24 &&
+               std::abs(int((p >> 16) & 255) - int(ink.g * 255)) < 24 &&
+               std::abs(int((p >> 8) & 255) - int(ink.b * 255)) < 24 && p != hidden.at(x, y);
+    };
+    double letters = 0, around = 0;
+    int letterCount = 0, aroundCount = 0;
+    std::vector<bool> counted(800 * 600);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (!isLetter(x, y)) continue;
+            letters += luminance(shown.at(x, y)), ++letterCount;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((std::abs(dx) < 2 && std::abs(dy) < 2) || nx < 0 || ny < 0 || nx >= 800 || ny >= 600) continue;
+                    if (isLetter(nx, ny) || counted[size_t(ny * 800 + nx)]) continue;
+                    counted[size_t(ny * 800 + nx)] = true;
+                    around += luminance(shown.at(nx, ny)), ++aroundCount;
+                }
+        }
+    ASSERT_GT(letterCount, 20);
+    ASSERT_GT(aroundCount, 0);
+    const double a = letters / letterCount, b = around / aroundCount;
+    const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    std::cout << "frame counter's contrast " << contrast << ":1\n";
+    EXPECT_GE(contrast, 4.5);
 }
 
 TEST_F(FrameTest, TurnedViewIsDrawnSmallerAndTurned) {

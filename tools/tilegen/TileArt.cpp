@@ -95,9 +95,9 @@ uint32_t floodTexel(const LocalePalette& p, uint32_t seed, int x, int y, int siz
     if (p.floodKind == "lava") {
         // Bright channels between dark crust plates.
         const double crack = std::fabs(n - 0.5);
-        if (crack < 0.05) return mix(0xfff0a0, p.floodLight, crack / 0.05);
-        if (crack < 0.11) return mix(p.floodLight, p.flood, (crack - 0.05) / 0.06);
-        return mix(0x5a1808, 0x8a2a10, fine);
+        if (crack < 0.02) return mix(0xffd870, p.floodLight, crack / 0.02);
+        if (crack < 0.06) return mix(p.floodLight, p.flood, (crack - 0.02) / 0.04);
+        return mix(0x701408, 0xa82a10, fine);
     }
     if (p.floodKind == "snow") {
         uint32_t c = mix(p.floodLight, p.flood, 0.35 + n * 0.9);
@@ -195,7 +195,7 @@ void floodFront(cairo_t* cr, const LocalePalette& p, uint32_t seed, double x0, d
             cairo_line_to(cr, x, y);
     }
     uint32_t edge = p.floodKind == "water"   ? 0xe8f8ff
-                    : p.floodKind == "lava"  ? 0xffe070
+                    : p.floodKind == "lava"  ? 0xffb040
                     : p.floodKind == "snow"  ? 0xffffff
                     : p.floodKind == "ghost" ? 0xe0fff0
                                              : shade(p.floodLight, 0.6);
@@ -205,22 +205,26 @@ void floodFront(cairo_t* cr, const LocalePalette& p, uint32_t seed, double x0, d
     cairo_stroke(cr);
 }
 
-// The maze's own shades of the locale's ground and wall colours. The pictures keep the palette as
-// it is; in the maze, where a player follows the walls through 40 cells of 15 pixels, the walls
-// must stand off the floor by a contrast of at least 3:1 (mean relative luminance). Most locales
-// get darker walls on a lighter floor; the mountains keep a dark rock floor, so the snow
-// spreading over it stays plain, and get pale granite walls instead.
+// The maze's own shades of the locale's colours. The pictures keep the palette as it is; in the
+// maze, where a player follows the walls through 40 cells of 15 pixels, the walls must stand off
+// the floor by a contrast of at least 3:1 (mean relative luminance), and once the flood spreads it
+// must stand off both, so the three layers take three clearly different colours (a CIEDE2000
+// difference of at least 20 between their mean colours). Every locale gets dark walls on a
+// lighter floor; the mountains' white snow then lies on mid-grey rock between slate walls, the
+// tiki lava glows red, the temple's spirits are a deep jade and the prison's rats a rusty brown.
 LocalePalette mazeColours(const LocalePalette& p) {
     struct Tone {
         const char* name;
         double floor;
         double wall;
+        uint32_t flood;  // 0 keeps the palette's flood colours
+        uint32_t floodLight;
     };
-    static constexpr Tone kTones[] = {{"jungle", 1.35, 0.8},
-                                      {"tiki", 1.0, 0.65},
-                                      {"mountains", 0.7, 1.7},
-                                      {"temple", 1.05, 0.5},
-                                      {"prison", 1.8, 0.45}};
+    static constexpr Tone kTones[] = {{"jungle", 1.35, 0.8, 0, 0},
+                                      {"tiki", 1.05, 0.5, 0xd03818, 0xff6c1c},
+                                      {"mountains", 1.0, 0.5, 0, 0},
+                                      {"temple", 1.15, 0.5, 0x063a2c, 0x40c090},
+                                      {"prison", 1.9, 0.45, 0x8e5028, 0xc49268}};
     LocalePalette q = p;
     for (const Tone& t : kTones) {
         if (p.name != t.name) continue;
@@ -228,6 +232,10 @@ LocalePalette mazeColours(const LocalePalette& p) {
         q.floorAccent = shade(p.floorAccent, t.floor);
         q.wall = shade(p.wall, t.wall);
         q.wallLight = shade(p.wallLight, t.wall);
+        if (t.flood != 0) {
+            q.flood = t.flood;
+            q.floodLight = t.floodLight;
+        }
     }
     return q;
 }
@@ -378,9 +386,9 @@ cairo_surface_t* drawWall(const LocalePalette& locale, int size, int direction) 
         setRgb(cr, shade(p.wallLight, 1.3));
         cairo_fill(cr);
     } else if (p.name == "mountains") {
-        // Rough granite with a snow cap.
-        // Pale, so the walls stand off the dark rock floor.
-        cairo_pattern_t* g = linear(0, 0, 0, t, shade(p.wallLight, 1.1), shade(p.wallLight, 0.85));
+        // Rough slate, dark against the grey rock floor and the white snow, with a little frost
+        // on its crest.
+        cairo_pattern_t* g = linear(0, 0, 0, t, shade(p.wallLight, 0.8), shade(p.wall, 0.9));
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
@@ -389,16 +397,14 @@ cairo_surface_t* drawWall(const LocalePalette& locale, int size, int direction) 
             cairo_move_to(cr, rnd.next() * size, 0);
             cairo_line_to(cr, rnd.next() * size, t);
         }
-        setRgb(cr, shade(p.wall, 0.7));
+        setRgb(cr, shade(p.wall, 0.55));
         cairo_set_line_width(cr, 0.8);
         cairo_stroke(cr);
-        cairo_new_path(cr);
-        for (double x = 0; x <= size; x += 2) cairo_line_to(cr, x, 1.2 + std::sin(x * 0.8) * 0.7);
-        cairo_line_to(cr, size, 0);
-        cairo_line_to(cr, 0, 0);
-        cairo_close_path(cr);
-        setRgb(cr, 0xf4f8ff);
-        cairo_fill(cr);
+        for (int i = 0; i < 6; ++i) {
+            cairo_arc(cr, rnd.next() * size, 0.6 + rnd.next() * 0.8, 0.5 + rnd.next() * 0.4, 0, 2 * M_PI);
+            setRgb(cr, 0xdce6f0);
+            cairo_fill(cr);
+        }
     } else {
         // Dressed stone blocks (temple) or iron-banded stone (prison).
         cairo_pattern_t* g =
@@ -432,7 +438,8 @@ cairo_surface_t* drawWall(const LocalePalette& locale, int size, int direction) 
     return finish(s, cr);
 }
 
-cairo_surface_t* drawFlood(const LocalePalette& p, int size, int origin, int degree) {
+cairo_surface_t* drawFlood(const LocalePalette& locale, int size, int origin, int degree) {
+    const LocalePalette p = mazeColours(locale);
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
     // The flood enters from the origin side and covers (degree + 1) / 16 of the tile.
@@ -491,7 +498,8 @@ cairo_surface_t* drawFlood(const LocalePalette& p, int size, int origin, int deg
     return finish(s, cr);
 }
 
-cairo_surface_t* drawFlooded(const LocalePalette& p, int size, int variant) {
+cairo_surface_t* drawFlooded(const LocalePalette& locale, int size, int variant) {
+    const LocalePalette p = mazeColours(locale);
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
     // The same texture as the rising flood, so a cell does not jump when it fills up; the
@@ -502,7 +510,8 @@ cairo_surface_t* drawFlooded(const LocalePalette& p, int size, int variant) {
     return finish(s, cr);
 }
 
-cairo_surface_t* drawFloodedOverlay(const LocalePalette& p, int size, int frame) {
+cairo_surface_t* drawFloodedOverlay(const LocalePalette& locale, int size, int frame) {
+    const LocalePalette p = mazeColours(locale);
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
     // Glints that grow and fade: small four-pointed stars in the flood's light colour.
@@ -804,7 +813,9 @@ cairo_surface_t* drawPath(int size, int direction, bool enter) {
     cairo_t* cr;
     cairo_surface_t* s = newSurface(size, size, &cr);
     // Boot prints from the edge to the middle of the cell, left and right in turn; the prints
-    // point the way the explorer walked (into the cell when entering, out when leaving).
+    // point the way the explorer walked (into the cell when entering, out when leaving). They take
+    // a bright shade of his shirt's red, a colour of no locale's floor, so the way back stands off
+    // the earth, sand, stone and rock floors alike.
     cairo_translate(cr, size / 2.0, size / 2.0);
     cairo_rotate(cr, direction * M_PI / 2);
     // Now the edge of this piece is up (north); the prints run from y = -size/2 to 0.
@@ -826,7 +837,7 @@ cairo_surface_t* drawPath(int size, int direction, bool enter) {
         setRgb(cr, 0x2a1a0c);
         cairo_set_line_width(cr, 1.6);
         cairo_stroke_preserve(cr);
-        setRgb(cr, 0xf4dc8c);
+        setRgb(cr, 0xe8342c);
         cairo_fill(cr);
         cairo_restore(cr);
     }

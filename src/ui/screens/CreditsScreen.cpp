@@ -10,7 +10,7 @@ namespace quorvel::ui::screens {
 
 // Who and what made the game: the project's team, the game's own drawing and sound tools with the
 // libraries and typefaces they use, and what the game is tested with. No heading claims a library
-// as a designer.
+// as a designer, and the heading over the tools names both things they made, pictures and sounds.
 const std::array<std::vector<std::string>, 3> CreditsScreen::kCreditContents = {{
     {"The Quorvel team"},
     {"Made by the game's own tools", "with Cairo, FreeType and libvorbis", "Typefaces URW P052 and DejaVu Sans"},

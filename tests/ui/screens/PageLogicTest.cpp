@@ -247,9 +247,12 @@ TEST_F(Pages, CreditsScrollOnePixelEverySecondFrameAtTenMilliseconds) {
 }
 
 TEST_F(Pages, CreditsKeepTheirSectionsAndLineCounts) {
-    EXPECT_EQ(CreditsScreen::kCreditTitles, (std::array<const char*, 3>{"Game Design", "Art", "Testing"}));
+    const auto& titles = CreditsScreen::kCreditTitles;
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.end()),
+              (std::vector<std::string>{"Game Design", "Art and sound", "Testing"}));
     // Only lines that fit their heading: the team under design, the tools, libraries and
-    // typefaces that made the art under art, the team and the test tools under testing.
+    // typefaces that made the pictures and the sounds under art and sound, the team and the test
+    // tools under testing.
     EXPECT_EQ(CreditsScreen::kCreditContents[0].size(), 1u);
     EXPECT_EQ(CreditsScreen::kCreditContents[1].size(), 3u);
     EXPECT_EQ(CreditsScreen::kCreditContents[2].size(), 5u);
