@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/InputTime.h"
+
 namespace quorvel::platform {
 
 // The first game controller: its x and y axes (-32768..32767) and its buttons. Every change of a
@@ -11,7 +13,7 @@ public:
     struct ButtonEvent {
         int button = 0;
         bool down = false;
-        int64_t time = -1;  // when it happened (InputTime.h)
+        int64_t time = kTimeOfPush;  // when it happened (InputTime.h)
     };
     // Changes kept until read; older ones are dropped beyond this.
     static constexpr size_t kBufferSize = 64;
@@ -31,7 +33,7 @@ public:
 
     // Used by the event pump: a button of the joystick with that SDL instance id changed.
     // `time`: when the change happened (InputTime.h); by default, now.
-    static void buttonEvent(int instanceId, int button, bool down, int64_t time = -1);
+    static void buttonEvent(int instanceId, int button, bool down, int64_t time = kTimeOfPush);
 };
 
 }  // namespace quorvel::platform

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/InputTime.h"
+
 namespace quorvel::platform {
 
 // The keyboard: buffered events of PC set-1 scan codes with the character they type.
@@ -9,10 +11,10 @@ namespace quorvel::platform {
 class Keyboard {
 public:
     struct Event {
-        int key = 0;             // PC set-1 scan code (extended keys 0x80 + code)
-        bool state = false;      // pressed
-        char32_t character = 0;  // translated character, 0 for none
-        int64_t time = -1;       // when it happened (InputTime.h); -1: when it is pushed
+        int key = 0;                 // PC set-1 scan code (extended keys 0x80 + code)
+        bool state = false;          // pressed
+        char32_t character = 0;      // translated character, 0 for none
+        int64_t time = kTimeOfPush;  // when it happened (InputTime.h)
     };
 
     // Events kept until read; older ones are dropped beyond this.

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/InputTime.h"
+
 namespace quorvel::platform {
 
 class NativeCursor;
@@ -14,7 +16,7 @@ public:
     struct ButtonEvent {
         int button = 0;  // 0 left, 1 right, 2 middle
         bool down = false;
-        int64_t time = -1;  // when it happened (InputTime.h)
+        int64_t time = kTimeOfPush;  // when it happened (InputTime.h)
     };
     // Changes kept until read; older ones are dropped beyond this.
     static constexpr size_t kBufferSize = 64;
@@ -39,7 +41,7 @@ public:
     // Used by the event pump.
     static void motionTo(int x, int y);
     // `time`: when the change happened (InputTime.h); by default, now.
-    static void button(int button, bool down, int64_t time = -1);
+    static void button(int button, bool down, int64_t time = kTimeOfPush);
 };
 
 }  // namespace quorvel::platform

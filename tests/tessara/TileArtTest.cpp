@@ -42,27 +42,37 @@ double relativeLuminance(uint8_t r, uint8_t g, uint8_t b) {
     return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
 
-// Mean luminance of every picture of a tile's alternatives, each texel weighted by its opacity
-// (a wall tile is mostly transparent: only the wall itself counts).
-double meanLuminance(const TileSet& set, const std::string& tileName) {
-    auto tile = set.getPrimary(tileName);
-    if (!tile) throw std::runtime_error("no tile " + tileName);
-    std::vector<std::string> names;
-    tile->appendTextureNames(names);
-    double sum = 0, weight = 0;
-    for (const auto& n : names) {
-        auto grid = TextureManager::getTexture(n);
-        if (!grid) throw std::runtime_error("no picture " + n);
-        for (Texture* t : grid->getAllTextures()) {
-            const auto& px = t->getData();
-            for (size_t i = 0; i + 3 < px.size(); i += 4) {
-                const double a = px[i + 3] / 255.0;
-                sum += a * relativeLuminance(px[i], px[i + 1], px[i + 2]);
-                weight += a;
-            }
+// The pictures of the named tiles' alternatives, each one texture of straight (not premultiplied)
+// RGBA.
+std::vector<const std::vector<uint8_t>*> tilePictures(const TileSet& set,
+                                                      std::initializer_list<const char*> tileNames) {
+    std::vector<const std::vector<uint8_t>*> pictures;
+    for (const char* tileName : tileNames) {
+        auto tile = set.getPrimary(tileName);
+        if (!tile) throw std::runtime_error(std::string("no tile ") + tileName);
+        std::vector<std::string> names;
+        tile->appendTextureNames(names);
+        for (const auto& n : names) {
+            auto grid = TextureManager::getTexture(n);
+            if (!grid) throw std::runtime_error("no picture " + n);
+            for (Texture* t : grid->getAllTextures()) pictures.push_back(&t->getData());
         }
     }
-    if (weight <= 0) throw std::runtime_error("tile " + tileName + " draws nothing");
+    return pictures;
+}
+
+// Mean luminance of every picture of a tile's alternatives, each texel weighted by its opacity
+// (a wall tile is mostly transparent: only the wall itself counts).
+double meanLuminance(const TileSet& set, const char* tileName) {
+    double sum = 0, weight = 0;
+    for (const auto* px : tilePictures(set, {tileName})) {
+        for (size_t i = 0; i + 3 < px->size(); i += 4) {
+            const double a = (*px)[i + 3] / 255.0;
+            sum += a * relativeLuminance((*px)[i], (*px)[i + 1], (*px)[i + 2]);
+            weight += a;
+        }
+    }
+    if (weight <= 0) throw std::runtime_error(std::string("tile ") + tileName + " draws nothing");
     return sum / weight;
 }
 
@@ -218,21 +228,6 @@ TEST(TileArtTest, ColourDifferenceMatchesThePublishedPairs) {
     }
 }
 
-// The pictures of a tile's alternatives, each one texture of straight (not premultiplied) RGBA.
-std::vector<const std::vector<uint8_t>*> tilePictures(const TileSet& set, const std::string& tileName) {
-    auto tile = set.getPrimary(tileName);
-    if (!tile) throw std::runtime_error("no tile " + tileName);
-    std::vector<std::string> names;
-    tile->appendTextureNames(names);
-    std::vector<const std::vector<uint8_t>*> pictures;
-    for (const auto& n : names) {
-        auto grid = TextureManager::getTexture(n);
-        if (!grid) throw std::runtime_error("no picture " + n);
-        for (Texture* t : grid->getAllTextures()) pictures.push_back(&t->getData());
-    }
-    return pictures;
-}
-
 // The mean colour, in linear light, of a tile's pictures with each texel weighted by its opacity:
 // the colour a cell of it shows from a little way off, where its texels run together. With
 // `floors`, every picture is laid over each floor picture as the maze view draws it (a texel
@@ -281,21 +276,13 @@ TEST(TileArtTest, FloodAndTrailStandOffWallsAndFloorInEveryLocale) {
         SCOPED_TRACE(locale);
         auto set = readShippedSet(locale);
         auto generic = readShippedSet("generic");
-        const auto floors = tilePictures(*set, "floor");
-        auto picturesOf = [](const TileSet& s, std::initializer_list<const char*> names) {
-            std::vector<const std::vector<uint8_t>*> all;
-            for (const char* n : names) {
-                const auto some = tilePictures(s, n);
-                all.insert(all.end(), some.begin(), some.end());
-            }
-            return all;
-        };
+        const auto floors = tilePictures(*set, {"floor"});
         const auto floor = meanColour(floors);
-        const auto wall = meanColour(picturesOf(*set, {"wall_north", "wall_east", "wall_south", "wall_west"}));
-        const auto flood = meanColour(picturesOf(*set, {"flood", "flooded"}), floors);
+        const auto wall = meanColour(tilePictures(*set, {"wall_north", "wall_east", "wall_south", "wall_west"}));
+        const auto flood = meanColour(tilePictures(*set, {"flood", "flooded"}), floors);
         const auto trail = meanColour(
-            picturesOf(*generic, {"path_enter_north", "path_enter_east", "path_enter_south", "path_enter_west",
-                                  "path_exit_north", "path_exit_east", "path_exit_south", "path_exit_west"}),
+            tilePictures(*generic, {"path_enter_north", "path_enter_east", "path_enter_south", "path_enter_west",
+                                    "path_exit_north", "path_exit_east", "path_exit_south", "path_exit_west"}),
             floors);
         const double floodWall = ciede2000(linearToLab(flood), linearToLab(wall));
         const double floodFloor = ciede2000(linearToLab(flood), linearToLab(floor));
