@@ -50,6 +50,15 @@ int32_t DataInputStream::readInt() {
                                 uint32_t(b[3]));
 }
 
+int32_t DataInputStream::readCount(const std::string& field, int32_t max) {
+    int32_t v = readInt();
+    if (v < 0) throw FormatError("The " + field + " is negative: " + std::to_string(v));
+    if (v > max)
+        throw FormatError("The " + field + " is " + std::to_string(v) + ", more than the " + std::to_string(max) +
+                          " allowed");
+    return v;
+}
+
 uint16_t DataInputStream::readUnsignedShort() {
     uint8_t b[2];
     readFully(b, 2);

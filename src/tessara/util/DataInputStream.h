@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <istream>
 #include <streambuf>
@@ -17,6 +18,10 @@ public:
     virtual ~DataInputStream() = default;
 
     int32_t readInt();
+    // A count or size that the format stores as a signed int. A negative value, or one above
+    // `max`, is a FormatError naming `field` and the value, so that a damaged file is never
+    // taken for an empty one. The caller names the file.
+    int32_t readCount(const std::string& field, int32_t max = INT32_MAX);
     int16_t readShort();
     uint16_t readUnsignedShort();
     int8_t readByte();
