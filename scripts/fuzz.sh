@@ -4,7 +4,8 @@
 #   scripts/fuzz.sh [seconds per target] [target ...]     (default 30 s, every target)
 # A crash, a sanitizer report, an input slower than 10 s or one using more than 2 GB fails the
 # run and prints the input; it is kept under build-asan/fuzz-artifacts/. Copy it into
-# fuzz/regressions/<target>/ once fixed, so that the test suite replays it.
+# fuzz/regressions/<target>/ once fixed, so that the test suite replays it and later runs start
+# from it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-asan}
@@ -34,8 +35,11 @@ max_len() {
 for t in "${targets[@]}"; do
   corpus="$build/fuzz-corpus/$t"
   mkdir -p "$corpus"
+  # The kept regression inputs (damaged files that once got through) seed the run as well.
+  seeds=("$build/fuzz-seeds/$t")
+  [ -d "fuzz/regressions/$t" ] && seeds+=("fuzz/regressions/$t")
   echo "== fuzz_$t for ${seconds} s"
-  if ! "$build/fuzz/fuzz_$t" "$corpus" "$build/fuzz-seeds/$t" \
+  if ! "$build/fuzz/fuzz_$t" "$corpus" "${seeds[@]}" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
       -max_len="$(max_len "$t")" -print_final_stats=1 \
       -artifact_prefix="$build/fuzz-artifacts/$t-" > "$build/fuzz-artifacts/$t.log" 2>&1; then
