@@ -57,10 +57,10 @@ void Sprite::write(util::DataOutputStream& out) const {
 
 std::shared_ptr<Sprite> Sprite::read(util::DataInputStream& in) {
     auto s = std::make_shared<Sprite>();
-    int32_t w = in.readInt();
-    int32_t h = in.readInt();
+    int32_t w = in.readCount("sprite width");
+    int32_t h = in.readCount("sprite height");
     s->setSize(w, h);
-    int32_t k = in.readInt();
+    int32_t k = in.readCount("sprite drawable count");
     // The size follows the looks once they are all in: measuring after each of them would cost
     // the square of their number.
     for (int32_t i = 0; i < k; ++i) {

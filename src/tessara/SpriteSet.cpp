@@ -23,12 +23,12 @@ std::string SpriteSet::getKey(const Sprite* sprite) const {
 
 std::shared_ptr<SpriteSet> SpriteSet::read(util::DataInputStream& in) {
     auto set = std::make_shared<SpriteSet>();
-    int32_t n = in.readInt();
+    int32_t n = in.readCount("sprite count");
     for (int32_t i = 0; i < n; ++i) {
         std::string name = in.readUTF();
         set->put(name, Sprite::read(in));
     }
-    int32_t m = in.readInt();
+    int32_t m = in.readCount("texture count");
     for (int32_t i = 0; i < m; ++i) drawable::TextureManager::readEntry(in);
     for (auto& [name, s] : set->mSprites) s->recalcSize();
     return set;

@@ -25,7 +25,8 @@ public:
     const LinkedMap<std::string, SpritePtr>& getSprites() const { return mSprites; }
 
     // Reads a whole .spr file: the sprites, then the texture entries (registered, not uploaded),
-    // then every sprite's size from its now registered pictures.
+    // then every sprite's size from its now registered pictures. A negative count or size is a
+    // FormatError naming the field.
     static std::shared_ptr<SpriteSet> read(util::DataInputStream& in);
     // Writes the set and one texture entry per use of a picture; the pictures must be registered
     // and not yet uploaded.

@@ -21,7 +21,7 @@ public:
     Tile(const Tile& other) = default;
     Tile& operator=(const Tile&) = default;
 
-    // One tile record; a count of 0 or less means no alternatives.
+    // One tile record; a negative alternative count is a FormatError.
     static std::shared_ptr<Tile> read(util::DataInputStream& in);
     void write(util::DataOutputStream& out) const;
 

@@ -51,7 +51,8 @@ public:
 
     TileSet(int defaultTileWidth, int defaultTileHeight);
 
-    // A whole .tls file; its texture entries are registered (not uploaded).
+    // A whole .tls file; its texture entries are registered (not uploaded). A negative count, or a
+    // tile width or height below 1, is a FormatError naming the field.
     static std::shared_ptr<TileSet> read(util::DataInputStream& in);
     void write(util::DataOutputStream& out) const;
     // Merges other into this set; false (and nothing changed) when size or isometric flag differ.

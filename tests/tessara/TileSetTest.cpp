@@ -65,9 +65,8 @@ TEST_F(TileSetTest, TileRecordsAndCounts) {
     putString(negative, "floor");
     putInt(negative, -2);
     putInt(negative, -3);
-    auto neg = readFrom(negative, [](auto& in) { return Tile::read(in); });
-    EXPECT_EQ(neg->numDrawables(), 0);
-    EXPECT_EQ(writeBytes([&](auto& out) { neg->write(out); }), expected);
+    // A damaged record, not a tile without alternatives.
+    EXPECT_THROW(readFrom(negative, [](auto& in) { return Tile::read(in); }), FormatError);
 
     auto a = fake("x");
     Tile orig("w");

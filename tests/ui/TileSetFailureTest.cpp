@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 
 #include "support/MazeViewSupport.h"
 #include "support/TempDir.h"
@@ -37,6 +38,19 @@ protected:
         auto set = tessara::TileSet::read(data);
         change(*set);
         return writeBytes([&](tessara::util::DataOutputStream& out) { set->write(out); });
+    }
+    // The built-in file with 32-bit fields at the given offsets replaced.
+    static Bytes patched(const std::string& path, std::initializer_list<std::pair<size_t, int32_t>> fields) {
+        Bytes b = builtIn(path);
+        for (auto [at, v] : fields)
+            for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(uint32_t(v) >> (24 - 8 * i));
+        return b;
+    }
+    static Bytes randomBytes(uint32_t seed) {
+        std::mt19937 random(seed);
+        Bytes b(4096);
+        for (auto& v : b) v = uint8_t(random());
+        return b;
     }
     static Bytes spritesWithoutHero() {
         auto in = util::ResourceArchive::findEmbedded("media/quorvel.spr")->open();
@@ -72,6 +86,13 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
     const Case cases[] = {
         {"tile set cut short", "media/tiles/jungle.tls", firstHalf("media/tiles/jungle.tls"),
          "Could not load tileset: IOError: media/tiles/jungle.tls: Unexpected end of file"},
+        // Tile width and height at 0 and 4, the isometric flag at 8, the primary count at 9.
+        {"negative primary count", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{9, -1}}),
+         "Could not load tileset: FormatError: media/tiles/jungle.tls: The primary tile count is negative: -1"},
+        {"negative tile size", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{0, -2}, {4, -2}}),
+         "Could not load tileset: FormatError: media/tiles/jungle.tls: The tile width is negative: -2"},
+        {"negative sprite count", "media/quorvel.spr", patched("media/quorvel.spr", {{0, -1}}),
+         "Could not load tileset: FormatError: media/quorvel.spr: The sprite count is negative: -1"},
         {"no flood tile", "media/tiles/jungle.tls",
          changedSet("media/tiles/jungle.tls", [](tessara::TileSet& s) { s.removePrimary("flood"); }),
          "Could not load tileset: IllegalStateError: neither media/tiles/jungle.tls nor media/tiles/generic.tls has "
@@ -108,6 +129,29 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
         put(c.path, c.bytes);
         expectRefused([&] { makeView(); }, c.message);
         fs::remove(dir.file(c.path));
+    }
+}
+
+// Random bytes in place of a set are a damaged file, named once; never a set that lacks the
+// hero or whose tile size differs from the generic set's.
+TEST_F(TileSetFailureTest, RandomBytesAreReportedAsADamagedFile) {
+    for (const char* path : {"media/quorvel.spr", "media/tiles/jungle.tls"}) {
+        for (uint32_t seed = 1; seed <= 16; ++seed) {
+            SCOPED_TRACE(std::string(path) + " seed " + std::to_string(seed));
+            put(path, randomBytes(seed));
+            try {
+                makeView();
+                ADD_FAILURE() << "no error";
+            } catch (const IllegalStateError& e) {
+                const std::string m = e.what();
+                const std::string named = std::string(": ") + path + ": ";
+                EXPECT_EQ(m.rfind("Could not load tileset: ", 0), 0u) << m;
+                EXPECT_NE(m.find(named), std::string::npos) << m;
+                EXPECT_EQ(m.find(path), m.rfind(path)) << m;
+                EXPECT_EQ(m.find("IllegalStateError"), std::string::npos) << m;
+            }
+            fs::remove(dir.file(path));
+        }
     }
 }
 

@@ -48,14 +48,11 @@ std::shared_ptr<DefaultAnimation> DefaultAnimation::read(util::DataInputStream& 
     NestingGuard guard;
     int32_t maxLoops = in.readInt();
     int32_t fps = in.readInt();
-    int32_t n = in.readInt();
-    if (n < 0 || n > kMaxCells) throw FormatError("Animation with an impossible number of cells: " + std::to_string(n));
+    int32_t n = in.readCount("animation cell count", kMaxCells);
     std::vector<int32_t> loop;
     loop.reserve(size_t(std::min(n, 1024)));
     for (int32_t i = 0; i < n; ++i) loop.push_back(in.readInt());
-    int32_t m = in.readInt();
-    if (m < 0 || m > kMaxFrames)
-        throw FormatError("Animation with an impossible number of frames: " + std::to_string(m));
+    int32_t m = in.readCount("animation frame count", kMaxFrames);
     std::vector<std::shared_ptr<Drawable>> frames;
     frames.reserve(size_t(std::min(m, 1024)));
     for (int32_t i = 0; i < m; ++i) frames.push_back(DrawableInputStream::readDrawable(in));

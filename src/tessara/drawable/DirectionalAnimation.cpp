@@ -31,9 +31,7 @@ DirectionalAnimation::DirectionalAnimation(std::vector<std::shared_ptr<DefaultAn
 std::shared_ptr<DirectionalAnimation> DirectionalAnimation::read(util::DataInputStream& in) {
     DefaultAnimation::NestingGuard guard;
     int32_t maxLoops = in.readInt();
-    int32_t n = in.readInt();
-    if (n < 0 || n > kMaxDirections)
-        throw FormatError("Directional animation with an impossible number of directions: " + std::to_string(n));
+    int32_t n = in.readCount("direction count", kMaxDirections);
     std::vector<std::shared_ptr<DefaultAnimation>> directions;
     for (int32_t i = 0; i < n; ++i) {
         auto d = std::dynamic_pointer_cast<DefaultAnimation>(DrawableInputStream::readDrawable(in));

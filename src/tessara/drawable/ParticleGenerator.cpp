@@ -34,10 +34,8 @@ ParticleGenerator::ParticleGenerator(std::string textureName, int maxParticles)
 
 std::shared_ptr<ParticleGenerator> ParticleGenerator::read(util::DataInputStream& in) {
     std::string name = in.readUTF();
-    int32_t maxParticles = in.readInt();
-    if (maxParticles < 0 || maxParticles > kMaxParticles)
-        throw FormatError("Particle generator \"" + name +
-                          "\" with an impossible number of particles: " + std::to_string(maxParticles));
+    const std::string of = " of particle generator \"" + name + "\"";
+    int32_t maxParticles = in.readCount("particle count" + of, kMaxParticles);
     int32_t fps = in.readInt();
     if (fps < 1)
         throw FormatError("Particle generator \"" + name + "\" with frame rate " + std::to_string(fps) +
@@ -60,10 +58,7 @@ std::shared_ptr<ParticleGenerator> ParticleGenerator::read(util::DataInputStream
     g->mContinuous = in.readBoolean();
     g->mMinForce = in.readFloat();
     g->mMaxForce = in.readFloat();
-    int32_t n = in.readInt();
-    if (n < 0 || n > kMaxColors)
-        throw FormatError("Particle generator \"" + name +
-                          "\" with an impossible number of colours: " + std::to_string(n));
+    int32_t n = in.readCount("colour count" + of, kMaxColors);
     for (int32_t i = 0; i < n; ++i) {
         float r = in.readFloat();
         float gr = in.readFloat();

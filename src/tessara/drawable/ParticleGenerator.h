@@ -53,8 +53,8 @@ public:
     ParticleGenerator(std::string textureName, int maxParticles);
 
     // The body (after the tag). A frame rate below 1, a particle count outside 0 to kMaxParticles,
-    // a sub-step count above kMaxSpeed, more work per step than kMaxWorkPerStep or an impossible
-    // colour count is a FormatError.
+    // a sub-step count above kMaxSpeed, more work per step than kMaxWorkPerStep or a colour count
+    // outside 0 to kMaxColors is a FormatError.
     static std::shared_ptr<ParticleGenerator> read(util::DataInputStream& in);
 
     using Drawable::draw;

@@ -43,16 +43,14 @@ Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY, std:
 }
 
 Texture Texture::read(util::DataInputStream& in) {
-    int32_t width = in.readInt();
-    int32_t height = in.readInt();
-    int32_t dimX = in.readInt();
-    int32_t dimY = in.readInt();
+    int32_t width = in.readCount("texture width");
+    int32_t height = in.readCount("texture height");
+    int32_t dimX = in.readCount("texture width in texels");
+    int32_t dimY = in.readCount("texture height in texels");
     checkSizes(dimX, dimY);
     // The file's budget pays for the picture before its data is even read.
     in.spendPixels(int64_t(dimX) * dimY);
-    int32_t c = in.readInt();
-    if (c < 0) throw FormatError("Negative compressed length " + std::to_string(c));
-    if (c > kMaxCompressedBytes) throw FormatError("Compressed length " + std::to_string(c) + " is too large");
+    int32_t c = in.readCount("compressed texture length", int32_t(kMaxCompressedBytes));
     // The member is read in full first, so the outer stream always moves past exactly C bytes.
     std::vector<uint8_t> member = in.readFully(size_t(c));
     // Pixel memory is reserved only once the raw block has arrived (constructRGBA), so sizes in a
@@ -67,9 +65,7 @@ Texture Texture::read(util::DataInputStream& in) {
 }
 
 void Texture::readData(util::DataInputStream& in) {
-    int32_t l = in.readInt();
-    if (l < 0) throw FormatError("Negative raw length " + std::to_string(l));
-    if (l > kMaxPixelBytes + 3) throw FormatError("Raw length " + std::to_string(l) + " is too large");
+    int32_t l = in.readCount("raw texture length", int32_t(kMaxPixelBytes + 3));
     // The alpha plane, the shortest view, must hold a whole picture; refuse before reading.
     int64_t need = int64_t(mDimensionX) * mDimensionY;
     if (int64_t(l) - int64_t(3) * l / 4 < need)

@@ -34,13 +34,9 @@ TextureWrapper::TextureWrapper(Texture texture) {
 }
 
 TextureWrapper TextureWrapper::read(util::DataInputStream& in) {
-    int32_t n = in.readInt();
-    int32_t m = in.readInt();
-    if (n < 0 || m < 0)
-        throw FormatError("Negative texture grid size " + std::to_string(n) + " x " + std::to_string(m));
     // Columns without rows carry no records, so nothing in the input bounds them: cap both counts.
-    if (n > kMaxCells || m > kMaxCells)
-        throw FormatError("Texture grid size " + std::to_string(n) + " x " + std::to_string(m) + " is too large");
+    int32_t n = in.readCount("texture grid column count", kMaxCells);
+    int32_t m = in.readCount("texture grid row count", kMaxCells);
     std::vector<Column> cells;
     // Columns are added as their records arrive, so a large count costs nothing up front.
     for (int32_t c = 0; c < n; ++c) {

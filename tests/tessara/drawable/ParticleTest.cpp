@@ -260,14 +260,15 @@ TEST_F(ParticleTest, DamagedRecordsAreRefusedClearly) {
     for (const Case& c : {
              Case{kFps, 0, "frame rate 0"},
              Case{kFps, -5, "frame rate -5"},
-             Case{kCount, -1, "impossible number of particles: -1"},
-             Case{kCount, 1 << 30, "impossible number of particles: 1073741824"},
+             Case{kCount, -1, "The particle count of particle generator \"ember\" is negative: -1"},
+             Case{kCount, 1 << 30,
+                  "The particle count of particle generator \"ember\" is 1073741824, more than the 65536 allowed"},
              Case{kSpeed, 1 << 28, "sub-steps"},
              // 77 particles: each update step may run 65536 sub-steps in all.
              Case{kSpeed, 1000, "77 particles of 1000 sub-steps each per update; at most 65536"},
              Case{kCount, 65536, "65536 particles of 3 sub-steps"},
-             Case{kColours, -2, "impossible number of colours: -2"},
-             Case{kColours, 0x7FFFFFFF, "impossible number of colours"},
+             Case{kColours, -2, "The colour count of particle generator \"ember\" is negative: -2"},
+             Case{kColours, 0x7FFFFFFF, "The colour count of particle generator \"ember\" is 2147483647"},
          }) {
         Bytes b = good;
         for (int i = 0; i < 4; ++i) b[c.offset + size_t(i)] = uint8_t(uint32_t(c.value) >> (24 - 8 * i));

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "support/TilesSupport.h"
+#include "tessara/SpriteSet.h"
+#include "tessara/TileSet.h"
+#include "tessara/drawable/Drawable.h"
+#include "tessara/drawable/TextureManager.h"
+#include "tessara/drawable/TextureRef.h"
+#include "tessara/util/DataOutputStream.h"
+#include "tessara/util/Gzip.h"
+#include "util/Errors.h"
+#include "util/ResourceArchive.h"
+
+namespace quorvel::test {
+namespace {
+
+using tessara::drawable::Drawable;
+using tessara::drawable::TextureManager;
+using tessara::util::DataInputStream;
+using tessara::util::DataOutputStream;
+
+// Small tile-set and sprite-set files holding one of every record that carries a count or a size
+// (tiles, transitions, texture entries with their grids and texture records, the three kinds of
+// animation). Every such field is written with its true value, except `patched`, which gets
+// `value`.
+class Files {
+public:
+    Files(std::string patched, int32_t value) : mPatched(std::move(patched)), mValue(value) {}
+
+    Bytes tileSet() const {
+        return writeBytes([&](DataOutputStream& out) {
+            put(out, "tile width", 8);
+            put(out, "tile height", 8);
+            out.writeBoolean(false);
+            put(out, "primary tile count", 1);
+            tile(out, "floor");
+            put(out, "transition tile count", 1);
+            out.writeUTF("floor");
+            out.writeInt(0);
+            out.writeInt(1);
+            tile(out, "floor_edge");
+            put(out, "texture count", 1);
+            textureEntry(out);
+        });
+    }
+
+    Bytes spriteSet() const {
+        return writeBytes([&](DataOutputStream& out) {
+            put(out, "sprite count", 1);
+            out.writeUTF("hero");
+            put(out, "sprite width", 2);
+            put(out, "sprite height", 2);
+            put(out, "sprite drawable count", 3);
+            out.writeUTF("idle");
+            animation(out);
+            out.writeUTF("walk");
+            out.writeInt(Drawable::TYPE_DIRECTIONAL_ANIMATION);
+            out.writeInt(-1);
+            put(out, "direction count", 1);
+            animation(out);
+            out.writeUTF("spark");
+            particles(out);
+            put(out, "texture count", 1);
+            textureEntry(out);
+        });
+    }
+
+private:
+    int32_t v(const std::string& field, int32_t real) const { return field == mPatched ? mValue : real; }
+    void put(DataOutputStream& out, const std::string& field, int32_t real) const { out.writeInt(v(field, real)); }
+
+    void tile(DataOutputStream& out, const std::string& name) const {
+        out.writeUTF(name);
+        out.writeInt(0);
+        put(out, "tile alternative count", 1);
+        tessara::drawable::TextureRef("neg_a").write(out);
+    }
+
+    void animation(DataOutputStream& out) const {
+        out.writeInt(Drawable::TYPE_DEFAULT_ANIMATION);
+        out.writeInt(-1);
+        out.writeInt(5);
+        put(out, "animation cell count", 2);
+        out.writeInt(0);
+        out.writeInt(0);
+        put(out, "animation frame count", 1);
+        tessara::drawable::TextureRef("neg_a").write(out);
+    }
+
+    void particles(DataOutputStream& out) const {
+        out.writeInt(Drawable::TYPE_PARTICLE_GENERATOR);
+        out.writeUTF("neg_a");
+        put(out, "particle count", 4);
+        out.writeInt(30);
+        out.writeInt(1);
+        for (int i = 0; i < 3; ++i) out.writeFloat(0.0f);
+        out.writeBoolean(true);
+        out.writeFloat(0.1f);
+        out.writeFloat(0.2f);
+        put(out, "colour count", 1);
+        for (int i = 0; i < 3; ++i) out.writeFloat(0.5f);
+        for (int c = 0; c < 3; ++c) {
+            out.writeInt(0);
+            out.writeInt(10);
+            out.writeBoolean(true);
+        }
+    }
+
+    // One texture-store entry: a 1 x 1 grid of one 2 x 2 picture.
+    void textureEntry(DataOutputStream& out) const {
+        out.writeUTF("neg_a");
+        put(out, "texture grid column count", 1);
+        put(out, "texture grid row count", 1);
+        put(out, "texture width", 2);
+        put(out, "texture height", 2);
+        put(out, "texture width in texels", 2);
+        put(out, "texture height in texels", 2);
+        Bytes content;
+        putInt(content, v("raw texture length", 16));
+        content.resize(content.size() + 16, 7);
+        Bytes member = tessara::util::gzipMember(content.data(), content.size());
+        put(out, "compressed texture length", int32_t(member.size()));
+        out.write(member);
+    }
+
+    std::string mPatched;
+    int32_t mValue;
+};
+
+class CountsAndSizesTest : public ClockTest {
+protected:
+    void TearDown() override {
+        TextureManager::removeTexture("neg_a");
+        ClockTest::TearDown();
+    }
+};
+
+constexpr const char* kTiles = "media/tiles/jungle.tls";
+constexpr const char* kSprites = "media/quorvel.spr";
+
+// Reads a file of the game as its loader does, which names the file in any error.
+void readAs(const std::string& path, const Bytes& bytes) {
+    std::istringstream is(str(bytes));
+    util::readNamed(path, [&] {
+        DataInputStream in(is);
+        if (path == kTiles)
+            tessara::TileSet::read(in);
+        else
+            tessara::SpriteSet::read(in);
+    });
+}
+
+// A count or size that cannot be is a damaged file, reported with the file and the field; read on
+// as if it were 0, it would pass for an empty section and the player would be told of a tile or a
+// sprite that the file lacks.
+TEST_F(CountsAndSizesTest, ANegativeCountOrSizeIsAFormatErrorNamingTheFileAndTheField) {
+    for (const char* path : {kTiles, kSprites}) {
+        SCOPED_TRACE(path);
+        const Files sound("", 0);
+        EXPECT_NO_THROW(readAs(path, path == kTiles ? sound.tileSet() : sound.spriteSet()));
+    }
+    struct Case {
+        const char* path;
+        const char* field;
+        int32_t value;
+        std::string message;  // after "<path>: "
+    };
+    const auto negative = [](const char* field, int32_t v) {
+        return std::string("The ") + field + " is negative: " + std::to_string(v);
+    };
+    const Case cases[] = {
+        {kTiles, "tile width", -2, negative("tile width", -2)},
+        {kTiles, "tile height", -2, negative("tile height", -2)},
+        // The renderers lay their grid out by the tile size and divide by it.
+        {kTiles, "tile width", 0, "The tile width is 0; a tile is at least 1 pixel wide"},
+        {kTiles, "tile height", 0, "The tile height is 0; a tile is at least 1 pixel high"},
+        {kTiles, "primary tile count", -1, negative("primary tile count", -1)},
+        {kTiles, "tile alternative count", -1, negative("tile alternative count", -1)},
+        {kTiles, "transition tile count", -1, negative("transition tile count", -1)},
+        {kTiles, "texture count", -1, negative("texture count", -1)},
+        {kTiles, "texture grid column count", -1, negative("texture grid column count", -1)},
+        {kTiles, "texture grid row count", -1, negative("texture grid row count", -1)},
+        {kTiles, "texture width", -1, negative("texture width", -1)},
+        {kTiles, "texture height", -1, negative("texture height", -1)},
+        {kTiles, "texture width in texels", -1, negative("texture width in texels", -1)},
+        {kTiles, "texture height in texels", INT32_MIN, negative("texture height in texels", INT32_MIN)},
+        {kTiles, "compressed texture length", -1, negative("compressed texture length", -1)},
+        {kTiles, "raw texture length", -16, negative("raw texture length", -16)},
+        {kSprites, "sprite count", -1, negative("sprite count", -1)},
+        {kSprites, "sprite width", -1, negative("sprite width", -1)},
+        {kSprites, "sprite height", -1, negative("sprite height", -1)},
+        {kSprites, "sprite drawable count", -1, negative("sprite drawable count", -1)},
+        {kSprites, "animation cell count", -1, negative("animation cell count", -1)},
+        {kSprites, "animation frame count", -1, negative("animation frame count", -1)},
+        {kSprites, "direction count", -1, negative("direction count", -1)},
+        {kSprites, "particle count", -1, negative("particle count of particle generator \"neg_a\"", -1)},
+        {kSprites, "colour count", -3, negative("colour count of particle generator \"neg_a\"", -3)},
+        {kSprites, "texture count", -1, negative("texture count", -1)},
+        {kSprites, "texture grid row count", -7, negative("texture grid row count", -7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.field + " " + std::to_string(c.value));
+        const Files files(c.field, c.value);
+        try {
+            readAs(c.path, c.path == kTiles ? files.tileSet() : files.spriteSet());
+            ADD_FAILURE() << "read without error";
+        } catch (const FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(c.path) + ": " + c.message);
+        } catch (const Error& e) {
+            ADD_FAILURE() << describe(e);
+        }
+    }
+}
+
+// The texture-store list (a count, then that many entries) refuses a negative count too.
+TEST_F(CountsAndSizesTest, ANegativeTextureEntryCountIsRefused) {
+    Bytes list;
+    putInt(list, -1);
+    try {
+        readFrom(list, [](DataInputStream& in) {
+            TextureManager::readEntries(in);
+            return 0;
+        });
+        ADD_FAILURE() << "read without error";
+    } catch (const FormatError& e) {
+        EXPECT_EQ(std::string(e.what()), "The texture count is negative: -1");
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::test
