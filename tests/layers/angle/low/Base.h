@@ -1,0 +1,4 @@
+#pragma once
+#include <vector>
+
+#include <high/Top.h>
