@@ -290,7 +290,8 @@ TEST(TileArtTest, FloodAndTrailStandOffWallsAndFloorInEveryLocale) {
         const double trailFlood = ciede2000(linearToLab(trail), linearToLab(flood));
         table << std::setw(10) << locale << std::setw(15) << srgbText(floor) << std::setw(15) << srgbText(wall)
               << std::setw(15) << srgbText(flood) << std::setw(15) << srgbText(trail) << std::right << std::setw(13)
-              << floodWall << std::setw(13) << floodFloor << std::setw(13) << trailFloor << std::setw(13) << trailFlood << std::left << "\n";
+              << floodWall << std::setw(13) << floodFloor << std::setw(13) << trailFloor << std::setw(13) << trailFlood
+              << std::left << "\n";
         EXPECT_GE(floodWall, kAtAGlance) << "flood against wall";
         EXPECT_GE(floodFloor, kAtAGlance) << "flood against floor";
         EXPECT_GE(trailFloor, kAtAGlance) << "trail against floor";

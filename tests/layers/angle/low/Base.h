@@ -1,4 +1,2 @@
 #pragma once
-#include <vector>
-
 #include <high/Top.h>
