@@ -1,4 +1,5 @@
-# Fails when a file under SRC includes a header of a folder in a higher layer than its own.
+# Fails when a C or C++ file under SRC includes a header of a folder in a higher layer than its
+# own, in quotes or in angle brackets; includes inside block comments do not count.
 # LAYERS: the layers, lowest first, separated by "|"; the folders of a layer by "," ("." is the
 # top of SRC). A folder holding code that is in no layer fails too.
 if(NOT SRC OR NOT LAYERS)
@@ -27,19 +28,83 @@ function(folder_layer out file)
   set(${out} ${layer_of_${key}} PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+# Every C and C++ source and header.
+set(patterns "")
+foreach(ext IN ITEMS h hh hpp hxx h++ H c cc cpp cxx c++ C inl ipp tcc tpp ixx cppm)
+  list(APPEND patterns "${SRC}/*.${ext}")
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${SRC}" ${patterns})
+list(REMOVE_DUPLICATES files)
+list(SORT files)
+
+# Tokens that may hold "/*" without opening a comment: string and character literals (raw strings
+# are not told apart) and line comments; and block comments themselves.
+set(nl "\n")
+# Stands in for ";" while a text is cut into lists.
+string(ASCII 31 semicolon)
+set(string_literal "\"([^\"\\\\${nl}]|\\\\.)*\"")
+set(char_literal "'([^'\\\\${nl}]|\\\\.)*'")
+set(line_comment "//[^${nl}]*")
+set(block_comment "/\\*[^*]*\\*+([^*/][^*]*\\*+)*/")
+set(token "${string_literal}|${char_literal}|${line_comment}|${block_comment}")
+
+# The text of a file with its block comments blanked out, so an include inside one does not
+# count. An include under "#if 0" still counts: telling it apart would take a preprocessor.
+function(without_block_comments out text)
+  string(FIND "${text}" "/*" opener)
+  if(opener EQUAL -1)
+    set(${out} "${text}" PARENT_SCOPE)
+    return()
+  endif()
+  # The lists below would split at ";": set those aside first.
+  string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REGEX MATCHALL "${token}" tokens "${text}")
+  set(kept "")
+  set(rest "${text}")
+  foreach(t IN LISTS tokens)
+    # The first occurrence is the token itself: the text before it holds no whole token.
+    string(FIND "${rest}" "${t}" at)
+    string(SUBSTRING "${rest}" 0 ${at} before)
+    string(LENGTH "${t}" length)
+    math(EXPR after "${at} + ${length}")
+    string(SUBSTRING "${rest}" ${after} -1 rest)
+    string(APPEND kept "${before}")
+    if(t MATCHES "^/\\*")
+      string(APPEND kept " ")
+    else()
+      string(APPEND kept "${t}")
+    endif()
+  endforeach()
+  string(APPEND kept "${rest}")
+  string(REPLACE "${semicolon}" ";" kept "${kept}")
+  set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
+# Blanks may stand before and after the "#".
+set(include_pattern "${nl}[ \t]*#[ \t]*include[ \t]*(\"[^\"${nl}]+\"|<[^>${nl}]+>)")
 set(violations "")
 foreach(file IN LISTS files)
   folder_layer(own "${file}")
   get_filename_component(own_folder "${SRC}/${file}" DIRECTORY)
-  # Blanks may stand before and after the "#".
-  set(include_pattern "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
-  file(STRINGS "${SRC}/${file}" includes REGEX "${include_pattern}")
+  file(READ "${SRC}/${file}" text)
+  without_block_comments(text "${text}")
+  string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REGEX MATCHALL "${include_pattern}" includes "${nl}${text}")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "${include_pattern}.*" "\\1" header "${line}")
-    # Found as the compiler finds a quoted include: beside the including file first, then in SRC.
+    string(REGEX REPLACE "${include_pattern}" "\\1" spelled "${line}")
+    string(REPLACE "${semicolon}" ";" spelled "${spelled}")
+    string(LENGTH "${spelled}" length)
+    math(EXPR length "${length} - 2")
+    string(SUBSTRING "${spelled}" 1 ${length} header)
+    # Found as the compiler finds it (the build adds SRC to the include path): a quoted include
+    # beside the including file first, then in SRC; one in angle brackets in SRC only.
+    if(spelled MATCHES "^\"")
+      set(bases "${own_folder}" "${SRC}")
+    else()
+      set(bases "${SRC}")
+    endif()
     set(found "")
-    foreach(base IN ITEMS "${own_folder}" "${SRC}")
+    foreach(base IN LISTS bases)
       cmake_path(SET candidate NORMALIZE "${base}/${header}")
       if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
         set(found "${candidate}")

@@ -263,15 +263,15 @@ std::string srgbText(const std::array<double, 3>& linear) {
 
 // Once the flood spreads, a player still has to find the walls and the way under it: the flood
 // must stand off both the walls and the open floor, and the hero's trail off the floor it lies
-// on, by a colour difference seen at a glance (CIEDE2000 of at least 20) in every locale. The
-// flood counts its rising and its full pictures, the trail its eight pieces, both as drawn over
-// the floor.
+// on and off the flood that reaches it, by a colour difference seen at a glance (CIEDE2000 of at
+// least 20) in every locale. The flood counts its rising and its full pictures, the trail its
+// eight pieces, both as drawn over the floor.
 TEST(TileArtTest, FloodAndTrailStandOffWallsAndFloorInEveryLocale) {
     constexpr double kAtAGlance = 20;
     std::ostringstream table;
     table << std::fixed << std::setprecision(1) << std::left << std::setw(10) << "locale" << std::setw(15) << "floor"
           << std::setw(15) << "wall" << std::setw(15) << "flood" << std::setw(15) << "trail"
-          << "dE flood/wall  flood/floor  trail/floor\n";
+          << "dE flood/wall  flood/floor  trail/floor  trail/flood\n";
     for (const char* locale : kLocales) {
         SCOPED_TRACE(locale);
         auto set = readShippedSet(locale);
@@ -287,12 +287,16 @@ TEST(TileArtTest, FloodAndTrailStandOffWallsAndFloorInEveryLocale) {
         const double floodWall = ciede2000(linearToLab(flood), linearToLab(wall));
         const double floodFloor = ciede2000(linearToLab(flood), linearToLab(floor));
         const double trailFloor = ciede2000(linearToLab(trail), linearToLab(floor));
+        const double trailFlood = ciede2000(linearToLab(trail), linearToLab(flood));
         table << std::setw(10) << locale << std::setw(15) << srgbText(floor) << std::setw(15) << srgbText(wall)
               << std::setw(15) << srgbText(flood) << std::setw(15) << srgbText(trail) << std::right << std::setw(13)
-              << floodWall << std::setw(13) << floodFloor << std::setw(13) << trailFloor << std::left << "\n";
+              << floodWall << std::setw(13) << floodFloor << std::setw(13) << trailFloor << std::setw(13) << trailFlood
+              << std::left << "\n";
         EXPECT_GE(floodWall, kAtAGlance) << "flood against wall";
         EXPECT_GE(floodFloor, kAtAGlance) << "flood against floor";
         EXPECT_GE(trailFloor, kAtAGlance) << "trail against floor";
+        // Where the flood reaches the trail, the flooded cells show at a glance.
+        EXPECT_GE(trailFlood, kAtAGlance) << "trail against flood";
         generic->unload();
         set->unload();
     }

@@ -82,7 +82,7 @@ uint32_t localeSeed(const LocalePalette& p) {
 }
 
 // The texture of the locale's flood at pixel (x, y) of a tile: water with light ripples, glowing
-// lava with a dark crust, snow with blue shadows, a pale mist of spirits, a dark mass of fur.
+// lava with white-hot channels, snow with blue shadows, a pale mist of spirits, a dark mass of fur.
 uint32_t floodTexel(const LocalePalette& p, uint32_t seed, int x, int y, int size) {
     const double n = tileNoise(seed, x, y, size, 4);
     const double fine = tileNoise(seed + 9, x, y, size, 8);
@@ -93,11 +93,12 @@ uint32_t floodTexel(const LocalePalette& p, uint32_t seed, int x, int y, int siz
         return c;
     }
     if (p.floodKind == "lava") {
-        // Bright channels between dark crust plates.
+        // Molten rock glowing yellow, white-hot in the channels between its slower plates, each
+        // plate rimmed by a thin seam of cooler, orange rock.
         const double crack = std::fabs(n - 0.5);
-        if (crack < 0.02) return mix(0xffd870, p.floodLight, crack / 0.02);
-        if (crack < 0.06) return mix(p.floodLight, p.flood, (crack - 0.02) / 0.04);
-        return mix(0x701408, 0xa82a10, fine);
+        if (crack < 0.03) return mix(p.floodLight, p.flood, crack / 0.03);
+        if (crack < 0.04) return mix(0xf06810, p.flood, (crack - 0.03) / 0.01);
+        return mix(p.flood, mix(p.flood, p.floodLight, 0.6), std::clamp(fine * 1.6 - 0.4, 0.0, 1.0));
     }
     if (p.floodKind == "snow") {
         uint32_t c = mix(p.floodLight, p.flood, 0.35 + n * 0.9);
@@ -209,9 +210,12 @@ void floodFront(cairo_t* cr, const LocalePalette& p, uint32_t seed, double x0, d
 // maze, where a player follows the walls through 40 cells of 15 pixels, the walls must stand off
 // the floor by a contrast of at least 3:1 (mean relative luminance), and once the flood spreads it
 // must stand off both, so the three layers take three clearly different colours (a CIEDE2000
-// difference of at least 20 between their mean colours). Every locale gets dark walls on a
-// lighter floor; the mountains' white snow then lies on mid-grey rock between slate walls, the
-// tiki lava glows red, the temple's spirits are a deep jade and the prison's rats a rusty brown.
+// difference of at least 20 between their mean colours). The flood must also stand off the
+// explorer's red trail, so that the flooded cells show where it reaches the way he came. Every
+// locale gets dark walls on a lighter floor; the mountains' white snow then lies on mid-grey rock
+// between slate walls, the temple's spirits are a deep jade, the tiki lava glows a hot yellow
+// (red or orange lava would lie too close to the trail or to the sand) and the prison's rats are
+// an olive grey-brown (a rusty brown would lie too close to the trail).
 LocalePalette mazeColours(const LocalePalette& p) {
     struct Tone {
         const char* name;
@@ -221,10 +225,10 @@ LocalePalette mazeColours(const LocalePalette& p) {
         uint32_t floodLight;
     };
     static constexpr Tone kTones[] = {{"jungle", 1.35, 0.8, 0, 0},
-                                      {"tiki", 1.05, 0.5, 0xd03818, 0xff6c1c},
+                                      {"tiki", 1.05, 0.5, 0xfff000, 0xffffd8},
                                       {"mountains", 1.0, 0.5, 0, 0},
                                       {"temple", 1.15, 0.5, 0x063a2c, 0x40c090},
-                                      {"prison", 1.9, 0.45, 0x8e5028, 0xc49268}};
+                                      {"prison", 1.9, 0.45, 0x6e6030, 0xa09060}};
     LocalePalette q = p;
     for (const Tone& t : kTones) {
         if (p.name != t.name) continue;

@@ -28,7 +28,7 @@ public:
     static constexpr int kTitleOutline = 2;
     static constexpr const char* kGameTitle = "Quorvel";
     static constexpr const char* kSubTitle = "by the Quorvel Project";
-    static constexpr std::array<const char*, 3> kCreditTitles = {"Game Design", "Art and sound", "Testing"};
+    static constexpr std::array<const char*, 3> kCreditTitles = {"Game Design", "Art and Sound", "Testing"};
     static const std::array<std::vector<std::string>, 3> kCreditContents;
 
     CreditsScreen(Window* window, Font* font);

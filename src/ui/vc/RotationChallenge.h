@@ -6,8 +6,10 @@
 namespace quorvel::ui::vc {
 
 // Turns the view about the vertical axis, one full turn in the given seconds, and draws the
-// maze at three quarters of its best-fit scale so that the turned maze stays in its area. The
-// angles from 99 to 279 degrees, where the maze would be seen edge-on or from behind, are skipped.
+// maze at three quarters of its best-fit scale, which keeps it within its area's width. The turn
+// is seen in perspective: the edge coming nearer grows, and at the larger angles it runs past the
+// top and bottom of the area. The angles from 99 to 279 degrees, where the maze would be seen
+// edge-on or from behind, are skipped.
 class RotationChallenge : public VisualChallenge {
 public:
     // Degrees per millisecond of a one-second turn.

@@ -249,7 +249,7 @@ TEST_F(Pages, CreditsScrollOnePixelEverySecondFrameAtTenMilliseconds) {
 TEST_F(Pages, CreditsKeepTheirSectionsAndLineCounts) {
     const auto& titles = CreditsScreen::kCreditTitles;
     EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.end()),
-              (std::vector<std::string>{"Game Design", "Art and sound", "Testing"}));
+              (std::vector<std::string>{"Game Design", "Art and Sound", "Testing"}));
     // Only lines that fit their heading: the team under design, the tools, libraries and
     // typefaces that made the pictures and the sounds under art and sound, the team and the test
     // tools under testing.
