@@ -126,8 +126,6 @@ void DisplayLoss::watchWindow(SDL_Window* window) {
     sWatched = info.info.x11.window;
 }
 
-unsigned long DisplayLoss::watchedWindow() { return sWatched.load(); }
-
 void DisplayLoss::lost(const std::string& reason) {
     std::cerr << reason << std::endl;
     // Run once: an action that still hits the dead display must not loop back here.

@@ -25,8 +25,6 @@ public:
     // The window whose loss (a BadWindow or BadDrawable naming it) ends the game; null when the
     // game itself is about to destroy it. Does nothing for a window on another video driver.
     static void watchWindow(SDL_Window* window);
-    // The X id of the watched window, 0 for none.
-    static unsigned long watchedWindow();
     // Reports the loss on the standard error stream, runs the action and ends the process.
     [[noreturn]] static void lost(const std::string& reason);
 };
