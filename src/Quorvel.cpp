@@ -112,11 +112,7 @@ int Quorvel::main(int argc, char** argv) {
     }
     installNativeAlert();
     // Without its display the process ends at once; only what needs no display is released.
-    platform::DisplayLoss::setAction([](const std::string& reason) {
-        kLog.severe(reason);
-        ui::SoundManager::destroy();
-        for (const auto& h : kLog.getHandlers()) h->close();
-    });
+    platform::DisplayLoss::setAction(&Quorvel::displayLost);
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     kLog.entering(kClass, "main", args);
     std::unique_ptr<Quorvel> app;
@@ -131,6 +127,13 @@ int Quorvel::main(int argc, char** argv) {
     } catch (...) {
         return fatalError(app.get(), std::current_exception());
     }
+}
+
+void Quorvel::displayLost(const std::string& reason) {
+    kLog.severe(reason);
+    game::highscore::HighScoreManager::logUnsavedScoresAsLost(reason);
+    ui::SoundManager::destroy();
+    for (const auto& h : kLog.getHandlers()) h->close();
 }
 
 int Quorvel::fatalError(Quorvel* app, const std::exception_ptr& error) {

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/Controller.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 #include "platform/PlatformError.h"
@@ -139,6 +140,7 @@ void SdlWindowSystem::create(const std::string& title, int x, int y, int width, 
     }
     // Frames are timed by the game clock, never by the display's refresh.
     SDL_GL_SetSwapInterval(0);
+    DisplayLoss::watchWindow(mWindow);
     mMinimized = false;
     mCloseRequested = false;
 }
@@ -213,6 +215,7 @@ void SdlWindowSystem::swapBuffers() {
 }
 
 void SdlWindowSystem::destroy() {
+    DisplayLoss::watchWindow(nullptr);
     if (mContext) SDL_GL_DeleteContext(mContext);
     mContext = nullptr;
     if (mWindow) SDL_DestroyWindow(mWindow);

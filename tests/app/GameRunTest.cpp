@@ -25,10 +25,12 @@
 #include "game/highscore/HighScoreManager.h"
 #include "maze/Maze.h"
 #include "platform/Alert.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
 #include "platform/SdlWindowSystem.h"
 #include "support/LogCapture.h"
+#include "support/OtherXClient.h"
 #include "support/TempDir.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Popup.h"
@@ -470,6 +472,37 @@ TEST_F(GameRun, AScoreThatCannotBeSavedByTheCloseIsNamedInTheLog) {
         << ::testing::PrintToString(log.lines());
     other.release();
     EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+}
+
+// Another program destroys the game's window while a score waits for another copy's lock: the
+// game ends at once, as without its display, and the log names the score it could not keep.
+TEST_F(GameRun, AScoreWaitingWhenTheWindowIsDestroyedIsNamedInTheLog) {
+    game::highscore::HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    LockHeldElsewhere other("highscores.dat.lock");
+    ASSERT_TRUE(other.held());
+    reachTheLastDeathPage();
+    key(0x39, U' ');
+    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+    settle();
+    type("ada");
+    key(0x1C);
+    ASSERT_NE(game::highscore::HighScoreManager::getAllScores(), nullptr);
+    ASSERT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+    // A process of its own, run afresh up to here, with the action the program registers at start.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            test::LogToStderr copy;
+            platform::DisplayLoss::setAction(&Quorvel::displayLost);
+            test::destroyWindowFromAnotherClient(test::currentGlWindowId());
+            for (int i = 0; i < 50; ++i) {
+                frame();
+                test::syncGameDisplay();
+            }
+        },
+        ::testing::ExitedWithCode(platform::DisplayLoss::kExitStatus),
+        "\nSEVERE Lost the game's window: X error [^\n]+\nWARNING Lost the high score ada\t[0-9]+\t[0-9]+, not "
+        "saved to highscores.dat: Lost the game's window: X error ");
 }
 
 TEST_F(GameRun, CheatersGetNoNameEntry) {

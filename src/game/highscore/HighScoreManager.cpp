@@ -409,9 +409,7 @@ void HighScoreManager::saveUnsavedScoresAtExit() {
         saveScores(std::min(sLockWait, kExitLockWait));
         return;
     } catch (const std::exception& e) {
-        for (const HighScore& s : sUnsaved)
-            kLog.warning("Lost the high score " + s.toString() + ", not saved to " + kHighScoreFilename + ": " +
-                         describe(e));
+        logUnsavedScoresAsLost(describe(e));
     }
     sUnsaved.clear();
 }
@@ -455,6 +453,11 @@ std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
 }
 
 const std::vector<HighScore>* HighScoreManager::getAllScores() { return mHighScores ? &*mHighScores : nullptr; }
+
+void HighScoreManager::logUnsavedScoresAsLost(const std::string& why) {
+    for (const HighScore& s : sUnsaved)
+        kLog.warning("Lost the high score " + s.toString() + ", not saved to " + kHighScoreFilename + ": " + why);
+}
 
 void HighScoreManager::clearLatest() {
     if (!mHighScores) return;

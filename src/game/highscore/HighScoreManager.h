@@ -59,6 +59,9 @@ public:
     static void saveUnsavedScoresAtExit();
     // The table in file order, then addition order; null before the first load or addition.
     static const std::vector<HighScore>* getAllScores();
+    // Logs each score that no save has written as lost, for the given reason; waits for nothing and
+    // writes nothing (for a process that must end at once).
+    static void logUnsavedScoresAsLost(const std::string& why);
 
     // Posts the score to the score server; failures are only logged.
     static void uploadScore(const HighScore& score, const std::string& gameVersion);
