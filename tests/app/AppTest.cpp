@@ -572,6 +572,24 @@ TEST_F(AppTest, StartUpBundlesWithoutPicturesAreNamedInTheLog) {
         << alerts[0];
 }
 
+// A damaged title bundle is read and named once a run, though both start-up and the title
+// page ask for it.
+TEST_F(AppTest, ADamagedPhaseBundleIsNamedOnce) {
+    const auto builtIn = util::ResourceArchive::findEmbedded("media/misc/intro.qxt")->readAll();
+    std::filesystem::create_directories("media/misc");
+    std::ofstream("media/misc/intro.qxt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(builtIn.data()), std::streamsize(builtIn.size() / 2));
+    test::LogCapture log;
+    system->closeAfterFrames = 5;
+    EXPECT_EQ(runMain(), 0);
+    std::vector<std::string> named;
+    for (const std::string& line : log.lines())
+        if (line.find("intro.qxt") != std::string::npos) named.push_back(line);
+    ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(named);
+    EXPECT_EQ(named[0].rfind("WARNING Could not load texture bundle: IOError: media/misc/intro.qxt: ", 0), 0u)
+        << named[0];
+}
+
 TEST_F(AppTest, NoSoundDeviceAlertsOnceAndPlaysOn) {
     // OpenAL reads its driver choice once per process, so the missing device is asked for by name.
     ui::SoundManager::resetForTesting("no such sound device");
