@@ -8,19 +8,19 @@ namespace quorvel::ui {
 
 CursorLoader::Image CursorLoader::readImage(tessara::util::DataInputStream& in) {
     Image image;
-    image.width = in.readInt();
-    image.height = in.readInt();
+    // Sizes and the count below zero are damage, as are sizes past the largest cursor.
+    image.width = in.readCount("cursor width", kMaxSize);
+    image.height = in.readCount("cursor height", kMaxSize);
     image.hotX = in.readInt();
     image.hotY = in.readInt();
-    const int32_t count = in.readInt();
-    if (image.width <= 0 || image.height <= 0 || image.width > kMaxSize || image.height > kMaxSize)
+    const int32_t count = in.readCount("cursor pixel count");
+    if (image.width == 0 || image.height == 0)
         throw FormatError("Cursor size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                          " is outside 1.." + std::to_string(kMaxSize));
+                          " is empty");
     if (image.hotX < 0 || image.hotX >= image.width || image.hotY < 0 || image.hotY >= image.height)
         throw FormatError("Cursor hot spot (" + std::to_string(image.hotX) + ", " + std::to_string(image.hotY) +
                           ") lies outside the cursor");
     const int32_t pixels = image.width * image.height;
-    if (count < 0) throw FormatError("Negative cursor pixel count " + std::to_string(count));
     if (count > pixels)
         throw FormatError("Cursor buffer overflow: " + std::to_string(count) + " pixel values for a " +
                           std::to_string(image.width) + " x " + std::to_string(image.height) + " cursor");

@@ -16,18 +16,13 @@ using tessara::drawable::TextureWrapper;
 
 std::unique_ptr<Font> Font::read(tessara::util::DataInputStream& in) {
     std::unique_ptr<Font> font(new Font());
-    font->mDefaultFontSize = in.readInt();
-    font->mCharHeight = in.readInt();
-    if (font->mCharHeight <= 0 || font->mCharHeight > kMaxCellSize)
-        throw FormatError("Font cell height " + std::to_string(font->mCharHeight) + " is outside 1.." +
-                          std::to_string(kMaxCellSize));
-    for (int i = 0; i < kCharCount; ++i) {
-        int32_t w = in.readInt();
-        if (w < 0 || w > kMaxCellSize)
-            throw FormatError("Font advance width " + std::to_string(w) + " of character " +
-                              std::to_string(i + kFirstChar) + " is outside 0.." + std::to_string(kMaxCellSize));
-        font->mCharWidths[size_t(i)] = w;
-    }
+    // Sizes below zero are damage; so is a cell too large for any texture.
+    font->mDefaultFontSize = in.readCount("default font size");
+    font->mCharHeight = in.readCount("cell height", kMaxCellSize);
+    if (font->mCharHeight == 0) throw FormatError("The cell height is 0");
+    for (int i = 0; i < kCharCount; ++i)
+        font->mCharWidths[size_t(i)] =
+            in.readCount("advance width of character " + std::to_string(i + kFirstChar), kMaxCellSize);
     font->mTextureName = in.readUTF();
     auto grid = std::make_shared<TextureWrapper>(TextureWrapper::read(in));
     // Registered only once the whole file has been read, so a damaged file changes nothing.

@@ -18,7 +18,8 @@ public:
     // Reads a bundle and registers every picture; with upload set (GL context current) each
     // picture is uploaded right after it is read. A bundle that fails partway takes back what it
     // registered: its GL objects are deleted and pictures it replaced are registered again, so the
-    // registry is as it was before the call. The error then goes to the caller.
+    // registry is as it was before the call. The error then goes to the caller. A negative count
+    // is a FormatError (a damaged file, never an empty bundle).
     static std::unique_ptr<TextureSet> read(const std::string& id, bool upload, tessara::util::DataInputStream& in);
     // Reads the bundle at a resource path: a file in the working directory wins over the copy
     // compiled into the program. A missing resource is an IOError.

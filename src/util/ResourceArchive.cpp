@@ -4,8 +4,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <set>
 #include <streambuf>
 
+#include "logging/AppLog.h"
 #include "util/Errors.h"
 
 namespace quorvel::util {
@@ -46,6 +49,22 @@ public:
 private:
     MemoryBuf mBuf;
 };
+
+// Says once for each place that something there is not a regular file and cannot stand in for
+// the resource.
+void warnNotRegular(const std::string& path, bool builtIn) {
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    std::error_code ec;
+    std::filesystem::path where = std::filesystem::absolute(path, ec);
+    if (ec) where = path;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(where.lexically_normal().string()).second) return;
+    }
+    logging::appLogger().warning(
+        path + " is not a regular file: " + (builtIn ? "the built-in copy is used" : "it is not used"));
+}
 
 std::string stripSlash(const std::string& path) {
     size_t i = 0;
@@ -100,9 +119,15 @@ std::optional<ResourceLocation> ResourceArchive::findEmbedded(const std::string&
 }
 
 std::optional<ResourceLocation> ResourceArchive::locate(const std::string& path) {
+    if (path.empty()) return findEmbedded(path);
     std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) return ResourceLocation::file(path);
-    return findEmbedded(path);
+    if (std::filesystem::is_regular_file(path, ec)) return ResourceLocation::file(path);
+    // A folder, a device or a link to one (or a dangling link) in the way: reading it would give
+    // nothing or never end, so the built-in copy stays in use, and the log says so.
+    auto builtIn = findEmbedded(path);
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec)
+        warnNotRegular(path, builtIn.has_value());
+    return builtIn;
 }
 
 std::vector<std::string> ResourceArchive::embeddedNames() {

@@ -60,7 +60,9 @@ public:
     static bool registerEmbedded(const EmbeddedFile* files, size_t count);
     // "/" + path in the archive only (a leading "/" is optional).
     static std::optional<ResourceLocation> findEmbedded(const std::string& path);
-    // A file of that relative path in the working directory wins; else the archive's copy.
+    // A regular file of that relative path in the working directory wins; else the archive's
+    // copy. Anything else at the path (a folder, a device, a link to one) is passed over with a
+    // WARNING naming it, once a run for each path.
     static std::optional<ResourceLocation> locate(const std::string& path);
     static std::vector<std::string> embeddedNames();
 };

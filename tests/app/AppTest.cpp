@@ -535,20 +535,59 @@ TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {
 }
 
 // The start-up bundles hold the panels and the title page: one that brings no pictures (a count
-// of 0 or below) starts the game all the same, but is named in the log.
+// of 0) starts the game all the same, but is named in the log. A negative count is damage: the
+// title bundle is then named as damaged, the generic one stops the game as a truncated one does.
 TEST_F(AppTest, StartUpBundlesWithoutPicturesAreNamedInTheLog) {
     std::filesystem::create_directories("media/misc");
     const auto count = [](int32_t n) {
         return std::string{char(uint32_t(n) >> 24), char(uint32_t(n) >> 16), char(uint32_t(n) >> 8), char(n)};
     };
     std::ofstream("media/misc/generic.qxt", std::ios::binary) << count(0);
+    std::ofstream("media/misc/intro.qxt", std::ios::binary) << count(0);
+    {
+        test::LogCapture log;
+        Quorvel app;
+        app.startup();
+        EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/generic.qxt"));
+        EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/intro.qxt"));
+        app.cleanup();
+    }
     std::ofstream("media/misc/intro.qxt", std::ios::binary) << count(-3);
+    {
+        test::LogCapture log;
+        Quorvel app;
+        app.startup();
+        EXPECT_TRUE(
+            log.contains("WARNING Could not load texture bundle: FormatError: media/misc/intro.qxt: The "
+                         "picture count is negative: -3"))
+            << ::testing::PrintToString(log.lines());
+        app.cleanup();
+    }
+    std::ofstream("media/misc/generic.qxt", std::ios::binary) << count(-1);
+    system->closeAfterFrames = 3;
+    EXPECT_EQ(runMain(), -1);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Error: FormatError: media/misc/generic.qxt: The picture count is negative: -1"),
+              std::string::npos)
+        << alerts[0];
+}
+
+// A damaged title bundle is read and named once a run, though both start-up and the title
+// page ask for it.
+TEST_F(AppTest, ADamagedPhaseBundleIsNamedOnce) {
+    const auto builtIn = util::ResourceArchive::findEmbedded("media/misc/intro.qxt")->readAll();
+    std::filesystem::create_directories("media/misc");
+    std::ofstream("media/misc/intro.qxt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(builtIn.data()), std::streamsize(builtIn.size() / 2));
     test::LogCapture log;
-    Quorvel app;
-    app.startup();
-    EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/generic.qxt"));
-    EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/intro.qxt"));
-    app.cleanup();
+    system->closeAfterFrames = 5;
+    EXPECT_EQ(runMain(), 0);
+    std::vector<std::string> named;
+    for (const std::string& line : log.lines())
+        if (line.find("intro.qxt") != std::string::npos) named.push_back(line);
+    ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(named);
+    EXPECT_EQ(named[0].rfind("WARNING Could not load texture bundle: IOError: media/misc/intro.qxt: ", 0), 0u)
+        << named[0];
 }
 
 TEST_F(AppTest, NoSoundDeviceAlertsOnceAndPlaysOn) {

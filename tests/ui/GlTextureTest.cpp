@@ -346,7 +346,7 @@ TEST_F(Gl, EnsureTextureSetReadsOnceAndReplaces) {
     EXPECT_TRUE(TextureManager::getTexture("gl_b1")->getTexture(0, 0).isInit());
 
     // A missing or damaged bundle: skipped and named in the log with the reason, nothing loaded,
-    // the previous one gone; the next call reads again.
+    // the previous one gone; it is not read (nor named) again in this run.
     LogCapture log;
     holder.ensureTextureSet("media/misc/none.qxt");
     EXPECT_EQ(holder.get(), nullptr);
@@ -363,12 +363,20 @@ TEST_F(Gl, EnsureTextureSetReadsOnceAndReplaces) {
                                         "Unexpected end of file"}));
     log.clear();
     writeFile("media/misc/gl-c.qxt", good);
-    holder.ensureTextureSet("media/misc/gl-c.qxt");
+    holder.ensureTextureSet("media/misc/gl-a.qxt");
     ASSERT_NE(holder.get(), nullptr);
-    EXPECT_TRUE(TextureManager::contains("gl_c2"));
-    EXPECT_TRUE(log.lines().empty());
-    holder.release();
+    EXPECT_EQ(holder.readCount(), 5);
+    holder.ensureTextureSet("media/misc/gl-c.qxt");
+    holder.ensureTextureSet("media/misc/none.qxt");
+    EXPECT_EQ(holder.readCount(), 5);
+    EXPECT_EQ(holder.get(), nullptr);
+    EXPECT_FALSE(TextureManager::contains("gl_a1"));
     EXPECT_FALSE(TextureManager::contains("gl_c1"));
+    EXPECT_TRUE(log.lines().empty());
+    holder.ensureTextureSet("media/misc/gl-b.qxt");
+    ASSERT_NE(holder.get(), nullptr);
+    holder.release();
+    EXPECT_FALSE(TextureManager::contains("gl_b1"));
 }
 
 TEST_F(Gl, BundlesComeFromTheWorkingDirectoryBeforeTheEmbeddedCopy) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/Alert.h"
+#include "support/LogCapture.h"
 #include "support/OggFixtures.h"
 #include "support/TempDir.h"
 #include "ui/SoundManager.h"
@@ -155,6 +156,30 @@ TEST_F(SoundManagerTest, AFileInTheWorkingDirectoryWinsOverTheEmbeddedOne) {
     alGetSourcei(inst->getSource(), AL_BUFFER, &buffer);
     alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
     EXPECT_EQ(size, 2000);
+}
+
+// The title music is loaded for the title page and again for the credits: a damaged file is read
+// and named in the log once a run, while each load still says on standard error what failed.
+TEST_F(SoundManagerTest, ADamagedSoundIsReadAndLoggedOnce) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.file("media/audio"));
+    const std::string tone = test::toneFile(1, 22050, 1000);
+    test::writeFile(dir.file("media/audio/title.ogg"), tone.substr(0, 100));
+    test::ScopedCwd cwd(dir.path());
+    test::LogCapture log;
+    std::vector<std::string> errors;
+    for (int use = 0; use < 2; ++use) {
+        testing::internal::CaptureStderr();
+        SoundManager::loadSound(SoundManager::SOUND_TITLE);
+        SoundManager::playSound(SoundManager::SOUND_TITLE, "title_playing");
+        errors.push_back(testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(loaded(SoundManager::SOUND_TITLE));
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << testing::PrintToString(log.lines());
+    EXPECT_EQ(log.lines()[0].rfind("WARNING Could not load sound: IOError: media/audio/title.ogg: ", 0), 0u)
+        << log.lines()[0];
+    EXPECT_NE(errors[0].find("media/audio/title.ogg"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], errors[0]);
 }
 
 TEST_F(SoundManagerTest, WithoutADeviceItAlertsOnceAndThenDoesNothing) {

@@ -51,19 +51,26 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
     // Loading over a loaded key first releases the old file with its sources, so that no
     // buffer, source or play-list entry of it is left behind.
     unloadSound(fileKey);
-    try {
-        auto in = location.open();
-        // Every failure, the upload's included, names the file.
-        SoundFile file = util::readNamed(location.path(), [&] {
-            SoundFile read = SoundFile::read(*in);
-            read.createBuffer();
-            return read;
-        });
-        mFiles.insert_or_assign(fileKey, std::move(file));
-    } catch (const std::exception& e) {
-        printError(e);
-        // The player rarely sees the terminal: the log names the file too.
-        logging::appLogger().warning("Could not load sound: " + describe(e));
+    const std::string where = location.toString();
+    if (auto failed = mFailed.find(where); failed != mFailed.end()) {
+        // Read and logged once a run; standard error hears of each attempt.
+        std::cerr << failed->second << std::endl;
+    } else {
+        try {
+            auto in = location.open();
+            // Every failure, the upload's included, names the file.
+            SoundFile file = util::readNamed(location.path(), [&] {
+                SoundFile read = SoundFile::read(*in);
+                read.createBuffer();
+                return read;
+            });
+            mFiles.insert_or_assign(fileKey, std::move(file));
+        } catch (const std::exception& e) {
+            printError(e);
+            mFailed.emplace(where, describe(e));
+            // The player rarely sees the terminal: the log names the file too.
+            logging::appLogger().warning("Could not load sound: " + describe(e));
+        }
     }
     std::vector<std::unique_ptr<SoundInstance>> list;
     list.reserve(10);
