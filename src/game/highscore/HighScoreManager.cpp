@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 #include "util/Text.h"
 
 namespace quorvel::game::highscore {
@@ -46,6 +46,15 @@ std::string failedPath(const std::string& path, int err) { return path + ": " + 
 std::string cannotFind() {
     return std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename + ": ";
 }
+
+// The limits of a table file, the reader's and the writer's alike: a file beyond either is not
+// read, so no save may write one.
+bool tooManyScores(int64_t count) { return count > HighScoreManager::kMaxScores; }
+bool tooManyBytes(int64_t bytes) { return bytes > HighScoreManager::kMaxFileBytes; }
+
+// The bytes of the file's version word and count, and of one record as HighScore::write puts it.
+constexpr int64_t kHeaderBytes = 8;
+int64_t recordBytes(const HighScore& s) { return 2 + int64_t(util::modified_utf8::encodedLength(s.getUserName())) + 8; }
 
 // A table beyond the size limits: nothing of it is taken, it is kept aside whole.
 class TooLargeError : public IOError {
@@ -104,14 +113,14 @@ void writeAll(int fd, const std::string& bytes, const char* what) {
 }
 
 // The whole of a regular file, opened without blocking so that a FIFO or a device under the
-// name can neither hang the game nor feed it endless bytes.
-std::string readRegularFile(int fd, const std::string& path, int64_t maxBytes) {
+// name can neither hang the game nor feed it endless bytes. A table is held to the size limit.
+std::string readRegularFile(int fd, const std::string& path, bool isTable) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw IOError("Could not read " + path + ": " + errnoText(errno));
     if (!S_ISREG(st.st_mode)) throw IOError(path + " is not a regular file");
-    if (st.st_size > maxBytes) {
+    if (isTable && tooManyBytes(st.st_size)) {
         throw TooLargeError(path + " holds " + std::to_string(st.st_size) + " bytes, more than the " +
-                            std::to_string(maxBytes) + " a highscore file may have");
+                            std::to_string(HighScoreManager::kMaxFileBytes) + " a highscore file may have");
     }
     std::string bytes;
     char buf[64 * 1024];
@@ -124,7 +133,8 @@ std::string readRegularFile(int fd, const std::string& path, int64_t maxBytes) {
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
         // A file that grows while it is read is held to the same bound.
-        if (static_cast<int64_t>(bytes.size()) > maxBytes) throw TooLargeError(path + " grew beyond its size limit");
+        if (isTable && tooManyBytes(static_cast<int64_t>(bytes.size())))
+            throw TooLargeError(path + " grew beyond its size limit");
     }
     return bytes;
 }
@@ -133,7 +143,7 @@ std::string readRegularFile(int fd, const std::string& path, int64_t maxBytes) {
 bool copyToNewFile(const std::string& from, const std::string& to) {
     Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (in.get() < 0) throw IOError("Could not read the unreadable highscore file to keep it");
-    const std::string content = readRegularFile(in.get(), from, std::numeric_limits<int64_t>::max());
+    const std::string content = readRegularFile(in.get(), from, false);
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) {
         if (errno == EEXIST) return false;
@@ -261,7 +271,7 @@ bool HighScoreManager::readTableFile(std::vector<HighScore>& out, bool& trailing
         throw IOError(std::string("Could not open the highscore file: ") + kHighScoreFilename + ": " +
                       errnoText(errno));
     }
-    std::string bytes = readRegularFile(fd.get(), kHighScoreFilename, kMaxFileBytes);
+    std::string bytes = readRegularFile(fd.get(), kHighScoreFilename, true);
     const auto size = static_cast<int64_t>(bytes.size());
     std::istringstream in(std::move(bytes));
     try {
@@ -297,7 +307,7 @@ void HighScoreManager::loadScores() {
 void HighScoreManager::readRecords(std::istream& in, int64_t bytesLeft, std::vector<HighScore>& out) {
     const int32_t count = tessara::util::DataInputStream(in).readInt();
     if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
-    if (count > kMaxScores) {
+    if (tooManyScores(count)) {
         throw TooLargeError("Highscore count " + std::to_string(count) + " is more than the " +
                             std::to_string(kMaxScores) + " a table may hold");
     }
@@ -323,7 +333,8 @@ void HighScoreManager::parseHighScoreFileVersion1(std::istream& in) {
         in.seekg(here);
     }
     in.clear();
-    if (bytesLeft > kMaxFileBytes) {
+    // The stream starts after the version word of the file it stands for.
+    if (tooManyBytes(bytesLeft + 4)) {
         throw TooLargeError("Highscore data of " + std::to_string(bytesLeft) + " bytes is more than the " +
                             std::to_string(kMaxFileBytes) + " a table may have");
     }
@@ -360,12 +371,18 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     merged.insert(merged.end(), sUnsaved.begin(), sUnsaved.end());
     // A full table stays a ranking: the lowest-ranked entries make room, of equal totals the
     // earliest (the table lists the later first), the new score itself when it ranks below all.
+    // The table is full when it would pass either limit of the reader.
+    int64_t bytes = kHeaderBytes;
+    for (const HighScore& s : merged) bytes += recordBytes(s);
+    const bool tooMany = tooManyScores(int64_t(merged.size()));
+    const bool tooLarge = tooManyBytes(bytes);
     std::vector<HighScore> leftOut;
     const HighScoreComparator ranking;
-    while (merged.size() > static_cast<size_t>(kMaxScores)) {
+    while (!merged.empty() && (tooManyScores(int64_t(merged.size())) || tooManyBytes(bytes))) {
         auto lowest = merged.begin();
         for (auto it = merged.begin(); it != merged.end(); ++it)
             if (ranking.compare(*it, *lowest) > 0) lowest = it;
+        bytes -= recordBytes(*lowest);
         leftOut.push_back(std::move(*lowest));
         merged.erase(lowest);
     }
@@ -373,6 +390,8 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     tessara::util::DataOutputStream(data).writeInt(kFileVersion);
     tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(merged.size()));
     for (const HighScore& s : merged) s.write(data);
+    // What the reader would refuse is never written.
+    if (tooManyBytes(int64_t(data.tellp()))) throw IOError(cannotFind() + failedPath(target, EFBIG));
 
     std::string tempName = partialFileTemplate(target);
     Fd fd(::mkstemp(tempName.data()));
@@ -395,8 +414,11 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     if (!leftOut.empty()) {
         std::string names;
         for (const HighScore& s : leftOut) names += (names.empty() ? "" : ", ") + s.toString();
-        kLog.warning(std::string(kHighScoreFilename) + " is full (" + std::to_string(kMaxScores) +
-                     " scores): left out the lowest-ranked score" + (leftOut.size() > 1 ? "s " : " ") + names);
+        std::string full;
+        if (tooMany) full = std::to_string(kMaxScores) + " scores";
+        if (tooLarge) full += (full.empty() ? "" : ", ") + std::to_string(kMaxFileBytes) + " bytes";
+        kLog.warning(std::string(kHighScoreFilename) + " is full (" + full + "): left out the lowest-ranked score" +
+                     (leftOut.size() > 1 ? "s " : " ") + names);
     }
     // Make the rename itself durable.
     Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -696,6 +696,51 @@ TEST_F(HighScoreFile, AFullTableKeepsTheBestScores) {
     }
 }
 
+// The size limit holds as the record limit does: a table of long names just under it that takes
+// one more score makes room the same way, and the next start reads it whole.
+TEST_F(HighScoreFile, AFullTableStaysWithinTheSizeLimit) {
+    const std::string filler = record(std::string(27, 'f'), 100, 1);
+    const std::string low = record("low" + std::string(24, 'l'), 5, 1);
+    const auto count = int32_t((HighScoreManager::kMaxFileBytes - 8) / int64_t(filler.size()));
+    ASSERT_LT(count, HighScoreManager::kMaxScores);
+    std::string rest;
+    rest.reserve(size_t(count) * filler.size());
+    for (int32_t i = 1; i < count; ++i) rest += filler;
+    writeFile("highscores.dat", be32(1) + be32(uint32_t(count)) + low + rest);
+    ASSERT_LE(HighScoreManager::kMaxFileBytes - int64_t(fs::file_size("highscores.dat")), int64_t(filler.size()));
+    HighScoreManager::loadScores();
+    ASSERT_EQ(HighScoreManager::getAllScores()->size(), size_t(count));
+
+    struct Case {
+        const char* what;
+        HighScore score;
+        std::string dropped;
+        std::string last;
+    };
+    const std::string longName(40, 'b');
+    const Case cases[] = {
+        {"a better score", HighScore("Ann", 300, 4), "low" + std::string(24, 'l') + "\t5\t1", record("Ann", 300, 4)},
+        {"a long name below all", HighScore(longName, 1, 2), longName + "\t1\t2", record("Ann", 300, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        HighScoreManager::processHighscore(c.score, false, "1.0");
+        EXPECT_EQ(log.lines().front(),
+                  "WARNING highscores.dat is full (33554432 bytes): left out the lowest-ranked "
+                  "score " +
+                      c.dropped);
+        EXPECT_LE(int64_t(fs::file_size("highscores.dat")), HighScoreManager::kMaxFileBytes);
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(uint32_t(count)) + rest + c.last);
+
+        HighScoreManager::loadScores();
+        ASSERT_EQ(HighScoreManager::getAllScores()->size(), size_t(count));
+        EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "Ann");
+        EXPECT_FALSE(fs::exists("highscores.dat.unreadable"));
+    }
+}
+
 // At shutdown the scores no save could write get one more, short try; those it cannot save
 // either are named in the log, with the file and why.
 TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
