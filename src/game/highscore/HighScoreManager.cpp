@@ -47,6 +47,9 @@ std::string cannotFind() {
     return std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename + ": ";
 }
 
+// A save that failed at `path` for the system's reason `err`.
+IOError saveFailed(const std::string& path, int err) { return IOError(cannotFind() + failedPath(path, err)); }
+
 // The limits of a table file, the reader's and the writer's alike: a file beyond either is not
 // read, so no save may write one.
 bool tooManyScores(int64_t count) { return count > HighScoreManager::kMaxScores; }
@@ -73,11 +76,11 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return mFd; }
-    // Closes now, reporting the error a delayed write may only show here.
-    void close() {
+    // Closes now, reporting the error a delayed write to `path` may only show here.
+    void close(const std::string& path) {
         const int fd = mFd;
         mFd = -1;
-        if (::close(fd) != 0) throw IOError("Could not write the highscore file: " + errnoText(errno));
+        if (::close(fd) != 0) throw saveFailed(path, errno);
     }
 
 private:
@@ -99,17 +102,18 @@ private:
     std::string mPath;
 };
 
-void writeAll(int fd, const std::string& bytes, const char* what) {
+// Writes the bytes meant for `path` (errors name it) and makes them durable.
+void writeAll(int fd, const std::string& bytes, const std::string& path) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw IOError(std::string("Could not write the ") + what + ": " + errnoText(errno));
+            throw saveFailed(path, errno);
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) throw IOError(std::string("Could not write the ") + what + ": " + errnoText(errno));
+    if (::fsync(fd) != 0) throw saveFailed(path, errno);
 }
 
 // The whole of a regular file, opened without blocking so that a FIFO or a device under the
@@ -142,16 +146,21 @@ std::string readRegularFile(int fd, const std::string& path, bool isTable) {
 // Copies `from` to the new file `to`; false if `to` already exists.
 bool copyToNewFile(const std::string& from, const std::string& to) {
     Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (in.get() < 0) throw IOError("Could not read the unreadable highscore file to keep it");
-    const std::string content = readRegularFile(in.get(), from, false);
+    if (in.get() < 0) throw saveFailed(from, errno);
+    std::string content;
+    try {
+        content = readRegularFile(in.get(), from, false);
+    } catch (const IOError& e) {
+        throw IOError(cannotFind() + e.what());
+    }
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) {
         if (errno == EEXIST) return false;
-        throw IOError("Could not keep the unreadable highscore file as " + to + ": " + errnoText(errno));
+        throw saveFailed(to, errno);
     }
     RemoveOnExit partial(to);
-    writeAll(out.get(), content, "kept highscore file");
-    out.close();
+    writeAll(out.get(), content, to);
+    out.close(to);
     partial.release();
     return true;
 }
@@ -160,6 +169,17 @@ std::string directoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The folder a path is in, as the player finds it: absolute where the working folder still
+// exists (a save that cannot make its file there names the folder, not the file).
+std::string folderOf(const std::string& path) {
+    const std::string dir = directoryOf(path);
+    std::error_code ec;
+    std::string abs = fs::absolute(dir, ec).lexically_normal().string();
+    if (ec || abs.empty()) return dir;
+    if (abs.size() > 1 && abs.back() == '/') abs.pop_back();
+    return abs;
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -216,14 +236,11 @@ public:
     static TableLock take(const std::string& target, std::chrono::milliseconds wait) {
         const std::string name = lockFileName(target);
         TableLock lock(openLockFile(target));
-        if (lock.mFd.get() < 0) {
-            const int err = errno;
-            throw IOError(cannotFind() + failedPath(name, err));
-        }
+        if (lock.mFd.get() < 0) throw saveFailed(name, errno);
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (::flock(lock.mFd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK) throw IOError("Could not lock " + name + ": " + errnoText(errno));
+            if (errno != EWOULDBLOCK) throw saveFailed(name, errno);
             if (std::chrono::steady_clock::now() >= deadline) {
                 throw IOError("Another copy of the game kept " + name + " locked for " + std::to_string(wait.count()) +
                               " ms");
@@ -354,6 +371,9 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     if (!mHighScores) return;
     const std::string target = saveTarget();
     const TableLock lock = TableLock::take(target, lockWait);
+    // Whatever else stands under the name is kept aside and replaced; a directory cannot be.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw saveFailed(target, EISDIR);
     removeLeftoverPartialFiles(target);
 
     // Another copy may have saved since this one loaded: the table on disk, then our new scores.
@@ -391,22 +411,23 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(merged.size()));
     for (const HighScore& s : merged) s.write(data);
     // What the reader would refuse is never written.
-    if (tooManyBytes(int64_t(data.tellp()))) throw IOError(cannotFind() + failedPath(target, EFBIG));
+    if (tooManyBytes(int64_t(data.tellp()))) throw saveFailed(target, EFBIG);
 
     std::string tempName = partialFileTemplate(target);
     Fd fd(::mkstemp(tempName.data()));
     if (fd.get() < 0) {
         const int err = errno;
-        throw IOError(cannotFind() + failedPath(partialFileTemplate(target), err));
+        throw saveFailed(folderOf(target), err);
     }
     RemoveOnExit temp(tempName);
     ::fchmod(fd.get(), newFileMode(target));
-    writeAll(fd.get(), data.str(), "highscore file");
-    fd.close();
+    // The new table is written under a temporary name; errors name the table it becomes.
+    writeAll(fd.get(), data.str(), target);
+    fd.close(target);
 
     if (unreadable) keepUnreadableFile(target);
     if (::rename(tempName.c_str(), target.c_str()) != 0) {
-        throw IOError(std::string("Could not replace the highscore file: ") + failedPath(target, errno));
+        throw saveFailed(target, errno);
     }
     temp.release();
     mHighScores = std::move(merged);
@@ -454,7 +475,7 @@ void HighScoreManager::keepUnreadableFile(const std::string& path) {
         kLog.warning("Kept the unreadable high score file as " + name);
         return;
     }
-    throw IOError("Could not keep the unreadable highscore file: no free name");
+    throw saveFailed(base + ".999", EEXIST);
 }
 
 std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
@@ -470,7 +491,7 @@ std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
     Fd probe(::mkstemp(probeName.data()));
     if (probe.get() < 0) {
         const int err = errno;
-        return failedPath(partialFileTemplate(target), err);
+        return failedPath(folderOf(target), err);
     }
     ::unlink(probeName.c_str());
     return std::nullopt;
