@@ -15,6 +15,7 @@
 #include "platform/PlatformError.h"
 #include "platform/SdlWindowSystem.h"
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/Window.h"
@@ -478,20 +479,34 @@ TEST_F(AppTest, VanishedWorkingFolderStartsAndSaysScoresCannotBeSaved) {
 // The start-up check tries what a save does: a directory under the table's name, which no save can
 // replace, is found at start, and the notice says why.
 TEST_F(AppTest, ATableNoSaveCanReplaceIsFoundAtStartup) {
-    std::filesystem::create_directory(dir.file("highscores.dat"));
-    system->closeAfterFrames = 2;
-    EXPECT_EQ(runMain(), 0);
-    EXPECT_NE(logText().find(" W]  -- High scores cannot be saved in this folder: highscores.dat is a directory\n"),
-              std::string::npos)
-        << logText();
+    auto expectNotice = [&](const std::string& reason) {
+        system->closeAfterFrames = system->frames + 2;
+        EXPECT_EQ(runMain(), 0);
+        EXPECT_NE(logText().find(" W]  -- High scores cannot be saved in this folder: " + reason + "\n"),
+                  std::string::npos)
+            << logText();
 
-    Quorvel app;
-    app.startup();
-    EXPECT_EQ(app.getPopupType(), app::PopupHost::POPUP_INFO);
-    ASSERT_NE(app.getActivePopup(), nullptr);
-    EXPECT_EQ(app.getActivePopup()->getTextLabel()->getSourceText().value_or(""),
-              "High scores cannot be saved in this folder.\nhighscores.dat is a directory");
-    app.cleanup();
+        Quorvel app;
+        app.startup();
+        EXPECT_EQ(app.getPopupType(), app::PopupHost::POPUP_INFO);
+        ASSERT_NE(app.getActivePopup(), nullptr);
+        EXPECT_EQ(app.getActivePopup()->getTextLabel()->getSourceText().value_or(""),
+                  "High scores cannot be saved in this folder.\n" + reason);
+        app.cleanup();
+    };
+    std::filesystem::create_directory(dir.file("highscores.dat"));
+    expectNotice("highscores.dat is a directory");
+
+    // A folder where no new file can be made is named, not the file a save would have made there:
+    // here the table is a link into a folder on a disk where no file is left to make.
+    std::filesystem::remove(dir.file("highscores.dat"));
+    std::filesystem::create_directory(dir.file("full"));
+    test::SmallDisk disk(dir.file("full"), "size=64k,nr_inodes=16");
+    if (!disk.unavailable().empty()) GTEST_SKIP() << "a full folder not tried: " << disk.unavailable();
+    std::ofstream(dir.file("full/scores.dat.lock")).close();
+    std::filesystem::create_symlink("full/scores.dat", dir.file("highscores.dat"));
+    ASSERT_TRUE(disk.fill(true));
+    expectNotice(std::filesystem::canonical(dir.file("full")).string() + ": No space left on device");
 }
 
 TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {

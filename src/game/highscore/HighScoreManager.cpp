@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 #include "util/Text.h"
 
 namespace quorvel::game::highscore {
@@ -47,6 +47,18 @@ std::string cannotFind() {
     return std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename + ": ";
 }
 
+// A save that failed at `path` for the system's reason `err`.
+IOError saveFailed(const std::string& path, int err) { return IOError(cannotFind() + failedPath(path, err)); }
+
+// The limits of a table file, the reader's and the writer's alike: a file beyond either is not
+// read, so no save may write one.
+bool tooManyScores(int64_t count) { return count > HighScoreManager::kMaxScores; }
+bool tooManyBytes(int64_t bytes) { return bytes > HighScoreManager::kMaxFileBytes; }
+
+// The bytes of the file's version word and count, and of one record as HighScore::write puts it.
+constexpr int64_t kHeaderBytes = 8;
+int64_t recordBytes(const HighScore& s) { return 2 + int64_t(util::modified_utf8::encodedLength(s.getUserName())) + 8; }
+
 // A table beyond the size limits: nothing of it is taken, it is kept aside whole.
 class TooLargeError : public IOError {
 public:
@@ -64,11 +76,11 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return mFd; }
-    // Closes now, reporting the error a delayed write may only show here.
-    void close() {
+    // Closes now, reporting the error a delayed write to `path` may only show here.
+    void close(const std::string& path) {
         const int fd = mFd;
         mFd = -1;
-        if (::close(fd) != 0) throw IOError("Could not write the highscore file: " + errnoText(errno));
+        if (::close(fd) != 0) throw saveFailed(path, errno);
     }
 
 private:
@@ -90,28 +102,29 @@ private:
     std::string mPath;
 };
 
-void writeAll(int fd, const std::string& bytes, const char* what) {
+// Writes the bytes meant for `path` (errors name it) and makes them durable.
+void writeAll(int fd, const std::string& bytes, const std::string& path) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw IOError(std::string("Could not write the ") + what + ": " + errnoText(errno));
+            throw saveFailed(path, errno);
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) throw IOError(std::string("Could not write the ") + what + ": " + errnoText(errno));
+    if (::fsync(fd) != 0) throw saveFailed(path, errno);
 }
 
 // The whole of a regular file, opened without blocking so that a FIFO or a device under the
-// name can neither hang the game nor feed it endless bytes.
-std::string readRegularFile(int fd, const std::string& path, int64_t maxBytes) {
+// name can neither hang the game nor feed it endless bytes. A table is held to the size limit.
+std::string readRegularFile(int fd, const std::string& path, bool isTable) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw IOError("Could not read " + path + ": " + errnoText(errno));
     if (!S_ISREG(st.st_mode)) throw IOError(path + " is not a regular file");
-    if (st.st_size > maxBytes) {
+    if (isTable && tooManyBytes(st.st_size)) {
         throw TooLargeError(path + " holds " + std::to_string(st.st_size) + " bytes, more than the " +
-                            std::to_string(maxBytes) + " a highscore file may have");
+                            std::to_string(HighScoreManager::kMaxFileBytes) + " a highscore file may have");
     }
     std::string bytes;
     char buf[64 * 1024];
@@ -124,7 +137,8 @@ std::string readRegularFile(int fd, const std::string& path, int64_t maxBytes) {
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
         // A file that grows while it is read is held to the same bound.
-        if (static_cast<int64_t>(bytes.size()) > maxBytes) throw TooLargeError(path + " grew beyond its size limit");
+        if (isTable && tooManyBytes(static_cast<int64_t>(bytes.size())))
+            throw TooLargeError(path + " grew beyond its size limit");
     }
     return bytes;
 }
@@ -132,16 +146,21 @@ std::string readRegularFile(int fd, const std::string& path, int64_t maxBytes) {
 // Copies `from` to the new file `to`; false if `to` already exists.
 bool copyToNewFile(const std::string& from, const std::string& to) {
     Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (in.get() < 0) throw IOError("Could not read the unreadable highscore file to keep it");
-    const std::string content = readRegularFile(in.get(), from, std::numeric_limits<int64_t>::max());
+    if (in.get() < 0) throw saveFailed(from, errno);
+    std::string content;
+    try {
+        content = readRegularFile(in.get(), from, false);
+    } catch (const IOError& e) {
+        throw IOError(cannotFind() + e.what());
+    }
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) {
         if (errno == EEXIST) return false;
-        throw IOError("Could not keep the unreadable highscore file as " + to + ": " + errnoText(errno));
+        throw saveFailed(to, errno);
     }
     RemoveOnExit partial(to);
-    writeAll(out.get(), content, "kept highscore file");
-    out.close();
+    writeAll(out.get(), content, to);
+    out.close(to);
     partial.release();
     return true;
 }
@@ -150,6 +169,17 @@ std::string directoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The folder a path is in, as the player finds it: absolute where the working folder still
+// exists (a save that cannot make its file there names the folder, not the file).
+std::string folderOf(const std::string& path) {
+    const std::string dir = directoryOf(path);
+    std::error_code ec;
+    std::string abs = fs::absolute(dir, ec).lexically_normal().string();
+    if (ec || abs.empty()) return dir;
+    if (abs.size() > 1 && abs.back() == '/') abs.pop_back();
+    return abs;
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -206,14 +236,11 @@ public:
     static TableLock take(const std::string& target, std::chrono::milliseconds wait) {
         const std::string name = lockFileName(target);
         TableLock lock(openLockFile(target));
-        if (lock.mFd.get() < 0) {
-            const int err = errno;
-            throw IOError(cannotFind() + failedPath(name, err));
-        }
+        if (lock.mFd.get() < 0) throw saveFailed(name, errno);
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (::flock(lock.mFd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK) throw IOError("Could not lock " + name + ": " + errnoText(errno));
+            if (errno != EWOULDBLOCK) throw saveFailed(name, errno);
             if (std::chrono::steady_clock::now() >= deadline) {
                 throw IOError("Another copy of the game kept " + name + " locked for " + std::to_string(wait.count()) +
                               " ms");
@@ -261,7 +288,7 @@ bool HighScoreManager::readTableFile(std::vector<HighScore>& out, bool& trailing
         throw IOError(std::string("Could not open the highscore file: ") + kHighScoreFilename + ": " +
                       errnoText(errno));
     }
-    std::string bytes = readRegularFile(fd.get(), kHighScoreFilename, kMaxFileBytes);
+    std::string bytes = readRegularFile(fd.get(), kHighScoreFilename, true);
     const auto size = static_cast<int64_t>(bytes.size());
     std::istringstream in(std::move(bytes));
     try {
@@ -297,7 +324,7 @@ void HighScoreManager::loadScores() {
 void HighScoreManager::readRecords(std::istream& in, int64_t bytesLeft, std::vector<HighScore>& out) {
     const int32_t count = tessara::util::DataInputStream(in).readInt();
     if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
-    if (count > kMaxScores) {
+    if (tooManyScores(count)) {
         throw TooLargeError("Highscore count " + std::to_string(count) + " is more than the " +
                             std::to_string(kMaxScores) + " a table may hold");
     }
@@ -323,7 +350,8 @@ void HighScoreManager::parseHighScoreFileVersion1(std::istream& in) {
         in.seekg(here);
     }
     in.clear();
-    if (bytesLeft > kMaxFileBytes) {
+    // The stream starts after the version word of the file it stands for.
+    if (tooManyBytes(bytesLeft + 4)) {
         throw TooLargeError("Highscore data of " + std::to_string(bytesLeft) + " bytes is more than the " +
                             std::to_string(kMaxFileBytes) + " a table may have");
     }
@@ -343,6 +371,9 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     if (!mHighScores) return;
     const std::string target = saveTarget();
     const TableLock lock = TableLock::take(target, lockWait);
+    // Whatever else stands under the name is kept aside and replaced; a directory cannot be.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw saveFailed(target, EISDIR);
     removeLeftoverPartialFiles(target);
 
     // Another copy may have saved since this one loaded: the table on disk, then our new scores.
@@ -360,12 +391,18 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     merged.insert(merged.end(), sUnsaved.begin(), sUnsaved.end());
     // A full table stays a ranking: the lowest-ranked entries make room, of equal totals the
     // earliest (the table lists the later first), the new score itself when it ranks below all.
+    // The table is full when it would pass either limit of the reader.
+    int64_t bytes = kHeaderBytes;
+    for (const HighScore& s : merged) bytes += recordBytes(s);
+    const bool tooMany = tooManyScores(int64_t(merged.size()));
+    const bool tooLarge = tooManyBytes(bytes);
     std::vector<HighScore> leftOut;
     const HighScoreComparator ranking;
-    while (merged.size() > static_cast<size_t>(kMaxScores)) {
+    while (!merged.empty() && (tooManyScores(int64_t(merged.size())) || tooManyBytes(bytes))) {
         auto lowest = merged.begin();
         for (auto it = merged.begin(); it != merged.end(); ++it)
             if (ranking.compare(*it, *lowest) > 0) lowest = it;
+        bytes -= recordBytes(*lowest);
         leftOut.push_back(std::move(*lowest));
         merged.erase(lowest);
     }
@@ -373,21 +410,24 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     tessara::util::DataOutputStream(data).writeInt(kFileVersion);
     tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(merged.size()));
     for (const HighScore& s : merged) s.write(data);
+    // What the reader would refuse is never written.
+    if (tooManyBytes(int64_t(data.tellp()))) throw saveFailed(target, EFBIG);
 
     std::string tempName = partialFileTemplate(target);
     Fd fd(::mkstemp(tempName.data()));
     if (fd.get() < 0) {
         const int err = errno;
-        throw IOError(cannotFind() + failedPath(partialFileTemplate(target), err));
+        throw saveFailed(folderOf(target), err);
     }
     RemoveOnExit temp(tempName);
     ::fchmod(fd.get(), newFileMode(target));
-    writeAll(fd.get(), data.str(), "highscore file");
-    fd.close();
+    // The new table is written under a temporary name; errors name the table it becomes.
+    writeAll(fd.get(), data.str(), target);
+    fd.close(target);
 
     if (unreadable) keepUnreadableFile(target);
     if (::rename(tempName.c_str(), target.c_str()) != 0) {
-        throw IOError(std::string("Could not replace the highscore file: ") + failedPath(target, errno));
+        throw saveFailed(target, errno);
     }
     temp.release();
     mHighScores = std::move(merged);
@@ -395,8 +435,11 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     if (!leftOut.empty()) {
         std::string names;
         for (const HighScore& s : leftOut) names += (names.empty() ? "" : ", ") + s.toString();
-        kLog.warning(std::string(kHighScoreFilename) + " is full (" + std::to_string(kMaxScores) +
-                     " scores): left out the lowest-ranked score" + (leftOut.size() > 1 ? "s " : " ") + names);
+        std::string full;
+        if (tooMany) full = std::to_string(kMaxScores) + " scores";
+        if (tooLarge) full += (full.empty() ? "" : ", ") + std::to_string(kMaxFileBytes) + " bytes";
+        kLog.warning(std::string(kHighScoreFilename) + " is full (" + full + "): left out the lowest-ranked score" +
+                     (leftOut.size() > 1 ? "s " : " ") + names);
     }
     // Make the rename itself durable.
     Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -430,7 +473,7 @@ void HighScoreManager::keepUnreadableFile(const std::string& path) {
         kLog.warning("Kept the unreadable high score file as " + name);
         return;
     }
-    throw IOError("Could not keep the unreadable highscore file: no free name");
+    throw saveFailed(base + ".999", EEXIST);
 }
 
 std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
@@ -446,7 +489,7 @@ std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
     Fd probe(::mkstemp(probeName.data()));
     if (probe.get() < 0) {
         const int err = errno;
-        return failedPath(partialFileTemplate(target), err);
+        return failedPath(folderOf(target), err);
     }
     ::unlink(probeName.c_str());
     return std::nullopt;

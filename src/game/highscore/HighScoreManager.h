@@ -51,8 +51,8 @@ public:
     static void addScore(const HighScore& score);
     // Merges the scores added since the last save into the table on disk and writes it
     // (nothing when there is no table); throws IOError on failure, the previous file then
-    // stays as it was and the unsaved scores wait for the next save. A table at kMaxScores
-    // keeps its best: the lowest-ranked entries are left out, and the log names them.
+    // stays as it was and the unsaved scores wait for the next save. A table at kMaxScores or
+    // kMaxFileBytes keeps its best: the lowest-ranked entries are left out, and the log names them.
     static void saveScores();
     // When the game ends: the scores no save could write get one more try, waiting at most
     // kExitLockWait for the lock; each one still unsaved is logged as lost. Never throws.

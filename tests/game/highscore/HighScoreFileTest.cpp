@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "game/highscore/HighScoreManager.h"
 #include "net/HttpsPost.h"
 #include "support/LogCapture.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "tessara/SortedList.h"
 #include "util/Errors.h"
@@ -211,7 +213,8 @@ TEST_F(HighScoreFile, SaveFailingHalfwayLeavesTheOldFile) {
     EXPECT_EQ(filesBesideTheLock(), 1u) << "a temporary file was left";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0],
-              "WARNING Could not process high score: IOError: Could not write the highscore file: File too large");
+              "WARNING Could not process high score: IOError: Could not find the highscore file: highscores.dat: "
+              "highscores.dat: File too large");
     // The score stays in memory for this run.
     EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "last");
 }
@@ -696,6 +699,51 @@ TEST_F(HighScoreFile, AFullTableKeepsTheBestScores) {
     }
 }
 
+// The size limit holds as the record limit does: a table of long names just under it that takes
+// one more score makes room the same way, and the next start reads it whole.
+TEST_F(HighScoreFile, AFullTableStaysWithinTheSizeLimit) {
+    const std::string filler = record(std::string(27, 'f'), 100, 1);
+    const std::string low = record("low" + std::string(24, 'l'), 5, 1);
+    const auto count = int32_t((HighScoreManager::kMaxFileBytes - 8) / int64_t(filler.size()));
+    ASSERT_LT(count, HighScoreManager::kMaxScores);
+    std::string rest;
+    rest.reserve(size_t(count) * filler.size());
+    for (int32_t i = 1; i < count; ++i) rest += filler;
+    writeFile("highscores.dat", be32(1) + be32(uint32_t(count)) + low + rest);
+    ASSERT_LE(HighScoreManager::kMaxFileBytes - int64_t(fs::file_size("highscores.dat")), int64_t(filler.size()));
+    HighScoreManager::loadScores();
+    ASSERT_EQ(HighScoreManager::getAllScores()->size(), size_t(count));
+
+    struct Case {
+        const char* what;
+        HighScore score;
+        std::string dropped;
+        std::string last;
+    };
+    const std::string longName(40, 'b');
+    const Case cases[] = {
+        {"a better score", HighScore("Ann", 300, 4), "low" + std::string(24, 'l') + "\t5\t1", record("Ann", 300, 4)},
+        {"a long name below all", HighScore(longName, 1, 2), longName + "\t1\t2", record("Ann", 300, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LogCapture log;
+        HighScoreManager::processHighscore(c.score, false, "1.0");
+        EXPECT_EQ(log.lines().front(),
+                  "WARNING highscores.dat is full (33554432 bytes): left out the lowest-ranked "
+                  "score " +
+                      c.dropped);
+        EXPECT_LE(int64_t(fs::file_size("highscores.dat")), HighScoreManager::kMaxFileBytes);
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(uint32_t(count)) + rest + c.last);
+
+        HighScoreManager::loadScores();
+        ASSERT_EQ(HighScoreManager::getAllScores()->size(), size_t(count));
+        EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "Ann");
+        EXPECT_FALSE(fs::exists("highscores.dat.unreadable"));
+    }
+}
+
 // At shutdown the scores no save could write get one more, short try; those it cannot save
 // either are named in the log, with the file and why.
 TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
@@ -763,7 +811,8 @@ std::string runAs(const std::optional<std::pair<uid_t, gid_t>>& user, const std:
 }  // namespace
 
 // A save that fails names the path that failed and the system's reason after the usual words,
-// and the start-up check, which tries what a save does, gives the same reason beforehand.
+// and the start-up check, which tries what a save does, gives the reason beforehand, naming the
+// folder where no file can be made ("{folder}" below, as an absolute path).
 TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
     const auto user = unprivilegedUser();
     const std::string table = be32(1) + be32(1) + record("old", 1, 1);
@@ -778,6 +827,7 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
         bool asUser;  // where root would pass the permissions
         std::string reason;
         std::string saveError;  // after "Could not process high score: IOError: "
+        bool fullDisk = false;  // on a small file system, filled after `make`
     };
     const std::string cannotFind = "Could not find the highscore file: highscores.dat: ";
     const Case cases[] = {
@@ -794,7 +844,7 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
          false, "./gone/scores.dat.lock: No such file or directory",
          cannotFind + "./gone/scores.dat.lock: No such file or directory"},
         {"the table a directory", [] { fs::create_directory("highscores.dat"); }, false,
-         "highscores.dat is a directory", "highscores.dat is not a regular file"},
+         "highscores.dat is a directory", cannotFind + "highscores.dat: Is a directory"},
         {"a lock the user may not open",
          [&] {
              ownedByTheUser(".");
@@ -809,8 +859,14 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
              for (const char* path : {".", "highscores.dat", "highscores.dat.lock"}) ownedByTheUser(path);
              ::chmod(".", 0555);
          },
-         true, "./highscores.dat.partial-XXXXXX: Permission denied",
-         cannotFind + "./highscores.dat.partial-XXXXXX: Permission denied"},
+         true, "{folder}: Permission denied", cannotFind + "{folder}: Permission denied"},
+        // Only writing shows a full disk.
+        {"a full disk",
+         [&] {
+             writeFile("highscores.dat", table);
+             writeFile("highscores.dat.lock", "");
+         },
+         false, "", cannotFind + "highscores.dat: No space left on device", true},
         {"a folder removed during play", [] { fs::remove(fs::current_path()); }, false,
          "highscores.dat.lock: No such file or directory",
          cannotFind + "highscores.dat.lock: No such file or directory"},
@@ -820,13 +876,29 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.asUser && !user) {
-            skipped.push_back(c.what);
+            skipped.push_back(std::string(c.what) + ": no unprivileged user to run as");
             continue;
         }
         const std::string dir = mDir.file("case" + std::to_string(n++));
         fs::create_directory(dir);
+        std::optional<test::SmallDisk> disk;
+        if (c.fullDisk) {
+            disk.emplace(dir, "size=64k");
+            if (!disk->unavailable().empty()) {
+                skipped.push_back(std::string(c.what) + ": " + disk->unavailable());
+                continue;
+            }
+        }
         test::ScopedCwd cwd(dir);
         c.make();
+        if (disk) {
+            ASSERT_TRUE(disk->fill());
+        }
+        std::error_code gone;  // the folder removed during play has no path
+        auto inFolder = [folder = fs::canonical(dir, gone).string()](std::string text) {
+            const size_t at = text.find("{folder}");
+            return at == std::string::npos ? text : text.replace(at, 8, folder);
+        };
         const std::string got = runAs(c.asUser ? user : std::nullopt, [] {
             HighScoreManager::reset();
             std::string text = HighScoreManager::whyScoresCannotBeSaved().value_or("") + "|";
@@ -837,17 +909,18 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
                 if (line.rfind(prefix, 0) == 0) text += line.substr(prefix.size());
             return text;
         });
-        EXPECT_EQ(got, c.reason + "|" + c.saveError);
-        if (c.asUser) {
+        EXPECT_EQ(got, inFolder(c.reason) + "|" + inFolder(c.saveError));
+        if (c.asUser || c.fullDisk) {
             ::chmod(".", 0755);
             if (fs::exists("highscores.dat")) {
                 EXPECT_EQ(readFile("highscores.dat"), table) << "the table was changed";
             }
         }
-        std::error_code gone;  // the removed folder cannot be listed
+        // The removed folder cannot be listed.
         for (fs::directory_iterator it(".", gone), end; !gone && it != end; it.increment(gone))
             EXPECT_EQ(it->path().filename().string().rfind("highscores.dat.partial-", 0), std::string::npos)
                 << "the check or the save left " << it->path();
     }
-    if (!skipped.empty()) GTEST_SKIP() << "no unprivileged user to run as, so not tried: " << skipped.front();
+    for (const std::string& what : skipped) std::cout << "not tried: " << what << "\n";
+    if (!skipped.empty()) GTEST_SKIP() << "not every case could be tried here: " << skipped.front();
 }
