@@ -242,8 +242,8 @@ public:
             if (errno == EINTR) continue;
             if (errno != EWOULDBLOCK) throw saveFailed(name, errno);
             if (std::chrono::steady_clock::now() >= deadline) {
-                throw IOError("Another copy of the game kept " + name + " locked for " + std::to_string(wait.count()) +
-                              " ms");
+                throw IOError(cannotFind() + name + ": another copy of the game kept it locked for " +
+                              std::to_string(wait.count()) + " ms");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
