@@ -764,7 +764,8 @@ TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
         HighScoreManager::saveUnsavedScoresAtExit();
     }
     const std::string why =
-        ", not saved to highscores.dat: IOError: Could not find the highscore file: highscores.dat: highscores.dat.lock: another copy of the game kept it locked for 50 ms";
+        ", not saved to highscores.dat: IOError: Could not find the highscore file: highscores.dat: "
+        "highscores.dat.lock: another copy of the game kept it locked for 50 ms";
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"WARNING Lost the high score Bob\t200\t3" + why,
                                                      "WARNING Lost the high score Cy\t100\t2" + why}));
     EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("Ann", 300, 4));
