@@ -1,7 +1,7 @@
 // Runs a fuzz target's entry over files and folders of inputs without libFuzzer, so the inputs
 // that once failed are checked by every test build (also with g++). An input whose name starts
 // with an error kind and a dash ("FormatError-negative-count") must be refused with that kind:
-// a damaged file that a reader once took for a sound one fails the replay when it is taken again.
+// a damaged file that a reader once took for a good one fails the replay when it is taken again.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -39,6 +39,10 @@ void HighScore::write(std::ostream& out) const {
     if (!out) throw IOError("write error");
 }
 
+int64_t HighScore::recordBytes() const {
+    return HighScoreManager::kMinRecordBytes + int64_t(util::modified_utf8::encodedLength(mUserName));
+}
+
 HighScore HighScore::read(std::istream& in) {
     try {
         tessara::util::DataInputStream data(in);

@@ -28,6 +28,8 @@ public:
 
     // The file record: 16-bit name length, the name, total score, highest level (big-endian).
     void write(std::ostream& out) const;
+    // The bytes `write` puts out for this record.
+    int64_t recordBytes() const;
     // Throws IOError when the stream ends inside the record, cannot be read or the name is
     // malformed.
     static HighScore read(std::istream& in);

@@ -22,7 +22,6 @@
 #include "tessara/util/DataInputStream.h"
 #include "tessara/util/DataOutputStream.h"
 #include "util/Errors.h"
-#include "util/ModifiedUtf8.h"
 #include "util/Text.h"
 
 namespace quorvel::game::highscore {
@@ -55,9 +54,8 @@ IOError saveFailed(const std::string& path, int err) { return IOError(cannotFind
 bool tooManyScores(int64_t count) { return count > HighScoreManager::kMaxScores; }
 bool tooManyBytes(int64_t bytes) { return bytes > HighScoreManager::kMaxFileBytes; }
 
-// The bytes of the file's version word and count, and of one record as HighScore::write puts it.
+// The bytes of the file's version word and count.
 constexpr int64_t kHeaderBytes = 8;
-int64_t recordBytes(const HighScore& s) { return 2 + int64_t(util::modified_utf8::encodedLength(s.getUserName())) + 8; }
 
 // A table beyond the size limits: nothing of it is taken, it is kept aside whole.
 class TooLargeError : public IOError {
@@ -393,7 +391,7 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     // earliest (the table lists the later first), the new score itself when it ranks below all.
     // The table is full when it would pass either limit of the reader.
     int64_t bytes = kHeaderBytes;
-    for (const HighScore& s : merged) bytes += recordBytes(s);
+    for (const HighScore& s : merged) bytes += s.recordBytes();
     const bool tooMany = tooManyScores(int64_t(merged.size()));
     const bool tooLarge = tooManyBytes(bytes);
     std::vector<HighScore> leftOut;
@@ -402,7 +400,7 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
         auto lowest = merged.begin();
         for (auto it = merged.begin(); it != merged.end(); ++it)
             if (ranking.compare(*it, *lowest) > 0) lowest = it;
-        bytes -= recordBytes(*lowest);
+        bytes -= lowest->recordBytes();
         leftOut.push_back(std::move(*lowest));
         merged.erase(lowest);
     }
