@@ -93,12 +93,12 @@ uint32_t floodTexel(const LocalePalette& p, uint32_t seed, int x, int y, int siz
         return c;
     }
     if (p.floodKind == "lava") {
-        // Molten rock glowing yellow, white-hot in the channels between its slower plates, each
-        // plate rimmed by a thin seam of cooler, orange rock.
+        // Molten rock glowing yellow, whiter towards the middle of each slow plate, the plates
+        // parted by a network of cooler, orange-red seams.
         const double crack = std::fabs(n - 0.5);
-        if (crack < 0.03) return mix(p.floodLight, p.flood, crack / 0.03);
-        if (crack < 0.04) return mix(0xf06810, p.flood, (crack - 0.03) / 0.01);
-        return mix(p.flood, mix(p.flood, p.floodLight, 0.6), std::clamp(fine * 1.6 - 0.4, 0.0, 1.0));
+        if (crack < 0.015) return mix(0xe04812, 0xffa828, crack / 0.015);
+        const double inside = std::clamp((crack - 0.015) / 0.15, 0.0, 1.0);
+        return mix(p.flood, p.floodLight, std::clamp(inside * 0.8 + (fine - 0.5) * 0.4, 0.0, 1.0));
     }
     if (p.floodKind == "snow") {
         uint32_t c = mix(p.floodLight, p.flood, 0.35 + n * 0.9);
@@ -225,7 +225,7 @@ LocalePalette mazeColours(const LocalePalette& p) {
         uint32_t floodLight;
     };
     static constexpr Tone kTones[] = {{"jungle", 1.35, 0.8, 0, 0},
-                                      {"tiki", 1.05, 0.5, 0xfff000, 0xffffd8},
+                                      {"tiki", 1.05, 0.5, 0xfff020, 0xffff78},
                                       {"mountains", 1.0, 0.5, 0, 0},
                                       {"temple", 1.15, 0.5, 0x063a2c, 0x40c090},
                                       {"prison", 1.9, 0.45, 0x6e6030, 0xa09060}};
