@@ -303,6 +303,48 @@ TEST(TileArtTest, FloodAndTrailStandOffWallsAndFloorInEveryLocale) {
     std::cout << table.str();
 }
 
+// The tiki lava must read as molten rock and not as flat paint at the sizes a player sees it: from
+// level 11's 37-pixel cells down to the 12 pixels of the largest mazes. Drawn as the maze view
+// draws a flooded stretch, it shows both its dark crust and its glowing plates at each size.
+TEST(TileArtTest, LavaShowsItsCrustAndItsGlowAtEveryCellSize) {
+    GlWindow win(800, 600);
+    auto set = readShippedSet("tiki");
+    TextureManager::buildTextures();
+    constexpr int kCells = 12;
+    for (int cell : {37, 30, 15, 12}) {
+        SCOPED_TRACE("cell of " + std::to_string(cell) + " px");
+        auto map = std::make_shared<TileMap>(set, std::make_shared<SpriteSet>(), kCells, kCells);
+        for (int y = 0; y < kCells; ++y) {
+            for (int x = 0; x < kCells; ++x) {
+                map->addTile(x, y, std::make_shared<TileInstance>("floor", (x + y) % 4));
+                map->addTile(x, y, std::make_shared<TileInstance>("flooded", (3 * x + y) % 4));
+            }
+        }
+        BasicTileRenderer renderer(kCells * cell, kCells * cell, map);
+        renderer.setScale(float(cell) / 32.0f);
+        renderer.center();
+        renderer.updateMap();
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.drawMap(win);
+        const Frame frame;
+        // Crust is what stays dark at this size, glow what stays nearly as bright as the plates.
+        int crust = 0, glow = 0, all = 0;
+        for (int y = 0; y < kCells * cell; ++y) {
+            for (int x = 0; x < kCells * cell; ++x) {
+                const uint32_t c = frame.at(x, y);
+                const double l = relativeLuminance(uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
+                crust += l < 0.2 ? 1 : 0;
+                glow += l > 0.7 ? 1 : 0;
+                ++all;
+            }
+        }
+        std::cout << cell << " px cells: crust " << 100 * crust / all << "%, glow " << 100 * glow / all << "%\n";
+        EXPECT_GE(double(crust) / all, 0.08) << "too little dark crust shows";
+        EXPECT_GE(double(glow) / all, 0.5) << "too little of the lava glows";
+    }
+    set->unload();
+}
+
 // What a list of tiles in the middle cell of a 3 x 3 map covers on the screen, drawn as the maze
 // view draws it (alpha test on) at a cell size of `cell` pixels: true where a tile left a pixel.
 std::vector<bool> coverage(GlWindow& win, const std::shared_ptr<TileSet>& set,

@@ -81,8 +81,67 @@ uint32_t localeSeed(const LocalePalette& p) {
     return h;
 }
 
+// Molten rock: a few broad plates glowing yellow, hotter towards their middles, each rimmed by a
+// red glow where it cools against the dark crust that parts it from the next. The plates are the
+// cells of points scattered over the tile, measured round its edges so that they run on into the
+// next tile; their borders wander with the noise. Plates and crust are a few texels wide so that
+// they still show where a cell is a dozen pixels across. Crust and glow are kept to a quarter of
+// the tile: the lava as a whole must stay a saturated yellow to stand off the sand.
+uint32_t lavaTexel(const LocalePalette& p, uint32_t seed, int x, int y, int size) {
+    constexpr int kPlates = 3;
+    std::array<std::array<double, 2>, kPlates> centres{};
+    ArtRandom rnd(seed + 3);
+    // The centres keep apart (round the edges too) so that no plate is a sliver; after many
+    // misses the next point is taken wherever it falls.
+    const double apart = size * 0.45;
+    for (int i = 0, misses = 0; i < kPlates;) {
+        const double cx = rnd.next() * size, cy = rnd.next() * size;
+        bool clear = misses > 200;
+        for (int j = 0; j < i && !clear; ++j) {
+            const double dx = std::remainder(cx - centres[size_t(j)][0], size);
+            const double dy = std::remainder(cy - centres[size_t(j)][1], size);
+            if (std::hypot(dx, dy) < apart) break;
+            clear = j == i - 1;
+        }
+        if (i == 0 || clear)
+            centres[size_t(i++)] = {cx, cy};
+        else
+            ++misses;
+    }
+    // The texel's place, pushed about by the noise so that the borders wander.
+    const double wx = x + 0.5 + (tileNoise(seed + 21, x, y, size, 4) - 0.5) * 4;
+    const double wy = y + 0.5 + (tileNoise(seed + 22, x, y, size, 4) - 0.5) * 4;
+    // Every copy of every centre round the tile: the nearest is the texel's plate, and its border
+    // with another is where the two lie equally far.
+    std::array<std::array<double, 2>, kPlates * 9> points{};
+    size_t n = 0;
+    for (const auto& c : centres)
+        for (int oy = -1; oy <= 1; ++oy)
+            for (int ox = -1; ox <= 1; ++ox) points[n++] = {c[0] + ox * size - wx, c[1] + oy * size - wy};
+    size_t nearest = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (std::hypot(points[i][0], points[i][1]) < std::hypot(points[nearest][0], points[nearest][1])) nearest = i;
+    const double dn = std::hypot(points[nearest][0], points[nearest][1]);
+    double edge = size;
+    for (size_t i = 0; i < n; ++i) {
+        if (i == nearest) continue;
+        const double gap = std::hypot(points[i][0] - points[nearest][0], points[i][1] - points[nearest][1]);
+        const double di = std::hypot(points[i][0], points[i][1]);
+        edge = std::min(edge, (di * di - dn * dn) / (2 * gap));
+    }
+    const double fine = tileNoise(seed + 9, x, y, size, 8);
+    const double crust = 0.45 + fine * 0.4;
+    if (edge < crust) return mix(0x3a1008, 0x24100c, fine);
+    const double glow = (edge - crust) / 0.6;
+    if (glow < 1) return mix(0xe03010, 0xff8c10, glow);
+    const double inside = std::clamp((edge - crust - 0.6) / 7.0, 0.0, 1.0);
+    const uint32_t plate = mix(0xffe400, p.flood, std::min(1.0, inside * 4));
+    return mix(plate, p.floodLight, std::clamp(inside * 1.3 - 0.3 + (fine - 0.5) * 0.6, 0.0, 1.0));
+}
+
 // The texture of the locale's flood at pixel (x, y) of a tile: water with light ripples, glowing
-// lava with white-hot channels, snow with blue shadows, a pale mist of spirits, a dark mass of fur.
+// lava plates parted by dark crust, snow with blue shadows, a pale mist of spirits, a dark mass of
+// fur.
 uint32_t floodTexel(const LocalePalette& p, uint32_t seed, int x, int y, int size) {
     const double n = tileNoise(seed, x, y, size, 4);
     const double fine = tileNoise(seed + 9, x, y, size, 8);
@@ -92,14 +151,7 @@ uint32_t floodTexel(const LocalePalette& p, uint32_t seed, int x, int y, int siz
         if (band > 0.86 && fine > 0.45) c = mix(c, p.floodLight, 0.7);
         return c;
     }
-    if (p.floodKind == "lava") {
-        // Molten rock glowing yellow, whiter towards the middle of each slow plate, the plates
-        // parted by a network of cooler, orange-red seams.
-        const double crack = std::fabs(n - 0.5);
-        if (crack < 0.015) return mix(0xe04812, 0xffa828, crack / 0.015);
-        const double inside = std::clamp((crack - 0.015) / 0.15, 0.0, 1.0);
-        return mix(p.flood, p.floodLight, std::clamp(inside * 0.8 + (fine - 0.5) * 0.4, 0.0, 1.0));
-    }
+    if (p.floodKind == "lava") return lavaTexel(p, seed, x, y, size);
     if (p.floodKind == "snow") {
         uint32_t c = mix(p.floodLight, p.flood, 0.35 + n * 0.9);
         if (fine > 0.7) c = mix(c, 0xffffff, 0.6);
@@ -196,7 +248,7 @@ void floodFront(cairo_t* cr, const LocalePalette& p, uint32_t seed, double x0, d
             cairo_line_to(cr, x, y);
     }
     uint32_t edge = p.floodKind == "water"   ? 0xe8f8ff
-                    : p.floodKind == "lava"  ? 0xffb040
+                    : p.floodKind == "lava"  ? 0xffff60
                     : p.floodKind == "snow"  ? 0xffffff
                     : p.floodKind == "ghost" ? 0xe0fff0
                                              : shade(p.floodLight, 0.6);
@@ -225,7 +277,7 @@ LocalePalette mazeColours(const LocalePalette& p) {
         uint32_t floodLight;
     };
     static constexpr Tone kTones[] = {{"jungle", 1.35, 0.8, 0, 0},
-                                      {"tiki", 1.05, 0.5, 0xfff020, 0xffff78},
+                                      {"tiki", 1.05, 0.5, 0xfcff00, 0xffff48},
                                       {"mountains", 1.0, 0.5, 0, 0},
                                       {"temple", 1.15, 0.5, 0x063a2c, 0x40c090},
                                       {"prison", 1.9, 0.45, 0x6e6030, 0xa09060}};
