@@ -110,6 +110,7 @@ int Quorvel::main(int argc, char** argv) {
         kLog.warning(std::string("Could not create ") + kLogFile +
                      ", logging to the standard error stream only: " + describe(e));
     }
+    util::ResourceArchive::setWarningSink([](const std::string& text) { kLog.warning(text); });
     installNativeAlert();
     // Without its display the process ends at once; only what needs no display is released.
     platform::DisplayLoss::setAction(&Quorvel::displayLost);

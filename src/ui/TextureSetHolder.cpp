@@ -10,15 +10,18 @@ namespace quorvel::ui {
 void TextureSetHolder::ensureTextureSet(const std::string& path) {
     if (mTextureSet && mTextureSet->getID() == path) return;
     release();
-    if (mFailed.count(path)) return;
     ++mReadCount;
     try {
         mTextureSet = load(path, path);
+        mFailures.erase(path);
     } catch (const std::exception& e) {
         // A phase without its bundle still runs; its screens miss their pictures.
         mTextureSet.reset();
-        mFailed.insert(path);
-        logging::appLogger().warning("Could not load texture bundle: " + describe(e));
+        const std::string failure = describe(e);
+        auto [told, first] = mFailures.try_emplace(path, failure);
+        if (!first && told->second == failure) return;
+        told->second = failure;
+        logging::appLogger().warning("Could not load texture bundle: " + failure);
     }
 }
 

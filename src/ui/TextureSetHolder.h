@@ -1,6 +1,6 @@
 #pragma once
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "ui/TextureSet.h"
@@ -17,9 +17,10 @@ public:
     // Same path as the loaded bundle: nothing. Otherwise the loaded bundle's pictures leave GL and
     // the registry, then the bundle at the path is read (working directory first, then the copy
     // compiled into the program) and uploaded picture by picture. A bundle that cannot be read is
-    // skipped with a warning naming it and the reason, and nothing counts as loaded. It is not read
-    // again in this run: later calls for its path only release the loaded bundle, so a damaged
-    // file is named once. Needs the GL context current.
+    // skipped with a warning naming it and the reason, and nothing counts as loaded, so the next
+    // call reads it afresh (a file mended meanwhile, a passing GL failure). The same failure of the
+    // same bundle is named once, until the bundle loads or fails otherwise. Needs the GL context
+    // current.
     void ensureTextureSet(const std::string& path);
     // Reads and uploads a bundle (GL context current). One that brings no pictures is kept all the
     // same but named in a warning, as the pages drawn from it show empty. Read errors go to the
@@ -35,7 +36,8 @@ public:
 private:
     std::unique_ptr<TextureSet> mTextureSet;
     int mReadCount = 0;
-    std::set<std::string> mFailed;  // paths of bundles that could not be read
+    // The failure last named for each bundle path that has not loaded since.
+    std::map<std::string, std::string> mFailures;
 };
 
 }  // namespace quorvel::ui

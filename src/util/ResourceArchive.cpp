@@ -1,14 +1,19 @@
 #include "util/ResourceArchive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <set>
 #include <streambuf>
 
-#include "logging/AppLog.h"
 #include "util/Errors.h"
 
 namespace quorvel::util {
@@ -50,21 +55,53 @@ private:
     MemoryBuf mBuf;
 };
 
-// Says once for each place that something there is not a regular file and cannot stand in for
-// the resource.
-void warnNotRegular(const std::string& path, bool builtIn) {
+std::mutex& warningMutex() {
     static std::mutex mutex;
-    static std::set<std::string> told;
+    return mutex;
+}
+
+ResourceArchive::WarningSink& warningSink() {
+    static ResourceArchive::WarningSink sink;
+    return sink;
+}
+
+// The warning last told for each place, by its absolute path: a path looked up again and again
+// (a page's bundle, a level's sounds) is named once for each thing wrong with it.
+std::map<std::string, std::string>& toldWarnings() {
+    static std::map<std::string, std::string> told;
+    return told;
+}
+
+std::string placeOf(const std::string& path) {
     std::error_code ec;
     std::filesystem::path where = std::filesystem::absolute(path, ec);
     if (ec) where = path;
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!told.insert(where.lexically_normal().string()).second) return;
-    }
-    logging::appLogger().warning(
-        path + " is not a regular file: " + (builtIn ? "the built-in copy is used" : "it is not used"));
+    return where.lexically_normal().string();
 }
+
+void warnAbout(const std::string& path, const std::string& text) {
+    ResourceArchive::WarningSink sink;
+    {
+        std::lock_guard<std::mutex> lock(warningMutex());
+        std::string& told = toldWarnings()[placeOf(path)];
+        if (told == text) return;
+        told = text;
+        sink = warningSink();
+    }
+    if (sink) {
+        sink(text);
+    } else {
+        std::cerr << "WARNING: " << text << std::endl;
+    }
+}
+
+// The path serves (or holds nothing): whatever goes wrong with it later is told again.
+void forgetWarning(const std::string& path) {
+    std::lock_guard<std::mutex> lock(warningMutex());
+    if (!toldWarnings().empty()) toldWarnings().erase(placeOf(path));
+}
+
+std::string systemReason(int error) { return error != 0 ? std::strerror(error) : "cannot be opened"; }
 
 std::string stripSlash(const std::string& path) {
     size_t i = 0;
@@ -93,8 +130,9 @@ std::string ResourceLocation::toString() const { return mEmbedded ? "embedded:/"
 
 std::unique_ptr<std::istream> ResourceLocation::open() const {
     if (mEmbedded) return std::make_unique<MemoryStream>(mData, mSize);
+    errno = 0;
     auto in = std::make_unique<std::ifstream>(mPath, std::ios::binary);
-    if (!*in) throw IOError(mPath + " (No such file or directory)");
+    if (!*in) throw IOError(mPath + " (" + systemReason(errno) + ")");
     return in;
 }
 
@@ -120,14 +158,41 @@ std::optional<ResourceLocation> ResourceArchive::findEmbedded(const std::string&
 
 std::optional<ResourceLocation> ResourceArchive::locate(const std::string& path) {
     if (path.empty()) return findEmbedded(path);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) return ResourceLocation::file(path);
+    auto builtIn = findEmbedded(path);
+    // Without a built-in copy the file is returned all the same: opening it names the reason.
+    auto unreadable = [&](int error) -> std::optional<ResourceLocation> {
+        if (!builtIn) return ResourceLocation::file(path);
+        warnAbout(path, path + " cannot be read (" + systemReason(error) + "): the built-in copy is used");
+        return builtIn;
+    };
     // A folder, a device or a link to one (or a dangling link) in the way: reading it would give
     // nothing or never end, so the built-in copy stays in use, and the log says so.
-    auto builtIn = findEmbedded(path);
-    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec)
-        warnNotRegular(path, builtIn.has_value());
-    return builtIn;
+    auto notRegular = [&] {
+        warnAbout(path, path + " is not a regular file: " + (builtIn ? "the built-in copy is used" : "it is not used"));
+        return builtIn;
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) return unreadable(error);  // e.g. a folder it may not search
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0) return notRegular();
+        forgetWarning(path);
+        return builtIn;
+    }
+    if (!S_ISREG(st.st_mode)) return notRegular();
+    // Opened here, where the built-in copy can still step in: a file the game may not read (its
+    // mode, its owner) is no override.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return unreadable(errno);
+    ::close(fd);
+    forgetWarning(path);
+    return ResourceLocation::file(path);
+}
+
+void ResourceArchive::setWarningSink(WarningSink sink) {
+    std::lock_guard<std::mutex> lock(warningMutex());
+    warningSink() = std::move(sink);
 }
 
 std::vector<std::string> ResourceArchive::embeddedNames() {

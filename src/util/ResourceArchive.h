@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -60,11 +61,19 @@ public:
     static bool registerEmbedded(const EmbeddedFile* files, size_t count);
     // "/" + path in the archive only (a leading "/" is optional).
     static std::optional<ResourceLocation> findEmbedded(const std::string& path);
-    // A regular file of that relative path in the working directory wins; else the archive's
-    // copy. Anything else at the path (a folder, a device, a link to one) is passed over with a
-    // WARNING naming it, once a run for each path.
+    // A regular file of that relative path in the working directory that the game may read wins;
+    // else the archive's copy. Anything else at the path (a folder, a device, a link to one) and a
+    // file that cannot be opened are passed over with a warning naming the path and why; the same
+    // warning is not repeated for a path until the path serves or fails otherwise. A file that
+    // cannot be opened and has no built-in copy is returned all the same, so that opening it
+    // names the path and the system's reason.
     static std::optional<ResourceLocation> locate(const std::string& path);
     static std::vector<std::string> embeddedNames();
+
+    // Where the archive's warnings go: the application's log, set at start-up. Until then (tools,
+    // a test without the application) they go to standard error.
+    using WarningSink = std::function<void(const std::string& text)>;
+    static void setWarningSink(WarningSink sink);
 };
 
 }  // namespace quorvel::util

@@ -587,8 +587,8 @@ TEST_F(AppTest, StartUpBundlesWithoutPicturesAreNamedInTheLog) {
         << alerts[0];
 }
 
-// A damaged title bundle is read and named once a run, though both start-up and the title
-// page ask for it.
+// A damaged title bundle is read afresh each time start-up and the title page ask for it, and
+// named once.
 TEST_F(AppTest, ADamagedPhaseBundleIsNamedOnce) {
     const auto builtIn = util::ResourceArchive::findEmbedded("media/misc/intro.qxt")->readAll();
     std::filesystem::create_directories("media/misc");

@@ -346,33 +346,53 @@ TEST_F(Gl, EnsureTextureSetReadsOnceAndReplaces) {
     EXPECT_TRUE(TextureManager::getTexture("gl_b1")->getTexture(0, 0).isInit());
 
     // A missing or damaged bundle: skipped and named in the log with the reason, nothing loaded,
-    // the previous one gone; it is not read (nor named) again in this run.
+    // the previous one gone. Each call reads it afresh, but the same failure is named once.
     LogCapture log;
-    holder.ensureTextureSet("media/misc/none.qxt");
-    EXPECT_EQ(holder.get(), nullptr);
-    EXPECT_FALSE(TextureManager::contains("gl_b1"));
     Bytes good = bundleBytes({{"gl_c1", kRed}, {"gl_c2", kRed}});
     writeFile("media/misc/gl-c.qxt", Bytes(good.begin(), good.end() - 3));
-    holder.ensureTextureSet("media/misc/gl-c.qxt");
-    EXPECT_EQ(holder.get(), nullptr);
-    EXPECT_FALSE(TextureManager::contains("gl_c1"));
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::string>{"WARNING Could not load texture bundle: IOError: media/misc/none.qxt (No such "
-                                        "file or directory)",
-                                        "WARNING Could not load texture bundle: IOError: media/misc/gl-c.qxt: "
-                                        "Unexpected end of file"}));
+    for (int call = 0; call < 2; ++call) {
+        holder.ensureTextureSet("media/misc/none.qxt");
+        EXPECT_EQ(holder.get(), nullptr);
+        EXPECT_FALSE(TextureManager::contains("gl_b1"));
+        holder.ensureTextureSet("media/misc/gl-c.qxt");
+        EXPECT_EQ(holder.get(), nullptr);
+        EXPECT_FALSE(TextureManager::contains("gl_c1"));
+    }
+    EXPECT_EQ(holder.readCount(), 6);
+    const std::string none =
+        "WARNING Could not load texture bundle: IOError: media/misc/none.qxt (No such file or directory)";
+    const std::string cut =
+        "WARNING Could not load texture bundle: IOError: media/misc/gl-c.qxt: Unexpected end of file";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{none, cut}));
+
+    // Mended while the game runs: the next call uses it.
     log.clear();
     writeFile("media/misc/gl-c.qxt", good);
-    holder.ensureTextureSet("media/misc/gl-a.qxt");
-    ASSERT_NE(holder.get(), nullptr);
-    EXPECT_EQ(holder.readCount(), 5);
     holder.ensureTextureSet("media/misc/gl-c.qxt");
+    ASSERT_NE(holder.get(), nullptr);
+    EXPECT_TRUE(TextureManager::getTexture("gl_c1")->getTexture(0, 0).isInit());
+    EXPECT_TRUE(log.lines().empty());
+    // Damaged again after it served, or damaged otherwise: named again.
+    writeFile("media/misc/gl-c.qxt", Bytes(good.begin(), good.end() - 3));
+    holder.ensureTextureSet("media/misc/gl-a.qxt");
+    holder.ensureTextureSet("media/misc/gl-c.qxt");
+    writeFile("media/misc/none.qxt", Bytes(good.begin(), good.begin() + 2));
     holder.ensureTextureSet("media/misc/none.qxt");
-    EXPECT_EQ(holder.readCount(), 5);
-    EXPECT_EQ(holder.get(), nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{cut,
+                                                     "WARNING Could not load texture bundle: IOError: "
+                                                     "media/misc/none.qxt: Unexpected end of file"}));
     EXPECT_FALSE(TextureManager::contains("gl_a1"));
     EXPECT_FALSE(TextureManager::contains("gl_c1"));
-    EXPECT_TRUE(log.lines().empty());
+
+    // A damaged copy in the working directory, then removed: the built-in bundle comes back.
+    const auto builtIn = util::ResourceArchive::findEmbedded("media/misc/intro.qxt")->readAll();
+    writeFile("media/misc/intro.qxt", Bytes(builtIn.begin(), builtIn.begin() + ptrdiff_t(builtIn.size() / 2)));
+    holder.ensureTextureSet("media/misc/intro.qxt");
+    EXPECT_EQ(holder.get(), nullptr);
+    std::filesystem::remove("media/misc/intro.qxt");
+    holder.ensureTextureSet("media/misc/intro.qxt");
+    ASSERT_NE(holder.get(), nullptr);
+    EXPECT_FALSE(holder.get()->getNames().empty());
     holder.ensureTextureSet("media/misc/gl-b.qxt");
     ASSERT_NE(holder.get(), nullptr);
     holder.release();

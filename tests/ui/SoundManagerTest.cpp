@@ -159,12 +159,14 @@ TEST_F(SoundManagerTest, AFileInTheWorkingDirectoryWinsOverTheEmbeddedOne) {
 }
 
 // The title music is loaded for the title page and again for the credits: a damaged file is read
-// and named in the log once a run, while each load still says on standard error what failed.
-TEST_F(SoundManagerTest, ADamagedSoundIsReadAndLoggedOnce) {
+// afresh each time and named in the log once, while each load says on standard error what failed.
+// Mended, or taken away so that the built-in copy serves, it plays at the next load.
+TEST_F(SoundManagerTest, ADamagedSoundIsLoggedOnceAndReadAgainAtTheNextLoad) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.file("media/audio"));
     const std::string tone = test::toneFile(1, 22050, 1000);
-    test::writeFile(dir.file("media/audio/title.ogg"), tone.substr(0, 100));
+    const std::string title = dir.file("media/audio/title.ogg");
+    test::writeFile(title, tone.substr(0, 100));
     test::ScopedCwd cwd(dir.path());
     test::LogCapture log;
     std::vector<std::string> errors;
@@ -180,6 +182,31 @@ TEST_F(SoundManagerTest, ADamagedSoundIsReadAndLoggedOnce) {
         << log.lines()[0];
     EXPECT_NE(errors[0].find("media/audio/title.ogg"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[1], errors[0]);
+
+    // The bytes of the buffer that the title music plays from.
+    auto titleBytes = [] {
+        SoundManager::playSound(SoundManager::SOUND_TITLE, "title_playing");
+        auto* inst = SoundManager::getSoundBank()->getPlayListInstance("title_playing");
+        ALint buffer = 0, size = 0;
+        if (!inst) return size;
+        alGetSourcei(inst->getSource(), AL_BUFFER, &buffer);
+        alGetBufferi(static_cast<ALuint>(buffer), AL_SIZE, &size);
+        return size;
+    };
+    test::writeFile(title, tone);
+    SoundManager::loadSound(SoundManager::SOUND_TITLE);
+    EXPECT_EQ(titleBytes(), 2000);
+    // Damaged again after it served: named again; then removed: the built-in copy plays.
+    SoundManager::unloadSound(SoundManager::SOUND_TITLE);
+    test::writeFile(title, tone.substr(0, 100));
+    testing::internal::CaptureStderr();
+    SoundManager::loadSound(SoundManager::SOUND_TITLE);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loaded(SoundManager::SOUND_TITLE));
+    EXPECT_EQ(log.lines().size(), 2u) << testing::PrintToString(log.lines());
+    std::filesystem::remove(title);
+    SoundManager::loadSound(SoundManager::SOUND_TITLE);
+    EXPECT_GT(titleBytes(), 2000);
 }
 
 TEST_F(SoundManagerTest, WithoutADeviceItAlertsOnceAndThenDoesNothing) {

@@ -52,24 +52,24 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
     // buffer, source or play-list entry of it is left behind.
     unloadSound(fileKey);
     const std::string where = location.toString();
-    if (auto failed = mFailed.find(where); failed != mFailed.end()) {
-        // Read and logged once a run; standard error hears of each attempt.
-        std::cerr << failed->second << std::endl;
-    } else {
-        try {
-            auto in = location.open();
-            // Every failure, the upload's included, names the file.
-            SoundFile file = util::readNamed(location.path(), [&] {
-                SoundFile read = SoundFile::read(*in);
-                read.createBuffer();
-                return read;
-            });
-            mFiles.insert_or_assign(fileKey, std::move(file));
-        } catch (const std::exception& e) {
-            printError(e);
-            mFailed.emplace(where, describe(e));
-            // The player rarely sees the terminal: the log names the file too.
-            logging::appLogger().warning("Could not load sound: " + describe(e));
+    try {
+        auto in = location.open();
+        // Every failure, the upload's included, names the file.
+        SoundFile file = util::readNamed(location.path(), [&] {
+            SoundFile read = SoundFile::read(*in);
+            read.createBuffer();
+            return read;
+        });
+        mFiles.insert_or_assign(fileKey, std::move(file));
+        mFailures.erase(where);
+    } catch (const std::exception& e) {
+        printError(e);
+        // The player rarely sees the terminal: the log names the file too, once for each failure.
+        const std::string failure = describe(e);
+        auto [told, first] = mFailures.try_emplace(where, failure);
+        if (first || told->second != failure) {
+            told->second = failure;
+            logging::appLogger().warning("Could not load sound: " + failure);
         }
     }
     std::vector<std::unique_ptr<SoundInstance>> list;

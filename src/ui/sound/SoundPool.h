@@ -26,9 +26,9 @@ public:
     SoundPool& operator=(const SoundPool&) = delete;
 
     // Decodes and uploads the file and prepares n sources for it. Failures go to standard error
-    // and, naming the file, to the log; the key then has no file and an empty instance list. A
-    // location that failed is not read again by this pool: a later load tells its failure on
-    // standard error again, but does not log it a second time.
+    // and, naming the file, to the log; the key then has no file and an empty instance list, and a
+    // later load reads the file afresh. The log names the same failure of the same location once,
+    // until the location loads or fails otherwise; standard error hears of every attempt.
     void loadSound(int fileKey, const util::ResourceLocation& location, int n = 1);
     bool hasSound(int fileKey) const;
 
@@ -72,8 +72,8 @@ public:
 private:
     std::optional<OpenALDevice> mAL;
     std::unordered_map<int, SoundFile> mFiles;
-    // What went wrong with each location that could not be loaded, by its toString().
-    std::unordered_map<std::string, std::string> mFailed;
+    // The failure last logged for each location (by its toString()) that has not loaded since.
+    std::unordered_map<std::string, std::string> mFailures;
     std::unordered_map<int, std::vector<std::unique_ptr<SoundInstance>>> mInstances;
     // Non-owning: entries are removed before their instance is destroyed.
     std::unordered_map<std::string, SoundInstance*> mPlayList;
