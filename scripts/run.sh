@@ -10,10 +10,10 @@ mkdir -p run
 [ -f run/settings.cfg ] || cp content/config/settings.cfg run/settings.cfg
 cd run
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display found: starting under xvfb-run (nobody sees the window there; Ctrl-C stops the game)."
+  echo "No display found: starting on a virtual X server (nobody sees the window there; Ctrl-C closes the game)."
   # Without a sound device the game would stop at an alert that nobody can click: OpenAL's null
   # output plays silently instead, unless a driver was chosen.
   export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-  exec xvfb-run -a -s "-screen 0 1024x768x24" ../build/quorvel "$@"
+  exec ../scripts/run-on-virtual-display.sh ../build/quorvel "$@"
 fi
 exec ../build/quorvel "$@"

@@ -132,7 +132,8 @@ int Quorvel::main(int argc, char** argv) {
 
 void Quorvel::displayLost(const std::string& reason) {
     kLog.severe(reason);
-    game::highscore::HighScoreManager::logUnsavedScoresAsLost(reason);
+    // Saving needs no display: the scores not yet written get the same last try as at a close.
+    game::highscore::HighScoreManager::saveUnsavedScoresAtExit();
     ui::SoundManager::destroy();
     for (const auto& h : kLog.getHandlers()) h->close();
 }

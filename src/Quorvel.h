@@ -57,8 +57,10 @@ public:
     // Program entry: returns the process status (0, or -1 after the fatal-error path).
     static int main(int argc, char** argv);
     // What is done when the display goes away under the game, just before the process ends: the
-    // reason and each score not yet saved go to the log, the sound device is closed. Touches no
-    // display and waits for no lock.
+    // reason goes to the log, the scores not yet saved get the last try of a close (each one that
+    // still cannot be written is named in the log), the sound device is closed. Touches no display.
+    // It takes the log formatter's lock, and waits up to HighScoreManager::kExitLockWait for another
+    // copy's lock on the high-score table.
     static void displayLost(const std::string& reason);
 
     // Sets the initial field values; `startup` does the loading (split so that the fatal-error

@@ -30,6 +30,7 @@
 #include "platform/Mouse.h"
 #include "platform/SdlWindowSystem.h"
 #include "support/LogCapture.h"
+#include "support/LogToStderr.h"
 #include "support/OtherXClient.h"
 #include "support/TempDir.h"
 #include "tessara/drawable/Window.h"
@@ -160,6 +161,18 @@ protected:
         state().addLives(1 - state().getNumLives());
         ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
         settle();
+    }
+    // The name typed and confirmed on the game-over page while another copy holds the table's
+    // lock: the save fails, the score waits in memory.
+    void enterANameBehindTheLock(const std::string& name) {
+        reachTheLastDeathPage();
+        key(0x39, U' ');
+        ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
+        settle();
+        type(name);
+        key(0x1C);
+        ASSERT_EQ(savedNames().back(), name);
+        ASSERT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
     }
     // After a double press on the last death page: the game-over page, its name entry still open
     // and nothing saved.
@@ -476,20 +489,14 @@ TEST_F(GameRun, AScoreThatCannotBeSavedByTheCloseIsNamedInTheLog) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
 }
 
-// Another program destroys the game's window while a score waits for another copy's lock: the
-// game ends at once, as without its display, and the log names the score it could not keep.
+// Another program destroys the game's window while a score waits for another copy's lock, which
+// that copy still holds: the game ends at once, as without its display, after the last try of a
+// close, and the log names the score it could not keep and why.
 TEST_F(GameRun, AScoreWaitingWhenTheWindowIsDestroyedIsNamedInTheLog) {
     game::highscore::HighScoreManager::setLockWait(std::chrono::milliseconds(50));
     LockHeldElsewhere other("highscores.dat.lock");
     ASSERT_TRUE(other.held());
-    reachTheLastDeathPage();
-    key(0x39, U' ');
-    ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
-    settle();
-    type("ada");
-    key(0x1C);
-    ASSERT_NE(game::highscore::HighScoreManager::getAllScores(), nullptr);
-    ASSERT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
+    enterANameBehindTheLock("ada");
     // A process of its own, run afresh up to here, with the action the program registers at start.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -504,7 +511,40 @@ TEST_F(GameRun, AScoreWaitingWhenTheWindowIsDestroyedIsNamedInTheLog) {
         },
         ::testing::ExitedWithCode(platform::DisplayLoss::kExitStatus),
         "\nSEVERE Lost the game's window: X error [^\n]+\nWARNING Lost the high score ada\t[0-9]+\t[0-9]+, not "
-        "saved to highscores.dat: Lost the game's window: X error ");
+        "saved to highscores.dat: [^\n]*highscores.dat.lock: another copy of the game kept it locked for 50 ms\n");
+}
+
+// The same, with the other copy done before the window goes: saving needs no display, and the
+// score that waited is in the table when the game has ended.
+TEST_F(GameRun, AScoreWaitingWhenTheWindowIsDestroyedIsSavedOnceTheLockIsFree) {
+    game::highscore::HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    LockHeldElsewhere other("highscores.dat.lock");
+    ASSERT_TRUE(other.held());
+    enterANameBehindTheLock("ada");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            test::LogToStderr copy;
+            platform::DisplayLoss::setAction([](const std::string& reason) {
+                Quorvel::displayLost(reason);
+                // What the table on disk holds as the process ends, read afresh.
+                using game::highscore::HighScoreManager;
+                HighScoreManager::reset();
+                HighScoreManager::loadScores();
+                std::cerr << "in the table:";
+                if (const auto* scores = HighScoreManager::getAllScores())
+                    for (const auto& s : *scores) std::cerr << " " << s.getUserName();
+                std::cerr << std::endl;
+            });
+            other.release();
+            test::destroyWindowFromAnotherClient(test::currentGlWindowId());
+            for (int i = 0; i < 50; ++i) {
+                frame();
+                test::syncGameDisplay();
+            }
+        },
+        ::testing::ExitedWithCode(platform::DisplayLoss::kExitStatus),
+        "\nSEVERE Lost the game's window: X error [^\n]+\nin the table: ada\n$");
 }
 
 TEST_F(GameRun, CheatersGetNoNameEntry) {
