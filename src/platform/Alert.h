@@ -14,6 +14,15 @@ public:
     static Handler setHandler(Handler handler);
     // Installs the native box unless a handler was already set with setHandler.
     static void setNativeHandler(Handler handler);
+
+    // The native box does not wrap its text: a long line runs off both sides of the screen. How
+    // many characters a line of the box may hold on a screen (or work area) this many pixels
+    // wide; 0 or less when the width is not known, taken as the narrowest screen the game runs on.
+    static int charactersPerLine(int screenWidth);
+    // The text with each line broken at blanks so that none holds more than `perLine`
+    // characters (UTF-8 sequences count as one); its own line breaks and a line's leading
+    // blanks stay. A word longer than a line is split, after a '/' where there is one.
+    static std::string wrap(const std::string& text, int perLine);
 };
 
 }  // namespace quorvel::platform

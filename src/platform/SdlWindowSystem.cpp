@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/Alert.h"
 #include "platform/Controller.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
@@ -225,7 +226,13 @@ void SdlWindowSystem::destroy() {
 }
 
 void SdlWindowSystem::showMessageBox(const std::string& title, const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+    // The box does not wrap its text; it stands on the first display, whose work area (the
+    // screen less any panels) its lines must fit. Without video there is no width to ask for.
+    int screenWidth = 0;
+    SDL_Rect usable{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayUsableBounds(0, &usable) == 0) screenWidth = usable.w;
+    const std::string shown = Alert::wrap(text, Alert::charactersPerLine(screenWidth));
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), nullptr) != 0) {
         std::cerr << title << ": " << text << std::endl;
     }
 }

@@ -356,7 +356,7 @@ TEST_F(AppTest, StartupErrorTakesTheFatalPath) {
         "IllegalStateError: In order to run Quorvel in a window, you must have your screen resolution set higher "
         "than 800x600.";
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
+    EXPECT_EQ(alerts[0], "Error|An error was encountered. Please contact customer support.\n  Error: " + description);
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
     EXPECT_FALSE(tessara::drawable::Window::exists());
 }
@@ -367,7 +367,7 @@ TEST_F(AppTest, ErrorDuringTheFrameLoopTakesTheFatalPath) {
     EXPECT_EQ(system->frames, 2);
     const std::string description = "PlatformError: display lost";
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
+    EXPECT_EQ(alerts[0], "Error|An error was encountered. Please contact customer support.\n  Error: " + description);
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
     EXPECT_EQ(system->destroyed, 1);
     EXPECT_FALSE(tessara::drawable::Window::exists());
@@ -418,7 +418,7 @@ TEST_F(AppTest, CorruptedConfigurationEndsStartup) {
     EXPECT_EQ(status, -1);
     EXPECT_NE(out.find("Error loading: 1.dat"), std::string::npos);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].rfind("Error|An error was encountered.  Please contact customer support.\n  Error: "
+    EXPECT_EQ(alerts[0].rfind("Error|An error was encountered. Please contact customer support.\n  Error: "
                               "IllegalStateError: ",
                               0),
               0u);

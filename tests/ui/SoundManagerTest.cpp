@@ -214,7 +214,7 @@ TEST_F(SoundManagerTest, WithoutADeviceItAlertsOnceAndThenDoesNothing) {
     SoundManager::setMasterVolume(0.8f);
     ASSERT_EQ(mAlerts.size(), 1u);
     EXPECT_EQ(mAlerts[0],
-              "Could Not Initialize Sound|An error occurred attempting to initialize a sound card.  Sounds will be "
+              "Could Not Initialize Sound|An error occurred attempting to initialize a sound card. Sounds will be "
               "disabled.");
     EXPECT_EQ(SoundManager::getSoundBank(), nullptr);
     EXPECT_EQ(SoundManager::getMasterVolume(), 0.0f);

@@ -61,7 +61,7 @@ Window::Window(const std::string& title, int width, int height, int bitsPerPixel
             try {
                 ws.createFullscreen(title, chosen->bitsPerPixel, alphaBits, depthBits, stencilBits);
             } catch (const Error& e) {
-                throw IllegalStateError(std::string("Unable to initialze OpenGL: ") + e.what());
+                throw IllegalStateError(std::string("Unable to initialize OpenGL: ") + e.what());
             }
             created = true;
         }
@@ -69,7 +69,7 @@ Window::Window(const std::string& title, int width, int height, int bitsPerPixel
         try {
             ws.createWindowed(title, 0, 0, width, height, bitsPerPixel, alphaBits, depthBits, stencilBits);
         } catch (const Error& e) {
-            throw IllegalStateError(std::string("Unable to initialze OpenGL: ") + e.what());
+            throw IllegalStateError(std::string("Unable to initialize OpenGL: ") + e.what());
         }
         created = true;
     }
