@@ -43,8 +43,8 @@ Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY, std:
 }
 
 Texture Texture::read(util::DataInputStream& in) {
-    int32_t width = in.readCount("texture width");
-    int32_t height = in.readCount("texture height");
+    int32_t width = in.readCount("texture width", kMaxDrawnSize);
+    int32_t height = in.readCount("texture height", kMaxDrawnSize);
     int32_t dimX = in.readCount("texture width in texels");
     int32_t dimY = in.readCount("texture height in texels");
     checkSizes(dimX, dimY);
