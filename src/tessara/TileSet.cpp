@@ -53,6 +53,12 @@ std::shared_ptr<TileSet> TileSet::read(util::DataInputStream& in) {
 }
 
 void TileSet::write(util::DataOutputStream& out) const {
+    // Never a file that the reader would refuse.
+    for (int32_t side : {mDefaultTileWidth, mDefaultTileHeight})
+        if (side < 1 || side > kMaxTileSide)
+            throw IllegalArgumentError("Cannot write a tile set of " + std::to_string(mDefaultTileWidth) + " x " +
+                                       std::to_string(mDefaultTileHeight) + " tiles: a side is 1 to " +
+                                       std::to_string(kMaxTileSide) + " pixels");
     out.writeInt(mDefaultTileWidth);
     out.writeInt(mDefaultTileHeight);
     out.writeBoolean(mIsometric);

@@ -291,5 +291,34 @@ TEST_F(CountsAndSizesTest, DocumentedCountsOfZeroOrLessReadAsNone) {
     }
 }
 
+// A writer never writes what its reader would refuse: a set or a picture whose sizes lie outside
+// the readers' limits is not written, and nothing of it reaches the output.
+TEST_F(CountsAndSizesTest, WritersRefuseTheSizesTheReadersRefuse) {
+    const int32_t side = tessara::TileSet::kMaxTileSide;
+    for (auto [w, h] : {std::pair{0, 8}, {8, -1}, {side + 1, 8}, {8, INT32_MAX}}) {
+        SCOPED_TRACE("tile set " + std::to_string(w) + " x " + std::to_string(h));
+        tessara::TileSet set(w, h);
+        std::ostringstream os;
+        DataOutputStream out(os);
+        EXPECT_THROW(set.write(out), IllegalArgumentError);
+        EXPECT_TRUE(os.str().empty());
+    }
+    EXPECT_EQ(writeBytes([](DataOutputStream& o) { tessara::TileSet(side, 1).write(o); }).size(), 21u);
+
+    const int32_t drawn = tessara::drawable::Texture::kMaxDrawnSize;
+    for (auto [w, h] : {std::pair{-1, 2}, {2, -1}, {drawn + 1, 2}, {2, INT32_MAX}}) {
+        SCOPED_TRACE("texture drawn " + std::to_string(w) + " x " + std::to_string(h));
+        tessara::drawable::Texture t(w, h, 1, 1);
+        std::ostringstream os;
+        DataOutputStream out(os);
+        EXPECT_THROW(t.write(out), IllegalArgumentError);
+        EXPECT_TRUE(os.str().empty());
+    }
+    tessara::drawable::Texture largest(drawn, 0, 1, 1);
+    const Bytes written = writeBytes([&](DataOutputStream& o) { largest.write(o); });
+    EXPECT_EQ(readFrom(written, [](DataInputStream& in) { return tessara::drawable::Texture::read(in); }).getWidth(),
+              drawn);
+}
+
 }  // namespace
 }  // namespace quorvel::test

@@ -128,6 +128,12 @@ std::vector<uint8_t> Texture::splitRGBA() const {
 
 void Texture::write(util::DataOutputStream& out) const {
     if (!mHasData) throw IOError("Attempting to write texture with no data!");
+    // Never a record that the reader would refuse.
+    for (int32_t side : {mWidth, mHeight})
+        if (side < 0 || side > kMaxDrawnSize)
+            throw IllegalArgumentError("Cannot write a texture drawn " + std::to_string(mWidth) + " x " +
+                                       std::to_string(mHeight) + ": a side is 0 to " + std::to_string(kMaxDrawnSize) +
+                                       " pixels");
     std::vector<uint8_t> raw = splitRGBA();
     std::vector<uint8_t> content;
     content.reserve(raw.size() + 4);
