@@ -15,20 +15,25 @@ inline std::istringstream asStream(const uint8_t* data, size_t size) {
     return std::istringstream(std::string(reinterpret_cast<const char*>(data), size));
 }
 
-// The kind of the error that refused the last input ("FormatError"), or "" when it was read.
-inline std::string& lastRefusal() {
-    static std::string kind;
-    return kind;
+// The error that refused the last input: its kind ("FormatError") and message, both "" when the
+// input was read.
+struct Refusal {
+    std::string kind;
+    std::string message;
+};
+inline Refusal& lastRefusal() {
+    static Refusal refusal;
+    return refusal;
 }
 
 // Runs one read; refusals by the game's error kinds are the expected outcome of a damaged file.
 template <class F>
 void expectCleanRefusal(F&& read) {
-    lastRefusal().clear();
+    lastRefusal() = Refusal{};
     try {
         read();
     } catch (const quorvel::Error& e) {
-        lastRefusal() = e.kind();
+        lastRefusal() = Refusal{e.kind(), e.what()};
     }
 }
 

@@ -57,8 +57,10 @@ void Sprite::write(util::DataOutputStream& out) const {
 
 std::shared_ptr<Sprite> Sprite::read(util::DataInputStream& in) {
     auto s = std::make_shared<Sprite>();
-    int32_t w = in.readCount("sprite width");
-    int32_t h = in.readCount("sprite height");
+    // The stored size is replaced by the size of the looks once they are measured; nothing else
+    // reads it, so any value will do.
+    int32_t w = in.readInt();
+    int32_t h = in.readInt();
     s->setSize(w, h);
     int32_t k = in.readCount("sprite drawable count");
     // The size follows the looks once they are all in: measuring after each of them would cost

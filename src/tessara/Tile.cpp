@@ -12,7 +12,8 @@ Tile::Tile(std::string name) : mName(std::move(name)) { mDrawables.reserve(10); 
 std::shared_ptr<Tile> Tile::read(util::DataInputStream& in) {
     auto t = std::make_shared<Tile>(in.readUTF());
     t->mPriority = in.readInt();
-    int32_t count = in.readCount("tile alternative count");
+    // 0 or less: a tile without alternatives.
+    int32_t count = in.readCountOrNone("tile alternative count");
     for (int32_t i = 0; i < count; ++i) t->mDrawables.push_back(drawable::DrawableInputStream::readDrawable(in));
     return t;
 }

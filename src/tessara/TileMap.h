@@ -27,6 +27,7 @@ public:
 
     // Largest number of cells a map may have.
     static constexpr int64_t kMaxCells = int64_t(1) << 24;
+    static_assert(kMaxCells * TileSet::kMaxTileSide <= INT32_MAX, "a row of tiles must measure an int of pixels");
 
     // One overlay to draw.
     struct TransitionWrapper {

@@ -26,7 +26,7 @@ namespace {
 // The renderers lay their grid out by the tile size and divide by it: a side of 0 is as damaged
 // as a negative one.
 int32_t readTileSide(util::DataInputStream& in, const std::string& side, const char* extent) {
-    int32_t v = in.readCount("tile " + side);
+    int32_t v = in.readCount("tile " + side, TileSet::kMaxTileSide);
     if (v == 0) throw FormatError("The tile " + side + " is 0; a tile is at least 1 pixel " + extent);
     return v;
 }
@@ -37,21 +37,28 @@ std::shared_ptr<TileSet> TileSet::read(util::DataInputStream& in) {
     int32_t h = readTileSide(in, "height", "high");
     auto set = std::make_shared<TileSet>(w, h);
     set->mIsometric = in.readBoolean();
-    int32_t p = in.readCount("primary tile count");
+    // A section whose count is 0 or less is empty.
+    int32_t p = in.readCountOrNone("primary tile count");
     for (int32_t i = 0; i < p; ++i) set->addPrimary(Tile::read(in));
-    int32_t t = in.readCount("transition tile count");
+    int32_t t = in.readCountOrNone("transition tile count");
     for (int32_t i = 0; i < t; ++i) {
         std::string primary = in.readUTF();
         int32_t type = in.readInt();
         int32_t mask = in.readInt();
         set->addTransition(primary, Tile::read(in), type, mask);
     }
-    int32_t m = in.readCount("texture count");
+    int32_t m = in.readCountOrNone("texture count");
     for (int32_t i = 0; i < m; ++i) drawable::TextureManager::readEntry(in);
     return set;
 }
 
 void TileSet::write(util::DataOutputStream& out) const {
+    // Never a file that the reader would refuse.
+    for (int32_t side : {mDefaultTileWidth, mDefaultTileHeight})
+        if (side < 1 || side > kMaxTileSide)
+            throw IllegalArgumentError("Cannot write a tile set of " + std::to_string(mDefaultTileWidth) + " x " +
+                                       std::to_string(mDefaultTileHeight) + " tiles: a side is 1 to " +
+                                       std::to_string(kMaxTileSide) + " pixels");
     out.writeInt(mDefaultTileWidth);
     out.writeInt(mDefaultTileHeight);
     out.writeBoolean(mIsometric);

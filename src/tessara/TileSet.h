@@ -21,6 +21,11 @@ class TileSet {
 public:
     using TilePtr = std::shared_ptr<Tile>;
 
+    // The longest tile side a file may give: a map of the most cells a tile map holds, laid out in
+    // one row, still measures an int of pixels at scale 1 (the maze view and the renderers
+    // multiply cells by the side).
+    static constexpr int32_t kMaxTileSide = 127;
+
     // The key of a transition tile.
     struct TransitionInfo {
         std::string mPrimary;

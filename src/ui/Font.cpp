@@ -16,8 +16,9 @@ using tessara::drawable::TextureWrapper;
 
 std::unique_ptr<Font> Font::read(tessara::util::DataInputStream& in) {
     std::unique_ptr<Font> font(new Font());
-    // Sizes below zero are damage; so is a cell too large for any texture.
-    font->mDefaultFontSize = in.readCount("default font size");
+    // Sizes below zero are damage; so is a cell too large for any texture. The default size is
+    // kept but read by nothing, so any value will do.
+    font->mDefaultFontSize = in.readInt();
     font->mCharHeight = in.readCount("cell height", kMaxCellSize);
     if (font->mCharHeight == 0) throw FormatError("The cell height is 0");
     for (int i = 0; i < kCharCount; ++i)

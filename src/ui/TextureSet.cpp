@@ -15,8 +15,8 @@ std::unique_ptr<TextureSet> TextureSet::read(const std::string& id, bool upload,
     std::vector<std::pair<std::string, TextureManager::Grid>> replaced;  // first registration of each name
     std::vector<TextureManager::Grid> registered;
     try {
-        // Below zero is damage, not an empty bundle.
-        const int32_t count = in.readCount("picture count");
+        // A count of 0 or less is an empty bundle.
+        const int32_t count = in.readCountOrNone("picture count");
         for (int32_t i = 0; i < count; ++i) {
             std::string name = in.readUTF();
             auto grid =

@@ -102,9 +102,9 @@ TileMazeRenderer::TileMazeRenderer(Window *window, Font *font)
         mNextPath.reset();
         mNextPathPoint.setLocation(0, 0);
     } catch (const std::exception &e) {
-        throw IllegalStateError("Could not load tileset: " + describe(e));
+        throw IllegalStateError("Could not load sprite set: " + describe(e));
     }
-    // Outside the guard above: its own failure already carries the prefix once.
+    // Outside the guard above: its own failure carries its own prefix once.
     loadTileSet(0);
     // A maze is a few thousand tile rectangles: drawn from one picture of them, a frame
     // costs the software renderer a fraction.
@@ -167,8 +167,15 @@ void TileMazeRenderer::loadTileSetUnguarded(int32_t locale) {
     const std::string localePath = kTileSets[size_t(locale)];
     mTileSet = readResource(localePath, &tessara::TileSet::read);
     // Refused when the two sets differ in tile size or view; either file may be the odd one.
-    if (!mTileSet->add(*generic))
-        throw IllegalStateError(localePath + " with " + kGenericTileSet + ": Could not compile tilesets!");
+    if (!mTileSet->add(*generic)) {
+        const auto tiles = [](const tessara::TileSet &s) {
+            return std::to_string(s.getDefaultTileWidth()) + " x " + std::to_string(s.getDefaultTileHeight()) +
+                   (s.isIsometric() ? " isometric" : "");
+        };
+        throw IllegalStateError(localePath + " with " + kGenericTileSet +
+                                ": Could not compile tilesets! Their tiles are " + tiles(*mTileSet) + " and " +
+                                tiles(*generic));
+    }
     checkTileSet(*mTileSet, *generic, localePath);
     // The tiles are drawn together: one atlas texture lets a frame draw the maze in few calls.
     tessara::drawable::TextureManager::buildAtlas(mTileSet->getTextureNames());

@@ -42,8 +42,9 @@ public:
     // The clock time before which flooded cells do not shimmer.
     static constexpr int64_t kShimmerStart = 5000;
 
-    // Reads the sprite set and the tile sets of locale 0 and uploads their textures. Any failure
-    // is an IllegalStateError "Could not load tileset: " and the cause.
+    // Reads the sprite set and the tile sets of locale 0 and uploads their textures. A failure is
+    // an IllegalStateError "Could not load sprite set: " or "Could not load tileset: " and the
+    // cause.
     TileMazeRenderer(Window* window, Font* font);
     ~TileMazeRenderer() override;
 

@@ -550,41 +550,25 @@ TEST_F(AppTest, StartsWithTheGenericAndIntroBundles) {
 }
 
 // The start-up bundles hold the panels and the title page: one that brings no pictures (a count
-// of 0) starts the game all the same, but is named in the log. A negative count is damage: the
-// title bundle is then named as damaged, the generic one stops the game as a truncated one does.
+// of 0 or less, which the format makes an empty bundle) starts the game all the same, but is named
+// in the log.
 TEST_F(AppTest, StartUpBundlesWithoutPicturesAreNamedInTheLog) {
     std::filesystem::create_directories("media/misc");
     const auto count = [](int32_t n) {
         return std::string{char(uint32_t(n) >> 24), char(uint32_t(n) >> 16), char(uint32_t(n) >> 8), char(n)};
     };
-    std::ofstream("media/misc/generic.qxt", std::ios::binary) << count(0);
-    std::ofstream("media/misc/intro.qxt", std::ios::binary) << count(0);
-    {
+    for (int32_t n : {0, -1, -3}) {
+        SCOPED_TRACE(n);
+        std::ofstream("media/misc/generic.qxt", std::ios::binary) << count(n);
+        std::ofstream("media/misc/intro.qxt", std::ios::binary) << count(n);
         test::LogCapture log;
         Quorvel app;
         app.startup();
-        EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/generic.qxt"));
+        EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/generic.qxt"))
+            << ::testing::PrintToString(log.lines());
         EXPECT_TRUE(log.contains("WARNING Texture bundle holds no pictures: media/misc/intro.qxt"));
         app.cleanup();
     }
-    std::ofstream("media/misc/intro.qxt", std::ios::binary) << count(-3);
-    {
-        test::LogCapture log;
-        Quorvel app;
-        app.startup();
-        EXPECT_TRUE(
-            log.contains("WARNING Could not load texture bundle: FormatError: media/misc/intro.qxt: The "
-                         "picture count is negative: -3"))
-            << ::testing::PrintToString(log.lines());
-        app.cleanup();
-    }
-    std::ofstream("media/misc/generic.qxt", std::ios::binary) << count(-1);
-    system->closeAfterFrames = 3;
-    EXPECT_EQ(runMain(), -1);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("Error: FormatError: media/misc/generic.qxt: The picture count is negative: -1"),
-              std::string::npos)
-        << alerts[0];
 }
 
 // A damaged title bundle is read afresh each time start-up and the title page ask for it, and

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "tessara/SpriteSet.h"
 #include "tessara/TileSet.h"
 #include "tessara/drawable/Drawable.h"
+#include "tessara/drawable/Texture.h"
 #include "tessara/drawable/TextureManager.h"
 #include "tessara/drawable/TextureRef.h"
 #include "tessara/util/DataOutputStream.h"
@@ -25,7 +28,7 @@ using tessara::util::DataOutputStream;
 // Small tile-set and sprite-set files holding one of every record that carries a count or a size
 // (tiles, transitions, texture entries with their grids and texture records, the three kinds of
 // animation). Every such field is written with its true value, except `patched`, which gets
-// `value`.
+// `value`. A section whose count is patched to 0 or less is left out, as a writer would leave it.
 class Files {
 public:
     Files(std::string patched, int32_t value) : mPatched(std::move(patched)), mValue(value) {}
@@ -35,15 +38,14 @@ public:
             put(out, "tile width", 8);
             put(out, "tile height", 8);
             out.writeBoolean(false);
-            put(out, "primary tile count", 1);
-            tile(out, "floor");
-            put(out, "transition tile count", 1);
-            out.writeUTF("floor");
-            out.writeInt(0);
-            out.writeInt(1);
-            tile(out, "floor_edge");
-            put(out, "texture count", 1);
-            textureEntry(out);
+            if (put(out, "primary tile count", 1) > 0) tile(out, "floor");
+            if (put(out, "transition tile count", 1) > 0) {
+                out.writeUTF("floor");
+                out.writeInt(0);
+                out.writeInt(1);
+                tile(out, "floor_edge");
+            }
+            if (put(out, "texture count", 1) > 0) textureEntry(out);
         });
     }
 
@@ -70,13 +72,15 @@ public:
 
 private:
     int32_t v(const std::string& field, int32_t real) const { return field == mPatched ? mValue : real; }
-    void put(DataOutputStream& out, const std::string& field, int32_t real) const { out.writeInt(v(field, real)); }
+    int32_t put(DataOutputStream& out, const std::string& field, int32_t real) const {
+        out.writeInt(v(field, real));
+        return v(field, real);
+    }
 
     void tile(DataOutputStream& out, const std::string& name) const {
         out.writeUTF(name);
         out.writeInt(0);
-        put(out, "tile alternative count", 1);
-        tessara::drawable::TextureRef("neg_a").write(out);
+        if (put(out, "tile alternative count", 1) > 0) tessara::drawable::TextureRef("neg_a").write(out);
     }
 
     void animation(DataOutputStream& out) const {
@@ -153,10 +157,9 @@ void readAs(const std::string& path, const Bytes& bytes) {
     });
 }
 
-// A count or size that cannot be is a damaged file, reported with the file and the field; read on
-// as if it were 0, it would pass for an empty section and the player would be told of a tile or a
-// sprite that the file lacks.
-TEST_F(CountsAndSizesTest, ANegativeCountOrSizeIsAFormatErrorNamingTheFileAndTheField) {
+// A count or size that the formats leave undefined, and that the readers would mishandle, is a
+// damaged file, reported with the file and the field.
+TEST_F(CountsAndSizesTest, UndefinedCountsAndSizesAreAFormatErrorNamingTheFileAndTheField) {
     for (const char* path : {kTiles, kSprites}) {
         SCOPED_TRACE(path);
         const Files sound("", 0);
@@ -171,27 +174,31 @@ TEST_F(CountsAndSizesTest, ANegativeCountOrSizeIsAFormatErrorNamingTheFileAndThe
     const auto negative = [](const char* field, int32_t v) {
         return std::string("The ") + field + " is negative: " + std::to_string(v);
     };
+    const auto over = [](const char* field, int32_t v, int32_t max) {
+        return std::string("The ") + field + " is " + std::to_string(v) + ", more than the " + std::to_string(max) +
+               " allowed";
+    };
+    const int32_t side = tessara::TileSet::kMaxTileSide;
+    const int32_t drawn = tessara::drawable::Texture::kMaxDrawnSize;
     const Case cases[] = {
         {kTiles, "tile width", -2, negative("tile width", -2)},
         {kTiles, "tile height", -2, negative("tile height", -2)},
         // The renderers lay their grid out by the tile size and divide by it.
         {kTiles, "tile width", 0, "The tile width is 0; a tile is at least 1 pixel wide"},
         {kTiles, "tile height", 0, "The tile height is 0; a tile is at least 1 pixel high"},
-        {kTiles, "primary tile count", -1, negative("primary tile count", -1)},
-        {kTiles, "tile alternative count", -1, negative("tile alternative count", -1)},
-        {kTiles, "transition tile count", -1, negative("transition tile count", -1)},
-        {kTiles, "texture count", -1, negative("texture count", -1)},
+        {kTiles, "tile width", side + 1, over("tile width", side + 1, side)},
+        {kTiles, "tile height", INT32_MAX, over("tile height", INT32_MAX, side)},
         {kTiles, "texture grid column count", -1, negative("texture grid column count", -1)},
         {kTiles, "texture grid row count", -1, negative("texture grid row count", -1)},
         {kTiles, "texture width", -1, negative("texture width", -1)},
         {kTiles, "texture height", -1, negative("texture height", -1)},
+        {kTiles, "texture width", drawn + 1, over("texture width", drawn + 1, drawn)},
+        {kTiles, "texture height", INT32_MAX, over("texture height", INT32_MAX, drawn)},
         {kTiles, "texture width in texels", -1, negative("texture width in texels", -1)},
         {kTiles, "texture height in texels", INT32_MIN, negative("texture height in texels", INT32_MIN)},
         {kTiles, "compressed texture length", -1, negative("compressed texture length", -1)},
         {kTiles, "raw texture length", -16, negative("raw texture length", -16)},
         {kSprites, "sprite count", -1, negative("sprite count", -1)},
-        {kSprites, "sprite width", -1, negative("sprite width", -1)},
-        {kSprites, "sprite height", -1, negative("sprite height", -1)},
         {kSprites, "sprite drawable count", -1, negative("sprite drawable count", -1)},
         {kSprites, "animation cell count", -1, negative("animation cell count", -1)},
         {kSprites, "animation frame count", -1, negative("animation frame count", -1)},
@@ -215,19 +222,102 @@ TEST_F(CountsAndSizesTest, ANegativeCountOrSizeIsAFormatErrorNamingTheFileAndThe
     }
 }
 
-// The texture-store list (a count, then that many entries) refuses a negative count too.
-TEST_F(CountsAndSizesTest, ANegativeTextureEntryCountIsRefused) {
-    Bytes list;
-    putInt(list, -1);
-    try {
-        readFrom(list, [](DataInputStream& in) {
-            TextureManager::readEntries(in);
-            return 0;
-        });
-        ADD_FAILURE() << "read without error";
-    } catch (const FormatError& e) {
-        EXPECT_EQ(std::string(e.what()), "The texture count is negative: -1");
+// Where the formats say that a count of 0 or less means none, such a file reads as one without
+// that section; a sprite's stored size is replaced by the size of its looks, whatever it says.
+TEST_F(CountsAndSizesTest, DocumentedCountsOfZeroOrLessReadAsNone) {
+    struct Case {
+        const char* path;
+        const char* field;
+        std::function<void()> check;  // on what was read
+    };
+    std::shared_ptr<tessara::TileSet> tiles;
+    std::shared_ptr<tessara::SpriteSet> sprites;
+    const Case cases[] = {
+        {kTiles, "primary tile count",
+         [&] {
+             EXPECT_EQ(tiles->numPrimaries(), 0);
+             EXPECT_TRUE(tiles->hasTransition("floor", 0, 1));
+         }},
+        {kTiles, "tile alternative count",
+         [&] {
+             EXPECT_EQ(tiles->getPrimary("floor")->numDrawables(), 0);
+             EXPECT_EQ(tiles->getTransition("floor", 0, 1)->numDrawables(), 0);
+         }},
+        {kTiles, "transition tile count",
+         [&] {
+             EXPECT_FALSE(tiles->hasAnyTransitions());
+             EXPECT_EQ(tiles->getPrimary("floor")->numDrawables(), 1);
+         }},
+        {kTiles, "texture count",
+         [&] {
+             EXPECT_EQ(TextureManager::getTexture("neg_a"), nullptr);
+             EXPECT_EQ(tiles->numPrimaries(), 1);
+         }},
+        {kSprites, "sprite width", [&] { EXPECT_EQ(sprites->getSprite("hero")->getWidth(), 2); }},
+        {kSprites, "sprite height", [&] { EXPECT_EQ(sprites->getSprite("hero")->getHeight(), 2); }},
+    };
+    for (const Case& c : cases) {
+        for (int32_t value : {0, -1, INT32_MIN}) {
+            SCOPED_TRACE(std::string(c.path) + ": " + c.field + " " + std::to_string(value));
+            const Files files(c.field, value);
+            const Bytes bytes = c.path == std::string(kTiles) ? files.tileSet() : files.spriteSet();
+            try {
+                std::istringstream is(str(bytes));
+                DataInputStream in(is);
+                if (c.path == std::string(kTiles))
+                    tiles = tessara::TileSet::read(in);
+                else
+                    sprites = tessara::SpriteSet::read(in);
+                EXPECT_EQ(in.position(), bytes.size());
+                c.check();
+            } catch (const Error& e) {
+                ADD_FAILURE() << describe(e);
+            }
+            TextureManager::removeTexture("neg_a");
+        }
     }
+    // The texture-store list: nothing after a count of 0 or less is read.
+    for (int32_t value : {0, -1, INT32_MIN}) {
+        SCOPED_TRACE("texture list of " + std::to_string(value));
+        Bytes list;
+        putInt(list, value);
+        putInt(list, 0x7E7E7E7E);
+        const auto before = TextureManager::getNames();
+        std::istringstream is(str(list));
+        DataInputStream in(is);
+        EXPECT_NO_THROW(TextureManager::readEntries(in));
+        EXPECT_EQ(in.position(), 4u);
+        EXPECT_EQ(TextureManager::getNames(), before);
+    }
+}
+
+// A writer never writes what its reader would refuse: a set or a picture whose sizes lie outside
+// the readers' limits is not written, and nothing of it reaches the output.
+TEST_F(CountsAndSizesTest, WritersRefuseTheSizesTheReadersRefuse) {
+    const int32_t side = tessara::TileSet::kMaxTileSide;
+    for (auto [w, h] : {std::pair{0, 8}, {8, -1}, {side + 1, 8}, {8, INT32_MAX}}) {
+        SCOPED_TRACE("tile set " + std::to_string(w) + " x " + std::to_string(h));
+        tessara::TileSet set(w, h);
+        std::ostringstream os;
+        DataOutputStream out(os);
+        EXPECT_THROW(set.write(out), IllegalArgumentError);
+        EXPECT_TRUE(os.str().empty());
+    }
+    EXPECT_EQ(writeBytes([](DataOutputStream& o) { tessara::TileSet(side, 1).write(o); }).size(), 21u);
+
+    const int32_t drawn = tessara::drawable::Texture::kMaxDrawnSize;
+    for (auto [w, h] : {std::pair{-1, 2}, {2, -1}, {drawn + 1, 2}, {2, INT32_MAX}}) {
+        SCOPED_TRACE("texture drawn " + std::to_string(w) + " x " + std::to_string(h));
+        tessara::drawable::Texture t(w, h, 1, 1);
+        std::ostringstream os;
+        DataOutputStream out(os);
+        EXPECT_THROW(t.write(out), IllegalArgumentError);
+        EXPECT_TRUE(os.str().empty());
+    }
+    tessara::drawable::Texture largest(drawn, 0, 1, 1);
+    const Bytes written = writeBytes([&](DataOutputStream& o) { largest.write(o); });
+    EXPECT_EQ(readFrom(written, [](DataInputStream& in) { return tessara::drawable::Texture::read(in); }).getWidth(),
+              drawn);
 }
 
 }  // namespace

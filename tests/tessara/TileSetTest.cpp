@@ -61,12 +61,14 @@ TEST_F(TileSetTest, TileRecordsAndCounts) {
     EXPECT_EQ(back->numDrawables(), 0);
     EXPECT_EQ(back->getPriority(), -2);
 
+    // A count below 0 means no alternatives too; the tile is written back with 0.
     Bytes negative;
     putString(negative, "floor");
     putInt(negative, -2);
     putInt(negative, -3);
-    // A damaged record, not a tile without alternatives.
-    EXPECT_THROW(readFrom(negative, [](auto& in) { return Tile::read(in); }), FormatError);
+    auto none = readFrom(negative, [](auto& in) { return Tile::read(in); });
+    EXPECT_EQ(none->numDrawables(), 0);
+    EXPECT_EQ(writeBytes([&](auto& out) { none->write(out); }), expected);
 
     auto a = fake("x");
     Tile orig("w");

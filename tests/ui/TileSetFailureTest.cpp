@@ -46,6 +46,11 @@ protected:
             for (size_t i = 0; i < 4; ++i) b[at + i] = uint8_t(uint32_t(v) >> (24 - 8 * i));
         return b;
     }
+    // A tile set with its primary count replaced (the count follows the two sides and the flag).
+    static Bytes withPrimaryCount(Bytes b, int32_t count) {
+        for (size_t i = 0; i < 4; ++i) b[9 + i] = uint8_t(uint32_t(count) >> (24 - 8 * i));
+        return b;
+    }
     static Bytes randomBytes(uint32_t seed) {
         std::mt19937 random(seed);
         Bytes b(4096);
@@ -81,18 +86,28 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
         const char* what;
         const char* path;
         Bytes bytes;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"tile set cut short", "media/tiles/jungle.tls", firstHalf("media/tiles/jungle.tls"),
          "Could not load tileset: IOError: media/tiles/jungle.tls: Unexpected end of file"},
-        // Tile width and height at 0 and 4, the isometric flag at 8, the primary count at 9.
-        {"negative primary count", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{9, -1}}),
-         "Could not load tileset: FormatError: media/tiles/jungle.tls: The primary tile count is negative: -1"},
-        {"negative tile size", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{0, -2}, {4, -2}}),
+        // Tile width and height at 0 and 4, the isometric flag at 8, the primary count at 9. A count
+        // of 0 or less means an empty section: the tiles that the view needs are then missing.
+        {"no primary tiles", "media/tiles/jungle.tls",
+         withPrimaryCount(changedSet("media/tiles/jungle.tls",
+                                     [](tessara::TileSet& s) {
+                                         for (const auto& name : s.getAllTileNames()) s.removePrimary(name);
+                                     }),
+                          -1),
+         "Could not load tileset: IllegalStateError: neither media/tiles/jungle.tls nor media/tiles/generic.tls has "
+         "a tile \"floor\""},
+        {"negative tile width", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{0, -2}}),
          "Could not load tileset: FormatError: media/tiles/jungle.tls: The tile width is negative: -2"},
+        {"tile height beyond the limit", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{4, 0x7fffffff}}),
+         "Could not load tileset: FormatError: media/tiles/jungle.tls: The tile height is 2147483647, more than the " +
+             std::to_string(tessara::TileSet::kMaxTileSide) + " allowed"},
         {"negative sprite count", "media/quorvel.spr", patched("media/quorvel.spr", {{0, -1}}),
-         "Could not load tileset: FormatError: media/quorvel.spr: The sprite count is negative: -1"},
+         "Could not load sprite set: FormatError: media/quorvel.spr: The sprite count is negative: -1"},
         {"no flood tile", "media/tiles/jungle.tls",
          changedSet("media/tiles/jungle.tls", [](tessara::TileSet& s) { s.removePrimary("flood"); }),
          "Could not load tileset: IllegalStateError: neither media/tiles/jungle.tls nor media/tiles/generic.tls has "
@@ -116,13 +131,17 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
         {"generic set of another tile size", "media/tiles/generic.tls",
          changedSet("media/tiles/generic.tls", [](tessara::TileSet& s) { s.setDefaultTileWidth(40); }),
          "Could not load tileset: IllegalStateError: media/tiles/jungle.tls with media/tiles/generic.tls: Could not "
-         "compile tilesets!"},
+         "compile tilesets! Their tiles are 32 x 32 and 40 x 32"},
+        {"generic set of another view", "media/tiles/generic.tls",
+         changedSet("media/tiles/generic.tls", [](tessara::TileSet& s) { s.setIsometric(true); }),
+         "Could not load tileset: IllegalStateError: media/tiles/jungle.tls with media/tiles/generic.tls: Could not "
+         "compile tilesets! Their tiles are 32 x 32 and 32 x 32 isometric"},
         {"generic set cut short", "media/tiles/generic.tls", firstHalf("media/tiles/generic.tls"),
          "Could not load tileset: IOError: media/tiles/generic.tls: Unexpected end of file"},
         {"sprite set cut short", "media/quorvel.spr", firstHalf("media/quorvel.spr"),
-         "Could not load tileset: IOError: media/quorvel.spr: Unexpected end of file"},
+         "Could not load sprite set: IOError: media/quorvel.spr: Unexpected end of file"},
         {"no hero", "media/quorvel.spr", spritesWithoutHero(),
-         "Could not load tileset: IllegalStateError: media/quorvel.spr: The sprite set has no sprite \"hero\""},
+         "Could not load sprite set: IllegalStateError: media/quorvel.spr: The sprite set has no sprite \"hero\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,10 +151,12 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
     }
 }
 
-// Random bytes in place of a set are a damaged file, named once; never a set that lacks the
-// hero or whose tile size differs from the generic set's.
+// Random bytes in place of a set are a damaged file of its kind, named once; never a set that
+// lacks the hero or whose tile size differs from the generic set's.
 TEST_F(TileSetFailureTest, RandomBytesAreReportedAsADamagedFile) {
     for (const char* path : {"media/quorvel.spr", "media/tiles/jungle.tls"}) {
+        const std::string prefix =
+            path == std::string("media/quorvel.spr") ? "Could not load sprite set: " : "Could not load tileset: ";
         for (uint32_t seed = 1; seed <= 16; ++seed) {
             SCOPED_TRACE(std::string(path) + " seed " + std::to_string(seed));
             put(path, randomBytes(seed));
@@ -145,7 +166,7 @@ TEST_F(TileSetFailureTest, RandomBytesAreReportedAsADamagedFile) {
             } catch (const IllegalStateError& e) {
                 const std::string m = e.what();
                 const std::string named = std::string(": ") + path + ": ";
-                EXPECT_EQ(m.rfind("Could not load tileset: ", 0), 0u) << m;
+                EXPECT_EQ(m.rfind(prefix, 0), 0u) << m;
                 EXPECT_NE(m.find(named), std::string::npos) << m;
                 EXPECT_EQ(m.find(path), m.rfind(path)) << m;
                 EXPECT_EQ(m.find("IllegalStateError"), std::string::npos) << m;

@@ -43,8 +43,8 @@ Texture::Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY, std:
 }
 
 Texture Texture::read(util::DataInputStream& in) {
-    int32_t width = in.readCount("texture width");
-    int32_t height = in.readCount("texture height");
+    int32_t width = in.readCount("texture width", kMaxDrawnSize);
+    int32_t height = in.readCount("texture height", kMaxDrawnSize);
     int32_t dimX = in.readCount("texture width in texels");
     int32_t dimY = in.readCount("texture height in texels");
     checkSizes(dimX, dimY);
@@ -128,6 +128,12 @@ std::vector<uint8_t> Texture::splitRGBA() const {
 
 void Texture::write(util::DataOutputStream& out) const {
     if (!mHasData) throw IOError("Attempting to write texture with no data!");
+    // Never a record that the reader would refuse.
+    for (int32_t side : {mWidth, mHeight})
+        if (side < 0 || side > kMaxDrawnSize)
+            throw IllegalArgumentError("Cannot write a texture drawn " + std::to_string(mWidth) + " x " +
+                                       std::to_string(mHeight) + ": a side is 0 to " + std::to_string(kMaxDrawnSize) +
+                                       " pixels");
     std::vector<uint8_t> raw = splitRGBA();
     std::vector<uint8_t> content;
     content.reserve(raw.size() + 4);

@@ -35,6 +35,9 @@ public:
     // GL takes more); larger sizes in a file are refused before anything is allocated.
     static constexpr int64_t kMaxPixelBytes = int64_t(4) * 4096 * 4096;
     static constexpr int32_t kMaxDimension = 16384;
+    // Longest drawn side: no GL shows a viewport wider than the longest texture side it takes, and
+    // a grid of the most columns or rows still sums its pieces' sides within an int.
+    static constexpr int32_t kMaxDrawnSize = kMaxDimension;
 
     // Pixel memory of 4 x dimX x dimY bytes, zero-filled.
     Texture(int32_t width, int32_t height, int32_t dimX, int32_t dimY);

@@ -96,7 +96,7 @@ std::string TextureManager::readEntry(util::DataInputStream& in) {
 }
 
 void TextureManager::readEntries(util::DataInputStream& in) {
-    int32_t k = in.readCount("texture count");
+    int32_t k = in.readCountOrNone("texture count");
     for (int32_t i = 0; i < k; ++i) readEntry(in);
 }
 

@@ -15,6 +15,7 @@ public:
     using Column = std::vector<Texture>;
     // Most columns or rows a grid record may hold.
     static constexpr int32_t kMaxCells = 4096;
+    static_assert(int64_t(kMaxCells) * Texture::kMaxDrawnSize <= INT32_MAX, "a grid's side must sum within an int");
 
     explicit TextureWrapper(std::vector<Column> cells);
     explicit TextureWrapper(Texture texture);

@@ -11,7 +11,14 @@ namespace quorvel::tessara::util {
 
 namespace {
 constexpr size_t kChunk = 64 * 1024;
+
+int32_t checkedAgainst(const std::string& field, int32_t v, int32_t max) {
+    if (v > max)
+        throw FormatError("The " + field + " is " + std::to_string(v) + ", more than the " + std::to_string(max) +
+                          " allowed");
+    return v;
 }
+}  // namespace
 
 void DataInputStream::spendPixels(int64_t texels) {
     if (texels < 0 || texels > mPixelBudget - mPixelsSpent)
@@ -53,10 +60,12 @@ int32_t DataInputStream::readInt() {
 int32_t DataInputStream::readCount(const std::string& field, int32_t max) {
     int32_t v = readInt();
     if (v < 0) throw FormatError("The " + field + " is negative: " + std::to_string(v));
-    if (v > max)
-        throw FormatError("The " + field + " is " + std::to_string(v) + ", more than the " + std::to_string(max) +
-                          " allowed");
-    return v;
+    return checkedAgainst(field, v, max);
+}
+
+int32_t DataInputStream::readCountOrNone(const std::string& field, int32_t max) {
+    int32_t v = readInt();
+    return v <= 0 ? 0 : checkedAgainst(field, v, max);
 }
 
 uint16_t DataInputStream::readUnsignedShort() {

@@ -22,6 +22,9 @@ public:
     // `max`, is a FormatError naming `field` and the value, so that a damaged file is never
     // taken for an empty one. The caller names the file.
     int32_t readCount(const std::string& field, int32_t max = INT32_MAX);
+    // A count that the format defines as none when it is 0 or less: such a value reads as 0. A
+    // value above `max` is a FormatError as for readCount.
+    int32_t readCountOrNone(const std::string& field, int32_t max = INT32_MAX);
     int16_t readShort();
     uint16_t readUnsignedShort();
     int8_t readByte();
