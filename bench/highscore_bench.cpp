@@ -4,13 +4,17 @@
 // game end on such a table costs: the start-up's load, then one more score saved (which leaves out
 // the lowest-ranked one). The floor is what any program must do with those bytes: read the file,
 // write them to a new file and make it durable. The two are timed in turns in the same run, in a
-// fresh folder beside the working directory's; the best of each is compared.
+// fresh folder beside the working directory's; the best of each is compared. Each is timed in a
+// process of its own, as a program starting up: memory an earlier run freed would otherwise be
+// handed out again without the cost of first touching it, to one side and not the other.
 //   highscore_bench [runs]
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -86,11 +90,42 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Runs `measure` in a child process and gives the figures it returns.
+template <size_t N>
+std::array<double, N> inChild(const std::function<std::array<double, N>()>& measure) {
+    int out[2];
+    if (::pipe(out) != 0) fail("no pipe");
+    const pid_t child = ::fork();
+    if (child < 0) fail("cannot fork");
+    if (child == 0) {
+        ::close(out[0]);
+        int status = 0;
+        try {
+            const std::array<double, N> figures = measure();
+            status = ::write(out[1], figures.data(), sizeof figures) == ssize_t(sizeof figures) ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "highscore_bench: %s\n", e.what());
+            status = 1;
+        }
+        ::_exit(status);
+    }
+    ::close(out[1]);
+    std::array<double, N> figures{};
+    const bool got = ::read(out[0], figures.data(), sizeof figures) == ssize_t(sizeof figures);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("a measuring process failed");
+    return figures;
+}
+
 // The floor: read the table, write its bytes to a new file, make that durable.
 double floorRun() {
-    const auto start = Clock::now();
-    writeDurably("copy.dat", readAll(HighScoreManager::kHighScoreFilename));
-    const double ms = msSince(start);
+    const auto ms = inChild<1>([] {
+        const auto start = Clock::now();
+        writeDurably("copy.dat", readAll(HighScoreManager::kHighScoreFilename));
+        return std::array<double, 1>{msSince(start)};
+    })[0];
     std::filesystem::remove("copy.dat");
     return ms;
 }
@@ -100,16 +135,23 @@ struct GameTimes {
     double save;
 };
 
-// The game: load the table as at start-up, then save one more score into it.
-GameTimes gameRun(const HighScore& score) {
-    HighScoreManager::reset();
-    const auto start = Clock::now();
-    HighScoreManager::loadScores();
-    const double load = msSince(start);
-    HighScoreManager::addScore(score);
-    const auto saving = Clock::now();
-    HighScoreManager::saveScores();
-    return {load, msSince(saving)};
+// The game: load the table as at start-up, then save one more score into it. Fails unless the
+// table stays full.
+GameTimes gameRun(const HighScore& score, size_t expectedScores) {
+    const auto t = inChild<2>([&] {
+        HighScoreManager::reset();
+        const auto start = Clock::now();
+        HighScoreManager::loadScores();
+        const double load = msSince(start);
+        HighScoreManager::addScore(score);
+        const auto saving = Clock::now();
+        HighScoreManager::saveScores();
+        const double save = msSince(saving);
+        if (expectedScores && HighScoreManager::getAllScores()->size() != expectedScores)
+            fail("the save did not keep the table full");
+        return std::array<double, 2>{load, save};
+    });
+    return {t[0], t[1]};
 }
 
 }  // namespace
@@ -132,11 +174,10 @@ int main(int argc, char** argv) {
             writeDurably(HighScoreManager::kHighScoreFilename, full);
             floors.push_back(floorRun());
             writeDurably(HighScoreManager::kHighScoreFilename, full);
-            const GameTimes t = gameRun(newScore);
+            const GameTimes t = gameRun(newScore, 906876);
             loads.push_back(t.load);
             saves.push_back(t.save);
             totals.push_back(t.load + t.save);
-            if (HighScoreManager::getAllScores()->size() != 906876) fail("the save did not keep the table full");
             std::printf("run %d: floor %7.1f ms, load and save %7.1f ms (load %6.1f, save %6.1f): %.2f x\n", run + 1,
                         floors.back(), totals.back(), t.load, t.save, totals.back() / floors.back());
         }
@@ -156,7 +197,7 @@ int main(int argc, char** argv) {
         std::vector<double> longName;
         for (int run = 0; run < std::min(runs, 3); ++run) {
             writeDurably(HighScoreManager::kHighScoreFilename, full);
-            longName.push_back(gameRun(HighScore(std::string(65535, 'n'), 99999, 50)).save);
+            longName.push_back(gameRun(HighScore(std::string(65535, 'n'), 99999, 50), 0).save);
         }
         std::printf("  save of a 65,535-byte name into it       %8.1f ms  (best of %zu)\n", best(longName),
                     longName.size());
@@ -165,15 +206,16 @@ int main(int argc, char** argv) {
         writeDurably(HighScoreManager::kHighScoreFilename, table(HighScoreManager::kMaxScores, 20));
         std::vector<double> startLoads;
         for (int run = 0; run < std::min(runs, 3); ++run) {
-            HighScoreManager::reset();
-            const auto start = Clock::now();
-            HighScoreManager::loadScores();
-            startLoads.push_back(msSince(start));
+            startLoads.push_back(inChild<1>([] {
+                HighScoreManager::reset();
+                const auto start = Clock::now();
+                HighScoreManager::loadScores();
+                return std::array<double, 1>{msSince(start)};
+            })[0]);
         }
         std::printf("  load of 1,000,000 records (20-byte names) %7.1f ms  (best of %zu)\n", best(startLoads),
                     startLoads.size());
 
-        HighScoreManager::reset();
         std::filesystem::current_path(dir.parent_path());
         std::filesystem::remove_all(dir);
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -421,6 +422,17 @@ private:
     ContentHash mHash;
 };
 
+// Asks the system to back the whole 2 MiB pages within `bytes` at `at` with huge pages, where it
+// does so on request: a full table's records take some 40 MB, and first touching them a 4 KiB
+// page at a time is most of what loading costs.
+void askForHugePages(void* at, size_t bytes) {
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t to = (begin + bytes) & ~(kHugePage - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint: failure costs nothing
+}
+
 int32_t readInt(TableRecords::Bytes& bytes) {
     const std::string_view at = bytes.ahead(4);
     if (at.size() < 4) throw IOError("Unexpected end of file");
@@ -451,6 +463,7 @@ void readRecords(TableRecords::Bytes& bytes, int64_t bytesLeft, std::vector<High
     // that adding one does not move the whole table.
     const int64_t room = std::clamp<int64_t>(bytesLeft / HighScoreManager::kMinRecordBytes, 0, count);
     out.reserve(out.size() + static_cast<size_t>(room) + kRoomForNewScores);
+    askForHugePages(out.data(), out.capacity() * sizeof(HighScore));
     try {
         TableRecords::read(bytes, count, out);
     } catch (const IOError&) {
