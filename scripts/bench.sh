@@ -5,7 +5,9 @@
 #      quad texel for pixel, swap), both timed in the same window;
 #   2. start-up of the real binary: first picture and title page ready, beside the first frame of
 #      the bare loop program (the median of several runs);
-#   3. peak resident memory while the bot plays level 48, beside the bare loop program's peak.
+#   3. peak resident memory while the bot plays level 48, beside the bare loop program's peak;
+#   4. loading a full high-score table and saving one more score into it, beside the floor for the
+#      same bytes (read the file, write it to a new file, fsync), in the working folder's file system.
 # On a shared machine the figures are noisy: compare ratios, and run it more than once.
 #   RUNS=5 sets the start-up runs; QUORVEL_BENCH_BLOCKS=12 the 50-frame blocks per level.
 set -euo pipefail
@@ -15,7 +17,7 @@ build=${BUILD_DIR:-build}
 runs=${RUNS:-5}
 if [ "${1:-}" != "--inner" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON -DQUORVEL_BUILD_BENCH=ON >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target quorvel maze_view_bench bare_loop >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target quorvel maze_view_bench bare_loop highscore_bench >/dev/null
   export ALSOFT_DRIVERS=null
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inner
 fi
@@ -69,3 +71,7 @@ bare_kb=$("$bin/bench/bare_loop" 3000 2>/dev/null | awk '/peak resident/ { print
 game_kb=$("$bin/bench/maze_view_bench" --peak-memory 2>/dev/null | awk '/peak resident/ { print $4 }')
 printf '%-34s %7d kB\n' "bare loop program, 3000 frames" "$bare_kb"
 printf '%-34s %7d kB  %+d kB over the bare loop\n' "game, bot playing level 48" "$game_kb" "$((game_kb - bare_kb))"
+
+echo
+echo "== A full high-score table: load, and save one more score, against the floor (best of $runs runs)"
+(cd "$work" && "$bin/bench/highscore_bench" "$runs")

@@ -472,7 +472,7 @@ TEST_F(GameRun, AScoreThatCannotBeSavedByTheCloseIsNamedInTheLog) {
     type("ada");
     key(0x1C);
     const std::string lockWait =
-        "IOError: Could not find the highscore file: highscores.dat: highscores.dat.lock: another copy of the game "
+        "IOError: Could not save the high scores: highscores.dat: highscores.dat.lock: another copy of the game "
         "kept it locked for 50 ms";
     EXPECT_TRUE(log.contains("WARNING Could not process high score: " + lockWait))
         << ::testing::PrintToString(log.lines());

@@ -28,7 +28,9 @@ public:
 
     // The file record: 16-bit name length, the name, total score, highest level (big-endian).
     void write(std::ostream& out) const;
-    // The bytes `write` puts out for this record.
+    // Appends the record `write` puts out.
+    void appendTo(std::string& out) const;
+    // The bytes `write` puts out for this record, counted by the same code that writes them.
     int64_t recordBytes() const;
     // Throws IOError when the stream ends inside the record, cannot be read or the name is
     // malformed.
@@ -39,6 +41,11 @@ public:
 
 private:
     friend class HighScoreManager;
+    friend class TableRecords;
+
+    // Gives the record's fields in file order to `out`, the one place the layout is written down.
+    template <class Fields>
+    void putFields(Fields& out) const;
 
     std::string mUserName;
     int32_t mTotalScore;

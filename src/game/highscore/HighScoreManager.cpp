@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,18 +11,18 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
+#include <string_view>
 #include <thread>
 #include <utility>
 
-#include "game/highscore/HighScoreComparator.h"
+#include "game/highscore/TableRecords.h"
 #include "logging/AppLog.h"
 #include "net/HttpsPost.h"
 #include "net/ScoreServerSettings.h"
 #include "tessara/util/DataInputStream.h"
-#include "tessara/util/DataOutputStream.h"
 #include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
 #include "util/Text.h"
 
 namespace quorvel::game::highscore {
@@ -37,17 +38,29 @@ namespace fs = std::filesystem;
 namespace {
 std::string errnoText(int err) { return std::strerror(err); }
 
-// A path that could not be used and the system's reason, as save errors and the start-up check
-// give them.
-std::string failedPath(const std::string& path, int err) { return path + ": " + errnoText(err); }
+// A save that failed: where, why, and whether the table itself could not be opened for writing (no
+// new file can be made in its folder, or a directory stands under its name). The start-up notice
+// gives where and why; the save error puts its first words before them.
+struct SaveFailure {
+    bool tableNotWritable;
+    std::string path;
+    std::string reason;
 
-// The first words of every save error about a file a save could not make or open.
-std::string cannotFind() {
-    return std::string("Could not find the highscore file: ") + HighScoreManager::kHighScoreFilename + ": ";
-}
+    SaveFailure(bool notWritable, std::string at, int err)
+        : tableNotWritable(notWritable), path(std::move(at)), reason(errnoText(err)) {}
+    SaveFailure(bool notWritable, std::string at, std::string why)
+        : tableNotWritable(notWritable), path(std::move(at)), reason(std::move(why)) {}
 
-// A save that failed at `path` for the system's reason `err`.
-IOError saveFailed(const std::string& path, int err) { return IOError(cannotFind() + failedPath(path, err)); }
+    std::string where() const { return path + ": " + reason; }
+    IOError error() const {
+        return IOError(
+            std::string(tableNotWritable ? "Could not find the highscore file: " : "Could not save the high scores: ") +
+            HighScoreManager::kHighScoreFilename + ": " + where());
+    }
+};
+
+// Any save failure at `path` but the table's own opening for writing.
+IOError saveFailed(const std::string& path, int err) { return SaveFailure(false, path, err).error(); }
 
 // The limits of a table file, the reader's and the writer's alike: a file beyond either is not
 // read, so no save may write one.
@@ -57,11 +70,77 @@ bool tooManyBytes(int64_t bytes) { return bytes > HighScoreManager::kMaxFileByte
 // The bytes of the file's version word and count.
 constexpr int64_t kHeaderBytes = 8;
 
+// Room kept in a table read from a file for the scores a run adds to it.
+constexpr size_t kRoomForNewScores = 16;
+
 // A table beyond the size limits: nothing of it is taken, it is kept aside whole.
 class TooLargeError : public IOError {
 public:
     using IOError::IOError;
 };
+
+// A digest of a file's bytes, fed in pieces of any size. Each 8-byte word passes through steps
+// that are one-to-one in the state and in the word, so a file that differs in one word always
+// gives another digest; other changes go unseen once in 2^64.
+class ContentHash {
+public:
+    void add(std::string_view bytes) {
+        mSize += bytes.size();
+        size_t i = 0;
+        if (mCarried > 0) {
+            while (mCarried < 8 && i < bytes.size()) mCarry[mCarried++] = bytes[i++];
+            if (mCarried < 8) return;
+            mix(word(mCarry));
+            mCarried = 0;
+        }
+        for (; i + 8 <= bytes.size(); i += 8) mix(word(bytes.data() + i));
+        while (i < bytes.size()) mCarry[mCarried++] = bytes[i++];
+    }
+    uint64_t value() const {
+        ContentHash last = *this;
+        if (mCarried > 0) {
+            uint64_t tail = 0;
+            std::memcpy(&tail, mCarry, mCarried);
+            last.mix(tail ^ (uint64_t(mCarried) << 56));
+        }
+        last.mix(mSize);
+        uint64_t h = last.mState;  // the finalizer of splitmix64
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return h ^ (h >> 31);
+    }
+    uint64_t size() const { return mSize; }
+
+private:
+    static uint64_t word(const char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    void mix(uint64_t w) {
+        uint64_t h = mState ^ (w * 0x9E3779B97F4A7C15ull);
+        h = (h << 29) | (h >> 35);
+        mState = h * 0xBF58476D1CE4E5B9ull + 0x94D049BB133111EBull;
+    }
+
+    uint64_t mState = 0x243F6A8885A308D3ull;
+    uint64_t mSize = 0;
+    char mCarry[8] = {};
+    size_t mCarried = 0;
+};
+
+// What a table file holds, told apart by its size and the digest of its bytes.
+struct TableContent {
+    uint64_t size;
+    uint64_t hash;
+    bool operator==(const TableContent&) const = default;
+};
+
+// The table file as this process last read it whole or wrote it, while the table in memory is
+// that file's records followed by the unsaved scores; none otherwise. A save that finds the file
+// still so need not read its records again: every copy of the game replaces the file whole, and
+// whatever else changed its bytes shows in the digest.
+std::optional<TableContent> sKnownTable;
 
 // Owns a file descriptor.
 class Fd {
@@ -100,8 +179,8 @@ private:
     std::string mPath;
 };
 
-// Writes the bytes meant for `path` (errors name it) and makes them durable.
-void writeAll(int fd, const std::string& bytes, const std::string& path) {
+// Writes bytes meant for `path` (errors name it).
+void writeBytes(int fd, std::string_view bytes, const std::string& path) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -111,19 +190,18 @@ void writeAll(int fd, const std::string& bytes, const std::string& path) {
         }
         done += static_cast<size_t>(n);
     }
+}
+
+void makeDurable(int fd, const std::string& path) {
     if (::fsync(fd) != 0) throw saveFailed(path, errno);
 }
 
 // The whole of a regular file, opened without blocking so that a FIFO or a device under the
-// name can neither hang the game nor feed it endless bytes. A table is held to the size limit.
-std::string readRegularFile(int fd, const std::string& path, bool isTable) {
+// name can neither hang the game nor feed it endless bytes.
+std::string readRegularFile(int fd, const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw IOError("Could not read " + path + ": " + errnoText(errno));
     if (!S_ISREG(st.st_mode)) throw IOError(path + " is not a regular file");
-    if (isTable && tooManyBytes(st.st_size)) {
-        throw TooLargeError(path + " holds " + std::to_string(st.st_size) + " bytes, more than the " +
-                            std::to_string(HighScoreManager::kMaxFileBytes) + " a highscore file may have");
-    }
     std::string bytes;
     char buf[64 * 1024];
     while (true) {
@@ -134,9 +212,6 @@ std::string readRegularFile(int fd, const std::string& path, bool isTable) {
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
-        // A file that grows while it is read is held to the same bound.
-        if (isTable && tooManyBytes(static_cast<int64_t>(bytes.size())))
-            throw TooLargeError(path + " grew beyond its size limit");
     }
     return bytes;
 }
@@ -147,9 +222,9 @@ bool copyToNewFile(const std::string& from, const std::string& to) {
     if (in.get() < 0) throw saveFailed(from, errno);
     std::string content;
     try {
-        content = readRegularFile(in.get(), from, false);
+        content = readRegularFile(in.get(), from);
     } catch (const IOError& e) {
-        throw IOError(cannotFind() + e.what());
+        throw SaveFailure(false, from, e.what()).error();
     }
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) {
@@ -157,7 +232,8 @@ bool copyToNewFile(const std::string& from, const std::string& to) {
         throw saveFailed(to, errno);
     }
     RemoveOnExit partial(to);
-    writeAll(out.get(), content, to);
+    writeBytes(out.get(), content, to);
+    makeDurable(out.get(), to);
     out.close(to);
     partial.release();
     return true;
@@ -220,6 +296,24 @@ int openLockFile(const std::string& target) {
     return ::open(lockFileName(target).c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
 }
 
+// Why the lock file could not be opened or made (`err`). Where it is not there yet and the folder
+// takes no new file, the folder is at fault, and no table could be written there either: the same
+// failure as when the lock file exists and the new table cannot be made.
+SaveFailure lockFileFailure(const std::string& target, int err) {
+    const std::string name = lockFileName(target);
+    struct stat st {};
+    if ((err == EACCES || err == EROFS) && ::lstat(name.c_str(), &st) != 0 && errno == ENOENT)
+        return SaveFailure(true, folderOf(target), err);
+    return SaveFailure(false, name, err);
+}
+
+// A directory under the table's name, which no save can replace.
+std::optional<SaveFailure> tableIsADirectory(const std::string& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return SaveFailure(true, target, EISDIR);
+    return std::nullopt;
+}
+
 // The name mkstemp makes a save's temporary file from, beside the save target.
 std::string partialFileTemplate(const std::string& target) {
     return directoryOf(target) + "/" + baseNameOf(target) + HighScoreManager::kPartialSuffix + "XXXXXX";
@@ -234,14 +328,15 @@ public:
     static TableLock take(const std::string& target, std::chrono::milliseconds wait) {
         const std::string name = lockFileName(target);
         TableLock lock(openLockFile(target));
-        if (lock.mFd.get() < 0) throw saveFailed(name, errno);
+        if (lock.mFd.get() < 0) throw lockFileFailure(target, errno).error();
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (::flock(lock.mFd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR) continue;
             if (errno != EWOULDBLOCK) throw saveFailed(name, errno);
             if (std::chrono::steady_clock::now() >= deadline) {
-                throw IOError(cannotFind() + name + ": another copy of the game kept it locked for " +
-                              std::to_string(wait.count()) + " ms");
+                throw SaveFailure(false, name,
+                                  "another copy of the game kept it locked for " + std::to_string(wait.count()) + " ms")
+                    .error();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -261,6 +356,222 @@ private:
     Fd mFd;
 };
 
+// The table file read through a window of a piece or two, never whole in memory, and held to the
+// size limit; its digest is taken as it is read.
+class TableFileWindow : public TableRecords::Bytes {
+public:
+    // Throws IOError for a file that is not a regular one, TooLargeError for one beyond the limit.
+    explicit TableFileWindow(int fd) : mFd(fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) throw IOError("Could not read " + mPath + ": " + errnoText(errno));
+        if (!S_ISREG(st.st_mode)) throw IOError(mPath + " is not a regular file");
+        if (tooManyBytes(st.st_size)) {
+            throw TooLargeError(mPath + " holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                                std::to_string(HighScoreManager::kMaxFileBytes) + " a highscore file may have");
+        }
+        mSizeWhenOpened = st.st_size;
+    }
+    std::string_view ahead(size_t n) override {
+        while (mEnd - mBegin < n && !mEnded) fill(n);
+        return {mBuffer.data() + mBegin, mEnd - mBegin};
+    }
+    void advance(size_t n) override { mBegin += std::min(n, mEnd - mBegin); }
+    int64_t sizeWhenOpened() const { return mSizeWhenOpened; }
+    // What the whole file holds; reads what is left of it.
+    TableContent content() {
+        while (!mEnded) {
+            mBegin = mEnd;
+            fill(1);
+        }
+        return {mHash.size(), mHash.value()};
+    }
+
+private:
+    static constexpr size_t kPiece = size_t(1) << 20;
+
+    // Reads once more, after the bytes not yet taken, with room for at least `n` of them.
+    void fill(size_t n) {
+        if (mBegin > 0) {
+            std::memmove(mBuffer.data(), mBuffer.data() + mBegin, mEnd - mBegin);
+            mEnd -= mBegin;
+            mBegin = 0;
+        }
+        if (mBuffer.size() < std::max(n, kPiece)) mBuffer.resize(std::max(n, kPiece));
+        ssize_t got;
+        do {
+            got = ::read(mFd, mBuffer.data() + mEnd, mBuffer.size() - mEnd);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) throw IOError("Could not read " + mPath + ": " + errnoText(errno));
+        if (got == 0) {
+            mEnded = true;
+            return;
+        }
+        mHash.add(std::string_view(mBuffer.data() + mEnd, size_t(got)));
+        mEnd += size_t(got);
+        // A file that grows while it is read is held to the same bound.
+        if (tooManyBytes(int64_t(mHash.size()))) throw TooLargeError(mPath + " grew beyond its size limit");
+    }
+
+    const std::string mPath = HighScoreManager::kHighScoreFilename;
+    int mFd;
+    int64_t mSizeWhenOpened = 0;
+    std::string mBuffer;
+    size_t mBegin = 0;
+    size_t mEnd = 0;
+    bool mEnded = false;
+    ContentHash mHash;
+};
+
+// Asks the system to back the whole 2 MiB pages within `bytes` at `at` with huge pages, where it
+// does so on request: a full table's records take some 40 MB, and first touching them a 4 KiB
+// page at a time is most of what loading costs.
+void askForHugePages(void* at, size_t bytes) {
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(at);
+    const uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t to = (begin + bytes) & ~(kHugePage - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint: failure costs nothing
+}
+
+int32_t readInt(TableRecords::Bytes& bytes) {
+    const std::string_view at = bytes.ahead(4);
+    if (at.size() < 4) throw IOError("Unexpected end of file");
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(at[i]);
+    bytes.advance(4);
+    return static_cast<int32_t>(v);
+}
+
+// The count of records that follows the version word, checked before anything is read for it.
+int32_t checkedCount(int32_t count) {
+    if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
+    if (tooManyScores(count)) {
+        throw TooLargeError("Highscore count " + std::to_string(count) + " is more than the " +
+                            std::to_string(HighScoreManager::kMaxScores) + " a table may hold");
+    }
+    return count;
+}
+
+// Appends the records of a table that follow its version word (the count, then the records) to
+// `out`; `bytesLeft` is how many bytes follow the version word. Throws IOError after appending
+// the records read before a fault.
+void readRecords(TableRecords::Bytes& bytes, int64_t bytesLeft, std::vector<HighScore>& out) {
+    const int32_t count = checkedCount(readInt(bytes));
+    bytesLeft -= 4;
+    const bool fits = int64_t(count) * HighScoreManager::kMinRecordBytes <= bytesLeft;
+    // Room for no more records than the bytes really there can hold, and for this run's scores, so
+    // that adding one does not move the whole table.
+    const int64_t room = std::clamp<int64_t>(bytesLeft / HighScoreManager::kMinRecordBytes, 0, count);
+    out.reserve(out.size() + static_cast<size_t>(room) + kRoomForNewScores);
+    askForHugePages(out.data(), out.capacity() * sizeof(HighScore));
+    try {
+        TableRecords::read(bytes, count, out);
+    } catch (const IOError&) {
+        if (fits) throw;
+        throw IOError("Highscore count " + std::to_string(count) + " does not fit the " + std::to_string(bytesLeft) +
+                      " bytes that follow it");
+    }
+}
+
+// Appends the records of the open table file to `out` and gives what the file holds. Throws
+// IOError naming the file after appending the records read before a fault. `trailingData` tells
+// whether bytes follow the last counted record.
+TableContent readTable(int fd, std::vector<HighScore>& out, bool& trailingData) {
+    TableFileWindow file(fd);  // its errors name the file already
+    try {
+        const int32_t version = readInt(file);
+        if (version != HighScoreManager::kFileVersion) {
+            throw IOError("Highscore file version not recognized: " + std::to_string(version));
+        }
+        readRecords(file, file.sizeWhenOpened() - 4, out);
+        trailingData = !file.ahead(1).empty();
+        return file.content();
+    } catch (Error& e) {
+        e.prependContext(HighScoreManager::kHighScoreFilename);
+        throw;
+    }
+}
+
+// The table file opened for reading; none (-1) when there is no file. Throws IOError for one that
+// cannot be opened.
+Fd openTableFile() {
+    Fd fd(::open(HighScoreManager::kHighScoreFilename, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 && errno != ENOENT) {
+        throw IOError(std::string("Could not open the highscore file: ") + HighScoreManager::kHighScoreFilename + ": " +
+                      errnoText(errno));
+    }
+    return fd;
+}
+
+// Whether the open table file holds `known`: most of the time it does, and its records are then
+// not needed again.
+bool holds(int fd, const TableContent& known) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) != known.size) return false;
+    try {
+        return TableFileWindow(fd).content() == known;
+    } catch (const IOError&) {
+        return false;
+    }
+}
+
+// Which entries a save leaves out so that the table keeps within the reader's limits: the
+// lowest-ranked (by total, as the high-score screen ranks), of equal totals the earliest, as the
+// table lists the later first; in the order they go. `bytes` is the table's size on disk, and
+// becomes the size without them. The entries are ranked once, in a heap, and taken from its top
+// until the rest fits.
+std::vector<size_t> entriesBeyondTheLimits(const std::vector<HighScore>& table, int64_t& bytes) {
+    std::vector<size_t> out;
+    if (!tooManyScores(int64_t(table.size())) && !tooManyBytes(bytes)) return out;
+    // A key per entry: its total with the sign bit flipped (so that unsigned order is the totals'
+    // order), then its place.
+    if (table.size() > UINT32_MAX)
+        throw IOError("A table of " + std::to_string(table.size()) + " scores cannot be ranked");
+    std::vector<uint64_t> lowestFirst(table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const uint32_t total = static_cast<uint32_t>(table[i].getTotalScore()) ^ 0x80000000u;
+        lowestFirst[i] = (uint64_t(total) << 32) | i;
+    }
+    std::make_heap(lowestFirst.begin(), lowestFirst.end(), std::greater<>());
+    size_t kept = table.size();
+    while (kept > 0 && (tooManyScores(int64_t(kept)) || tooManyBytes(bytes))) {
+        std::pop_heap(lowestFirst.begin(), lowestFirst.end(), std::greater<>());
+        const auto i = static_cast<size_t>(lowestFirst.back() & 0xFFFFFFFFu);
+        lowestFirst.pop_back();
+        bytes -= table[i].recordBytes();
+        --kept;
+        out.push_back(i);
+    }
+    return out;
+}
+
+// Writes the table, but the entries marked in `leftOut`, to `fd` in pieces and makes it durable;
+// gives what was written. Errors name `path`, the table the file becomes.
+TableContent writeTable(int fd, const std::vector<HighScore>& table, const std::vector<char>& leftOut, int32_t count,
+                        const std::string& path) {
+    constexpr size_t kPiece = 1 << 20;
+    std::string piece;
+    piece.reserve(kPiece + 2 * util::modified_utf8::kMaxEncodedLength);
+    ContentHash hash;
+    const auto put = [&] {
+        hash.add(piece);
+        writeBytes(fd, piece, path);
+        piece.clear();
+    };
+    for (const int32_t word : {HighScoreManager::kFileVersion, count}) {
+        const auto u = static_cast<uint32_t>(word);
+        for (const int shift : {24, 16, 8, 0}) piece += static_cast<char>((u >> shift) & 0xFF);
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (!leftOut.empty() && leftOut[i]) continue;
+        table[i].appendTo(piece);
+        if (piece.size() >= kPiece) put();
+    }
+    put();
+    makeDurable(fd, path);
+    return {hash.size(), hash.value()};
+}
+
 }  // namespace
 
 void HighScoreManager::removeLeftoverPartialFiles(const std::string& target) {
@@ -279,63 +590,25 @@ void HighScoreManager::removeLeftoverPartialFiles(const std::string& target) {
     }
 }
 
-bool HighScoreManager::readTableFile(std::vector<HighScore>& out, bool& trailingData) {
-    Fd fd(::open(kHighScoreFilename, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT) return false;
-        throw IOError(std::string("Could not open the highscore file: ") + kHighScoreFilename + ": " +
-                      errnoText(errno));
-    }
-    std::string bytes = readRegularFile(fd.get(), kHighScoreFilename, true);
-    const auto size = static_cast<int64_t>(bytes.size());
-    std::istringstream in(std::move(bytes));
-    try {
-        const int32_t version = tessara::util::DataInputStream(in).readInt();
-        if (version != kFileVersion) {
-            throw IOError("Highscore file version not recognized: " + std::to_string(version));
-        }
-        readRecords(in, size - 4, out);
-        trailingData = in.peek() != std::char_traits<char>::eof();
-    } catch (Error& e) {
-        e.prependContext(kHighScoreFilename);
-        throw;
-    }
-    return true;
-}
-
 void HighScoreManager::loadScores() {
     mHighScores.reset();
     sUnsaved.clear();
+    sKnownTable.reset();
     const std::string target = saveTarget();
     // Leftovers of a killed save go only while no save can be under way.
     if (auto lock = TableLock::tryTake(target)) removeLeftoverPartialFiles(target);
     std::vector<HighScore> read;
-    bool trailingData = false;
     try {
-        if (readTableFile(read, trailingData)) mHighScores = std::move(read);
+        const Fd file = openTableFile();
+        if (file.get() < 0) return;
+        bool trailingData = false;
+        const TableContent content = readTable(file.get(), read, trailingData);
+        mHighScores = std::move(read);
+        // Bytes after the records are not in memory: the next save must see them.
+        if (!trailingData) sKnownTable = content;
     } catch (const IOError&) {
         if (!read.empty()) mHighScores = std::move(read);
         throw;
-    }
-}
-
-void HighScoreManager::readRecords(std::istream& in, int64_t bytesLeft, std::vector<HighScore>& out) {
-    const int32_t count = tessara::util::DataInputStream(in).readInt();
-    if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
-    if (tooManyScores(count)) {
-        throw TooLargeError("Highscore count " + std::to_string(count) + " is more than the " +
-                            std::to_string(kMaxScores) + " a table may hold");
-    }
-    // Nothing is allocated for the count itself: records are read one by one, so memory grows
-    // with the records the file really holds, and those read before a fault stay.
-    bytesLeft -= 4;
-    const bool fits = bytesLeft < 0 || int64_t(count) * kMinRecordBytes <= bytesLeft;
-    try {
-        for (int32_t i = 0; i < count; ++i) out.push_back(HighScore::read(in));
-    } catch (const IOError&) {
-        if (fits) throw;
-        throw IOError("Highscore count " + std::to_string(count) + " does not fit the " + std::to_string(bytesLeft) +
-                      " bytes that follow it");
     }
 }
 
@@ -353,8 +626,22 @@ void HighScoreManager::parseHighScoreFileVersion1(std::istream& in) {
         throw TooLargeError("Highscore data of " + std::to_string(bytesLeft) + " bytes is more than the " +
                             std::to_string(kMaxFileBytes) + " a table may have");
     }
+    sKnownTable.reset();
     if (!mHighScores) mHighScores.emplace();
-    readRecords(in, bytesLeft, *mHighScores);
+    if (bytesLeft >= 0) {
+        // Within the limit: read whole, then taken apart in memory as a file is.
+        std::string rest(static_cast<size_t>(bytesLeft), '\0');
+        in.read(rest.data(), bytesLeft);
+        rest.resize(static_cast<size_t>(in.gcount()));
+        TableRecords::BytesInMemory bytes(rest);
+        readRecords(bytes, bytesLeft, *mHighScores);
+        in.clear();
+        in.seekg(here + std::streamoff(rest.size() - bytes.ahead(0).size()));
+        return;
+    }
+    // A stream that cannot tell its size is read a record at a time.
+    const int32_t count = checkedCount(tessara::util::DataInputStream(in).readInt());
+    for (int32_t i = 0; i < count; ++i) mHighScores->push_back(HighScore::read(in));
 }
 
 void HighScoreManager::addScore(const HighScore& score) {
@@ -370,74 +657,87 @@ void HighScoreManager::saveScores(std::chrono::milliseconds lockWait) {
     const std::string target = saveTarget();
     const TableLock lock = TableLock::take(target, lockWait);
     // Whatever else stands under the name is kept aside and replaced; a directory cannot be.
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw saveFailed(target, EISDIR);
+    if (const auto directory = tableIsADirectory(target)) throw directory->error();
     removeLeftoverPartialFiles(target);
 
     // Another copy may have saved since this one loaded: the table on disk, then our new scores.
+    // While the file is the one this process last read or wrote, that is the table in memory.
     std::vector<HighScore> merged;
+    bool unchanged = false;
     bool unreadable = false;
     try {
-        // Bytes after the last counted record would be lost by this save: they are kept aside.
-        readTableFile(merged, unreadable);
+        const Fd file = openTableFile();
+        if (file.get() >= 0) {
+            unchanged = sKnownTable && holds(file.get(), *sKnownTable);
+            if (!unchanged) {
+                if (::lseek(file.get(), 0, SEEK_SET) != 0) {
+                    throw IOError("Could not read " + std::string(kHighScoreFilename) + ": " + errnoText(errno));
+                }
+                // Bytes after the last counted record would be lost by this save: they are kept aside.
+                readTable(file.get(), merged, unreadable);
+            }
+        }
     } catch (const TooLargeError&) {
         unreadable = true;
         merged.clear();  // nothing is taken from a file beyond the limits: a new table starts
     } catch (const IOError&) {
         unreadable = true;  // the records read before the fault stay
     }
-    merged.insert(merged.end(), sUnsaved.begin(), sUnsaved.end());
-    // A full table stays a ranking: the lowest-ranked entries make room, of equal totals the
-    // earliest (the table lists the later first), the new score itself when it ranks below all.
-    // The table is full when it would pass either limit of the reader.
+    if (!unchanged) merged.insert(merged.end(), sUnsaved.begin(), sUnsaved.end());
+    std::vector<HighScore>& table = unchanged ? *mHighScores : merged;
+
+    // A full table stays a ranking: the lowest-ranked entries make room, the new score itself
+    // when it ranks below all. The table is full when it would pass either limit of the reader.
     int64_t bytes = kHeaderBytes;
-    for (const HighScore& s : merged) bytes += s.recordBytes();
-    const bool tooMany = tooManyScores(int64_t(merged.size()));
+    for (const HighScore& s : table) bytes += s.recordBytes();
+    const bool tooMany = tooManyScores(int64_t(table.size()));
     const bool tooLarge = tooManyBytes(bytes);
-    std::vector<HighScore> leftOut;
-    const HighScoreComparator ranking;
-    while (!merged.empty() && (tooManyScores(int64_t(merged.size())) || tooManyBytes(bytes))) {
-        auto lowest = merged.begin();
-        for (auto it = merged.begin(); it != merged.end(); ++it)
-            if (ranking.compare(*it, *lowest) > 0) lowest = it;
-        bytes -= lowest->recordBytes();
-        leftOut.push_back(std::move(*lowest));
-        merged.erase(lowest);
-    }
-    std::ostringstream data;
-    tessara::util::DataOutputStream(data).writeInt(kFileVersion);
-    tessara::util::DataOutputStream(data).writeInt(static_cast<int32_t>(merged.size()));
-    for (const HighScore& s : merged) s.write(data);
+    const std::vector<size_t> leftOut = entriesBeyondTheLimits(table, bytes);
+    const auto count = static_cast<int32_t>(table.size() - leftOut.size());
     // What the reader would refuse is never written.
-    if (tooManyBytes(int64_t(data.tellp()))) throw saveFailed(target, EFBIG);
+    if (tooManyScores(count) || tooManyBytes(bytes)) throw saveFailed(target, EFBIG);
+    std::vector<char> isLeftOut(leftOut.empty() ? 0 : table.size(), 0);
+    for (const size_t i : leftOut) isLeftOut[i] = 1;
 
     std::string tempName = partialFileTemplate(target);
     Fd fd(::mkstemp(tempName.data()));
     if (fd.get() < 0) {
         const int err = errno;
-        throw saveFailed(folderOf(target), err);
+        throw SaveFailure(true, folderOf(target), err).error();
     }
     RemoveOnExit temp(tempName);
     ::fchmod(fd.get(), newFileMode(target));
     // The new table is written under a temporary name; errors name the table it becomes.
-    writeAll(fd.get(), data.str(), target);
+    const TableContent written = writeTable(fd.get(), table, isLeftOut, count, target);
     fd.close(target);
+    if (int64_t(written.size) != bytes) throw saveFailed(target, EIO);  // the records' sizes were miscounted
 
     if (unreadable) keepUnreadableFile(target);
     if (::rename(tempName.c_str(), target.c_str()) != 0) {
         throw saveFailed(target, errno);
     }
     temp.release();
-    mHighScores = std::move(merged);
-    sUnsaved.clear();
+
+    std::string leftOutNames;
+    for (const size_t i : leftOut) leftOutNames += (leftOutNames.empty() ? "" : ", ") + table[i].toString();
     if (!leftOut.empty()) {
-        std::string names;
-        for (const HighScore& s : leftOut) names += (names.empty() ? "" : ", ") + s.toString();
+        size_t kept = 0;
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (isLeftOut[i]) continue;
+            if (kept != i) table[kept] = std::move(table[i]);
+            ++kept;
+        }
+        table.erase(table.begin() + std::ptrdiff_t(kept), table.end());
+    }
+    if (!unchanged) mHighScores = std::move(merged);
+    sUnsaved.clear();
+    sKnownTable = written;
+    if (!leftOut.empty()) {
         std::string full;
         if (tooMany) full = std::to_string(kMaxScores) + " scores";
         if (tooLarge) full += (full.empty() ? "" : ", ") + std::to_string(kMaxFileBytes) + " bytes";
         kLog.warning(std::string(kHighScoreFilename) + " is full (" + full + "): left out the lowest-ranked score" +
-                     (leftOut.size() > 1 ? "s " : " ") + names);
+                     (leftOut.size() > 1 ? "s " : " ") + leftOutNames);
     }
     // Make the rename itself durable.
     Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -476,18 +776,19 @@ void HighScoreManager::keepUnreadableFile(const std::string& path) {
 
 std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
     // What a save does short of writing the table: open the lock file, find a table it can
-    // replace and make a new file beside it.
+    // replace and make a new file beside it. Each failure reads as the save's would.
     const std::string target = saveTarget();
     Fd lock(openLockFile(target));
-    if (lock.get() < 0) return failedPath(lockFileName(target), errno);
-    // Whatever else stands under the name is kept aside and replaced; a directory cannot be.
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return target + " is a directory";
+    if (lock.get() < 0) {
+        const int err = errno;
+        return lockFileFailure(target, err).where();
+    }
+    if (const auto directory = tableIsADirectory(target)) return directory->where();
     std::string probeName = partialFileTemplate(target);
     Fd probe(::mkstemp(probeName.data()));
     if (probe.get() < 0) {
         const int err = errno;
-        return failedPath(folderOf(target), err);
+        return SaveFailure(true, folderOf(target), err).where();
     }
     ::unlink(probeName.c_str());
     return std::nullopt;
@@ -501,6 +802,7 @@ void HighScoreManager::logUnsavedScoresAsLost(const std::string& why) {
 }
 
 void HighScoreManager::clearLatest() {
+    for (HighScore& s : sUnsaved) s.mLatest = false;
     if (!mHighScores) return;
     for (HighScore& s : *mHighScores) s.mLatest = false;
 }
@@ -548,6 +850,7 @@ void HighScoreManager::setHighScoreURL(const std::string& url) { sHighScoreURL =
 void HighScoreManager::reset() {
     mHighScores.reset();
     sUnsaved.clear();
+    sKnownTable.reset();
     sLockWait = std::chrono::milliseconds(5000);
 }
 

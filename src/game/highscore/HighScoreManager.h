@@ -21,10 +21,17 @@ namespace quorvel::game::highscore {
 // (".1", ".2", ... if taken) before a save replaces it; those copies are never removed.
 //
 // Several copies of the game may share one folder. A save holds an exclusive lock on
-// "highscores.dat.lock", reads the table on disk again and adds this run's unsaved scores to
+// "highscores.dat.lock", takes the table on disk again and adds this run's unsaved scores to
 // it, so no copy drops another's entries; leftovers are removed only under that lock, when no
-// save can be under way. A "highscores.dat" that is a symbolic link to a regular file is
-// written through the link.
+// save can be under way. While the file holds the very bytes this process last read or wrote
+// (its size and a digest of its bytes tell), the table in memory is that file, and its records
+// are not read again. A "highscores.dat" that is a symbolic link to a regular file is written
+// through the link.
+//
+// A save error starts with "Could not find the highscore file: highscores.dat: " where the table
+// itself cannot be opened for writing (no new file can be made in its folder, or a directory
+// stands under its name), and with "Could not save the high scores: highscores.dat: " for every
+// other failure; then the path that failed and the system's reason.
 class HighScoreManager {
 public:
     static constexpr const char* kHighScoreFilename = "highscores.dat";
@@ -74,7 +81,8 @@ public:
     static void setHighScoreURL(const std::string& url);
 
     // Why no save can succeed here (a read-only or vanished folder, a directory under the
-    // table's name), found by trying what a save does; none when saving works.
+    // table's name), found by trying what a save does; none when saving works. The path and
+    // reason read as the save error gives them after its first words.
     static std::optional<std::string> whyScoresCannotBeSaved();
 
     // Forgets the table and what was learnt about the file (a fresh start, used by tests).
@@ -88,11 +96,6 @@ private:
     static void saveScores(std::chrono::milliseconds lockWait);
     static void keepUnreadableFile(const std::string& path);
     static void removeLeftoverPartialFiles(const std::string& dir);
-    // Reads the file into `out`; false when there is none. Throws IOError for a file that
-    // cannot be read, after appending the records read before the fault. `trailingData` tells
-    // whether bytes follow the last counted record.
-    static bool readTableFile(std::vector<HighScore>& out, bool& trailingData);
-    static void readRecords(std::istream& in, int64_t bytesLeft, std::vector<HighScore>& out);
 
     static logging::Logger& kLog;
     static std::optional<std::vector<HighScore>> mHighScores;

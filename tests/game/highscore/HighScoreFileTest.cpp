@@ -213,7 +213,7 @@ TEST_F(HighScoreFile, SaveFailingHalfwayLeavesTheOldFile) {
     EXPECT_EQ(filesBesideTheLock(), 1u) << "a temporary file was left";
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0],
-              "WARNING Could not process high score: IOError: Could not find the highscore file: highscores.dat: "
+              "WARNING Could not process high score: IOError: Could not save the high scores: highscores.dat: "
               "highscores.dat: File too large");
     // The score stays in memory for this run.
     EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "last");
@@ -290,9 +290,9 @@ TEST_F(HighScoreFile, EndOfGameStep) {
     fs::remove(gone.path());
     log.clear();
     HighScoreManager::processHighscore(HighScore("Bob", 200, 3), false, "1.0");
-    EXPECT_EQ(log.lines(), std::vector<std::string>{
-                               "WARNING Could not process high score: IOError: Could not find the highscore file: "
-                               "highscores.dat: highscores.dat.lock: No such file or directory"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"WARNING Could not process high score: IOError: Could not save the high scores: "
+                                       "highscores.dat: highscores.dat.lock: No such file or directory"});
     EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob"}));
 }
 
@@ -498,6 +498,77 @@ TEST_F(HighScoreFile, TwoCopiesSavingAtOnceLoseNoScore) {
         EXPECT_NE(e.path().filename().string().rfind("highscores.dat.partial-", 0), 0u) << e.path();
 }
 
+// Three copies of the game end a game at the same moment on a full table (at the byte limit,
+// 27-byte names): each waits for the others' saves, and all three scores are kept. Each waits at
+// most a few times what copying the table's bytes to a new file takes here, measured first, so
+// the saves must cost about what the bytes cost, not the many times more a slow save would.
+TEST_F(HighScoreFile, ThreeCopiesSavingIntoAFullTableKeepEveryScore) {
+    const std::string filler = record(std::string(27, 'f'), 100, 1);
+    const auto count = int32_t((HighScoreManager::kMaxFileBytes - 8) / int64_t(filler.size()));
+    {
+        std::string bytes = be32(1) + be32(uint32_t(count));
+        bytes.reserve(size_t(HighScoreManager::kMaxFileBytes));
+        for (int32_t i = 0; i < count; ++i) bytes += filler;
+        writeFile("highscores.dat", bytes);
+    }
+    // Read the table, write its bytes to a new file, make that durable: the best of three.
+    auto copyTime = [] {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string bytes = readFile("highscores.dat");
+        const int fd = ::open("copy.dat", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        EXPECT_EQ(::fsync(fd), 0);
+        ::close(fd);
+        fs::remove("copy.dat");
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    const auto floor = std::min({copyTime(), copyTime(), copyTime()});
+    const auto wait = std::max(std::chrono::milliseconds(500), 5 * floor);
+
+    int loaded[2];
+    int go[2];
+    ASSERT_EQ(pipe(loaded), 0);
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (const char* who : {"first", "second", "third"}) {
+        copies.push_back(startChild([&, who] {
+            ::close(go[1]);
+            ::close(loaded[0]);
+            HighScoreManager::loadScores();
+            HighScoreManager::setLockWait(wait);
+            (void)!::write(loaded[1], "x", 1);
+            char c;
+            if (::read(go[0], &c, 1) != 0) return 2;  // all three save when the pipe closes
+            test::LogCapture log;
+            HighScoreManager::processHighscore(HighScore(who, 500, 9), false, "1.0");
+            for (const std::string& line : log.lines())
+                if (line.find("Could not process high score") != std::string::npos) {
+                    std::cerr << who << ": " << line << "\n";
+                    return 3;
+                }
+            return 0;
+        }));
+    }
+    ::close(go[0]);
+    ::close(loaded[1]);
+    char c;
+    for (size_t i = 0; i < copies.size(); ++i) ASSERT_EQ(::read(loaded[0], &c, 1), 1);
+    ::close(loaded[0]);
+    ::close(go[1]);
+    for (const pid_t copy : copies) EXPECT_EQ(waitChild(copy), 0) << "a copy waited " << wait.count() << " ms in vain";
+
+    EXPECT_LE(int64_t(fs::file_size("highscores.dat")), HighScoreManager::kMaxFileBytes);
+    HighScoreManager::loadScores();
+    const auto& scores = *HighScoreManager::getAllScores();
+    // 12 bytes were free: the first to save leaves out one filler, the room it makes holds the rest.
+    EXPECT_EQ(scores.size(), size_t(count + 2));
+    std::vector<std::string> last;
+    for (size_t i = scores.size() - 3; i < scores.size(); ++i) last.push_back(scores[i].getUserName());
+    std::sort(last.begin(), last.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"first", "second", "third"}));
+}
+
 // The table shown after a save is the merged one: the other copy's entries, then this one's.
 TEST_F(HighScoreFile, ASaveMergesWhatAnotherCopySavedMeanwhile) {
     HighScoreManager::loadScores();
@@ -514,6 +585,41 @@ TEST_F(HighScoreFile, ASaveMergesWhatAnotherCopySavedMeanwhile) {
     EXPECT_EQ(names(), (std::vector<std::string>{"other", "mine"}));
     EXPECT_TRUE(HighScoreManager::getAllScores()->back().isLatest());
     EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(2) + record("other", 7, 1) + record("mine", 9, 2));
+}
+
+// A save takes the table on disk afresh unless it still holds what this copy last read or wrote:
+// a change made in place, of the same size, with the file's times put back, is taken too, after a
+// load and after a save.
+TEST_F(HighScoreFile, ASaveSeesAChangeMadeInPlace) {
+    writeFile("highscores.dat", be32(1) + be32(2) + record("aaa", 1, 1) + record("bbb", 2, 2));
+    HighScoreManager::loadScores();
+    auto changeInPlace = [](const std::string& first) {
+        struct stat before {};
+        ASSERT_EQ(::stat("highscores.dat", &before), 0);
+        {
+            std::fstream file("highscores.dat", std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(8);
+            file << first;
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, "highscores.dat", times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat("highscores.dat", &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(after.st_size, before.st_size);
+    };
+    changeInPlace(record("ccc", 3, 3));
+    HighScoreManager::addScore(HighScore("new", 4, 4));
+    HighScoreManager::saveScores();
+    EXPECT_EQ(readFile("highscores.dat"),
+              be32(1) + be32(3) + record("ccc", 3, 3) + record("bbb", 2, 2) + record("new", 4, 4));
+
+    changeInPlace(record("ddd", 5, 5));
+    HighScoreManager::addScore(HighScore("next", 6, 6));
+    HighScoreManager::saveScores();
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(4) + record("ddd", 5, 5) + record("bbb", 2, 2) +
+                                              record("new", 4, 4) + record("next", 6, 6));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ddd", "bbb", "new", "next"}));
 }
 
 // While another copy holds the lock nothing is removed, and a save that cannot get the lock in
@@ -535,7 +641,7 @@ TEST_F(HighScoreFile, WithoutTheLockNothingIsRemovedAndTheScoreWaits) {
         EXPECT_EQ(readFile("highscores.dat"), before);
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0],
-                  "WARNING Could not process high score: IOError: Could not find the highscore file: "
+                  "WARNING Could not process high score: IOError: Could not save the high scores: "
                   "highscores.dat: highscores.dat.lock: another copy of the game kept it locked for 50 ms");
         EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits"}));
     }
@@ -742,6 +848,29 @@ TEST_F(HighScoreFile, AFullTableStaysWithinTheSizeLimit) {
         EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "Ann");
         EXPECT_FALSE(fs::exists("highscores.dat.unreadable"));
     }
+
+    // The longest name a record holds takes the room of many: the earliest of the lowest-ranked
+    // go, as many as it needs, in one save.
+    const std::string longest(65535, 'n');
+    const int64_t before = int64_t(fs::file_size("highscores.dat"));
+    const int64_t newBytes = 2 + int64_t(longest.size()) + 8;
+    const auto leftOut = int32_t((before + newBytes - HighScoreManager::kMaxFileBytes + int64_t(filler.size()) - 1) /
+                                 int64_t(filler.size()));
+    test::LogCapture log;
+    HighScoreManager::processHighscore(HighScore(longest, 200, 5), false, "1.0");
+    ASSERT_FALSE(log.lines().empty());
+    const std::string& said = log.lines().front();
+    EXPECT_EQ(said.rfind("WARNING highscores.dat is full (33554432 bytes): left out the lowest-ranked scores ", 0), 0u);
+    size_t named = 0;
+    for (size_t at = said.find(std::string(27, 'f') + "\t100\t1"); at != std::string::npos;
+         at = said.find(std::string(27, 'f') + "\t100\t1", at + 1))
+        ++named;
+    EXPECT_EQ(named, size_t(leftOut));
+    EXPECT_TRUE(readFile("highscores.dat") == be32(1) + be32(uint32_t(count - leftOut + 1)) +
+                                                  rest.substr(size_t(leftOut) * filler.size()) + record("Ann", 300, 4) +
+                                                  record(longest, 200, 5));
+    HighScoreManager::loadScores();
+    EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), longest);
 }
 
 // At shutdown the scores no save could write get one more, short try; those it cannot save
@@ -764,7 +893,7 @@ TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
         HighScoreManager::saveUnsavedScoresAtExit();
     }
     const std::string why =
-        ", not saved to highscores.dat: IOError: Could not find the highscore file: highscores.dat: "
+        ", not saved to highscores.dat: IOError: Could not save the high scores: highscores.dat: "
         "highscores.dat.lock: another copy of the game kept it locked for 50 ms";
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"WARNING Lost the high score Bob\t200\t3" + why,
                                                      "WARNING Lost the high score Cy\t100\t2" + why}));
@@ -811,9 +940,11 @@ std::string runAs(const std::optional<std::pair<uid_t, gid_t>>& user, const std:
 
 }  // namespace
 
-// A save that fails names the path that failed and the system's reason after the usual words,
-// and the start-up check, which tries what a save does, gives the reason beforehand, naming the
-// folder where no file can be made ("{folder}" below, as an absolute path).
+// Every save error: its first words say whether the table itself could not be opened for writing
+// (no new file can be made in its folder, or a directory stands under its name) or the save failed
+// otherwise; then the path that failed and the system's reason. The start-up check, which tries
+// what a save does, gives the same path and reason beforehand; a folder is named as an absolute
+// path ("{folder}" below).
 TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
     const auto user = unprivilegedUser();
     const std::string table = be32(1) + be32(1) + record("old", 1, 1);
@@ -822,37 +953,41 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
             EXPECT_EQ(::lchown(path, user->first, user->second), 0) << path;
         }
     };
+    std::optional<HeldLock> otherCopy;
     struct Case {
         const char* what;
         std::function<void()> make;
-        bool asUser;  // where root would pass the permissions
-        std::string reason;
+        bool asUser;            // where root would pass the permissions
+        std::string reason;     // from the start-up check
         std::string saveError;  // after "Could not process high score: IOError: "
         bool fullDisk = false;  // on a small file system, filled after `make`
     };
-    const std::string cannotFind = "Could not find the highscore file: highscores.dat: ";
+    const std::string cannotOpen = "Could not find the highscore file: highscores.dat: ";
+    const std::string cannotSave = "Could not save the high scores: highscores.dat: ";
     const Case cases[] = {
         {"an ordinary folder", [] {}, false, "", ""},
+        {"another copy holding the lock", [&] { otherCopy.emplace(); }, false, "",
+         cannotSave + "highscores.dat.lock: another copy of the game kept it locked for 50 ms"},
         {"the lock a directory", [] { fs::create_directory("highscores.dat.lock"); }, false,
-         "highscores.dat.lock: Is a directory", cannotFind + "highscores.dat.lock: Is a directory"},
+         "highscores.dat.lock: Is a directory", cannotSave + "highscores.dat.lock: Is a directory"},
         {"the lock a dangling link", [] { fs::create_symlink("gone/x.lock", "highscores.dat.lock"); }, false,
          "highscores.dat.lock: No such file or directory",
-         cannotFind + "highscores.dat.lock: No such file or directory"},
+         cannotSave + "highscores.dat.lock: No such file or directory"},
         {"the lock a link loop", [] { fs::create_symlink("highscores.dat.lock", "highscores.dat.lock"); }, false,
          "highscores.dat.lock: Too many levels of symbolic links",
-         cannotFind + "highscores.dat.lock: Too many levels of symbolic links"},
+         cannotSave + "highscores.dat.lock: Too many levels of symbolic links"},
         {"the table a link into a missing folder", [] { fs::create_symlink("gone/scores.dat", "highscores.dat"); },
          false, "./gone/scores.dat.lock: No such file or directory",
-         cannotFind + "./gone/scores.dat.lock: No such file or directory"},
+         cannotSave + "./gone/scores.dat.lock: No such file or directory"},
         {"the table a directory", [] { fs::create_directory("highscores.dat"); }, false,
-         "highscores.dat is a directory", cannotFind + "highscores.dat: Is a directory"},
+         "highscores.dat: Is a directory", cannotOpen + "highscores.dat: Is a directory"},
         {"a lock the user may not open",
          [&] {
              ownedByTheUser(".");
              writeFile("highscores.dat.lock", "");
              ::chmod("highscores.dat.lock", 0);
          },
-         true, "highscores.dat.lock: Permission denied", cannotFind + "highscores.dat.lock: Permission denied"},
+         true, "highscores.dat.lock: Permission denied", cannotSave + "highscores.dat.lock: Permission denied"},
         {"a read-only folder holding the user's own table and lock",
          [&] {
              writeFile("highscores.dat", table);
@@ -860,17 +995,24 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
              for (const char* path : {".", "highscores.dat", "highscores.dat.lock"}) ownedByTheUser(path);
              ::chmod(".", 0555);
          },
-         true, "{folder}: Permission denied", cannotFind + "{folder}: Permission denied"},
+         true, "{folder}: Permission denied", cannotOpen + "{folder}: Permission denied"},
+        {"a read-only folder with no lock file yet",
+         [&] {
+             writeFile("highscores.dat", table);
+             for (const char* path : {".", "highscores.dat"}) ownedByTheUser(path);
+             ::chmod(".", 0555);
+         },
+         true, "{folder}: Permission denied", cannotOpen + "{folder}: Permission denied"},
         // Only writing shows a full disk.
         {"a full disk",
          [&] {
              writeFile("highscores.dat", table);
              writeFile("highscores.dat.lock", "");
          },
-         false, "", cannotFind + "highscores.dat: No space left on device", true},
+         false, "", cannotSave + "highscores.dat: No space left on device", true},
         {"a folder removed during play", [] { fs::remove(fs::current_path()); }, false,
          "highscores.dat.lock: No such file or directory",
-         cannotFind + "highscores.dat.lock: No such file or directory"},
+         cannotSave + "highscores.dat.lock: No such file or directory"},
     };
     std::vector<std::string> skipped;
     int n = 0;
@@ -902,6 +1044,7 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
         };
         const std::string got = runAs(c.asUser ? user : std::nullopt, [] {
             HighScoreManager::reset();
+            HighScoreManager::setLockWait(std::chrono::milliseconds(50));
             std::string text = HighScoreManager::whyScoresCannotBeSaved().value_or("") + "|";
             test::LogCapture log;
             HighScoreManager::processHighscore(HighScore("Ann", 300, 4), false, "1.0");
@@ -911,6 +1054,7 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
             return text;
         });
         EXPECT_EQ(got, inFolder(c.reason) + "|" + inFolder(c.saveError));
+        otherCopy.reset();
         if (c.asUser || c.fullDisk) {
             ::chmod(".", 0755);
             if (fs::exists("highscores.dat")) {

@@ -1,0 +1,86 @@
+#include "game/highscore/TableRecords.h"
+
+#include <istream>
+#include <streambuf>
+#include <string>
+
+#include "util/Errors.h"
+#include "util/ModifiedUtf8.h"
+
+namespace quorvel::game::highscore {
+
+namespace {
+
+// The data stream's words for input that ends inside a record.
+IOError endOfFile() { return IOError("Unexpected end of file"); }
+
+uint32_t bigEndian(const unsigned char* p, size_t bytes) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Plain ASCII without U+0000 reads as it is stored.
+bool readsAsItIs(std::string_view bytes) {
+    bool plain = true;
+    for (const char c : bytes) plain &= static_cast<unsigned char>(static_cast<unsigned char>(c) - 1) < 0x7F;
+    return plain;
+}
+
+// A read-only stream buffer over bytes in memory, without copying them.
+class MemoryBuffer : public std::streambuf {
+public:
+    explicit MemoryBuffer(std::string_view bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+    size_t consumed() const { return static_cast<size_t>(gptr() - eback()); }
+};
+
+}  // namespace
+
+size_t TableRecords::read(std::string_view bytes, int32_t count, std::vector<HighScore>& out, Reader reader) {
+    if (reader == Reader::kStream) return readThroughStream(bytes, count, out);
+    BytesInMemory memory(bytes);
+    return read(memory, count, out);
+}
+
+size_t TableRecords::read(Bytes& bytes, int32_t count, std::vector<HighScore>& out) {
+    constexpr size_t kScoresBytes = 8;
+    size_t taken = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string_view at = bytes.ahead(2);
+        if (at.size() < 2) throw endOfFile();
+        const size_t nameBytes = bigEndian(reinterpret_cast<const unsigned char*>(at.data()), 2);
+        const size_t recordBytes = 2 + nameBytes + kScoresBytes;
+        at = bytes.ahead(recordBytes);
+        if (at.size() < 2 + nameBytes) throw endOfFile();
+        const std::string_view name = at.substr(2, nameBytes);
+        // The name is decoded before the scores are read, as the stream reader does.
+        const bool asItIs = readsAsItIs(name);
+        std::string decoded = asItIs ? std::string() : util::modified_utf8::decode(name);
+        if (at.size() < recordBytes) throw endOfFile();
+        const auto* scores = reinterpret_cast<const unsigned char*>(at.data() + 2 + nameBytes);
+        const auto total = static_cast<int32_t>(bigEndian(scores, 4));
+        const auto level = static_cast<int32_t>(bigEndian(scores + 4, 4));
+        if (asItIs) {
+            // Stored whole, so never longer than a record may hold: no cutting to do.
+            HighScore& score = out.emplace_back(std::string(), total, level);
+            score.mUserName.assign(name.data(), name.size());
+        } else {
+            out.emplace_back(decoded, total, level);
+        }
+        bytes.advance(recordBytes);
+        taken += recordBytes;
+    }
+    return taken;
+}
+
+size_t TableRecords::readThroughStream(std::string_view bytes, int32_t count, std::vector<HighScore>& out) {
+    MemoryBuffer buffer(bytes);
+    std::istream in(&buffer);
+    for (int32_t i = 0; i < count; ++i) out.push_back(HighScore::read(in));
+    return buffer.consumed();
+}
+
+}  // namespace quorvel::game::highscore
