@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "util/ResourceArchive.h"
 
 using namespace quorvel;
@@ -91,36 +92,7 @@ TEST(ResourceArchive, WithoutASinkTheWarningGoesToStandardError) {
               "WARNING: media/font.qxf is not a regular file: the built-in copy is used\n");
 }
 
-namespace {
-
-// Runs `body` in a child process as a user whom file permissions hold ("nobody" when the tests
-// run as root, who passes them all) and returns what it wrote; none when that cannot be arranged.
-std::optional<std::string> runUnprivileged(const std::function<std::string()>& body) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-    const pid_t child = fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        ::close(out[0]);
-        constexpr int kCannotDrop = 3;
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(kCannotDrop);
-        const std::string text = body();
-        (void)!::write(out[1], text.data(), text.size());
-        _exit(0);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // A file under media/ that the game may not read (its mode, a folder it may not enter) is no
 // override: the built-in copy is used with a warning giving the system's reason. Without a
@@ -139,7 +111,9 @@ TEST(ResourceArchive, AnOverrideTheGameMayNotReadFallsBackWithTheReason) {
     ::chmod("media/audio/title.ogg", 0);
     ::chmod("media/notes.txt", 0);
     ::chmod("media/misc", 0);
-    const auto result = runUnprivileged([] {
+    const auto user = test::unprivilegedUser();
+    if (!user) GTEST_SKIP() << "no user whom file permissions hold";
+    const auto result = test::runAsUser(*user, [] {
         if (::access("media/audio/title.ogg", R_OK) == 0) return std::string("skip");
         std::ostringstream out;
         WarningCapture warnings;

@@ -25,7 +25,9 @@
 #include "net/HttpsPost.h"
 #include "support/LogCapture.h"
 #include "support/SmallDisk.h"
+#include "support/TableBytes.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 #include "tessara/SortedList.h"
 #include "util/Errors.h"
 
@@ -35,14 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-std::string record(const std::string& nameBytes, int32_t score, int32_t level) {
-    return std::string{static_cast<char>(nameBytes.size() >> 8), static_cast<char>(nameBytes.size())} + nameBytes +
-           be32(static_cast<uint32_t>(score)) + be32(static_cast<uint32_t>(level));
-}
+using test::be32;
+using test::record;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -906,36 +902,10 @@ TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
 
 namespace {
 
-// Someone the file permissions hold (root passes them all): "nobody" when the tests run as root,
-// else the user running them; none when there is no such user.
-std::optional<std::pair<uid_t, gid_t>> unprivilegedUser() {
-    if (geteuid() != 0) return std::make_pair(geteuid(), getegid());
-    const passwd* pw = getpwnam("nobody");
-    if (!pw || pw->pw_uid == 0) return std::nullopt;
-    return std::make_pair(pw->pw_uid, pw->pw_gid);
-}
-
 // Runs `body` in a child process as `user` (in this process when none is given) and returns its text.
 std::string runAs(const std::optional<std::pair<uid_t, gid_t>>& user, const std::function<std::string()>& body) {
     if (!user) return body();
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return "(no pipe)";
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(out[0]);
-        std::string text = "(could not drop privileges)";
-        if (geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(user->second) == 0 && setuid(user->first) == 0))
-            text = body();
-        (void)!::write(out[1], text.data(), text.size());
-        _exit(0);
-    }
-    ::close(out[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-    ::close(out[0]);
-    waitpid(child, nullptr, 0);
-    return text;
+    return test::runAsUser(*user, body).value_or("(could not run as another user)");
 }
 
 }  // namespace
@@ -946,7 +916,7 @@ std::string runAs(const std::optional<std::pair<uid_t, gid_t>>& user, const std:
 // what a save does, gives the same path and reason beforehand; a folder is named as an absolute
 // path ("{folder}" below).
 TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
-    const auto user = unprivilegedUser();
+    const auto user = test::unprivilegedUser();
     const std::string table = be32(1) + be32(1) + record("old", 1, 1);
     auto ownedByTheUser = [&](const char* path) {
         if (geteuid() == 0 && user) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/highscore/TableRecords.h"
+#include "support/TableBytes.h"
 #include "util/Errors.h"
 
 using namespace quorvel;
@@ -11,14 +12,8 @@ using namespace quorvel::game::highscore;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
-}
-
-std::string record(const std::string& nameBytes, int32_t score, int32_t level) {
-    return std::string{static_cast<char>(nameBytes.size() >> 8), static_cast<char>(nameBytes.size())} + nameBytes +
-           be32(static_cast<uint32_t>(score)) + be32(static_cast<uint32_t>(level));
-}
+using test::be32;
+using test::record;
 
 // What a reader made of some bytes: the records (as text), the bytes taken, the error.
 std::string outcome(const std::string& bytes, int32_t count, TableRecords::Reader reader) {
