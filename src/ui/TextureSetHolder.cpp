@@ -13,15 +13,12 @@ void TextureSetHolder::ensureTextureSet(const std::string& path) {
     ++mReadCount;
     try {
         mTextureSet = load(path, path);
-        mFailures.erase(path);
+        mFailures.forget(path);
     } catch (const std::exception& e) {
         // A phase without its bundle still runs; its screens miss their pictures.
         mTextureSet.reset();
         const std::string failure = describe(e);
-        auto [told, first] = mFailures.try_emplace(path, failure);
-        if (!first && told->second == failure) return;
-        told->second = failure;
-        logging::appLogger().warning("Could not load texture bundle: " + failure);
+        if (mFailures.isNew(path, failure)) logging::appLogger().warning("Could not load texture bundle: " + failure);
     }
 }
 

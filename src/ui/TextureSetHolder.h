@@ -1,9 +1,9 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 
 #include "ui/TextureSet.h"
+#include "util/FailureNotes.h"
 
 namespace quorvel::ui {
 
@@ -37,7 +37,7 @@ private:
     std::unique_ptr<TextureSet> mTextureSet;
     int mReadCount = 0;
     // The failure last named for each bundle path that has not loaded since.
-    std::map<std::string, std::string> mFailures;
+    util::FailureNotes mFailures;
 };
 
 }  // namespace quorvel::ui

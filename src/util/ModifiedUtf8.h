@@ -21,6 +21,13 @@ size_t encodedLength(std::string_view utf8);
 // The longest prefix of `utf8` whose encoded form fits `maxBytes`, ending on a character
 // boundary (a character above U+FFFF is never split into halves).
 std::string cutToEncodedLength(std::string_view utf8, size_t maxBytes);
+// True when the text reads the same in UTF-8 and in this form: ASCII without U+0000, which both
+// store byte for byte, so it needs neither encoding nor decoding.
+inline bool isStoredAsItIs(std::string_view text) {
+    bool plain = true;
+    for (const char c : text) plain &= static_cast<unsigned char>(static_cast<unsigned char>(c) - 1) < 0x7F;
+    return plain;
+}
 
 }  // namespace modified_utf8
 }  // namespace quorvel::util

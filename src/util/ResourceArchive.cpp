@@ -15,6 +15,7 @@
 #include <streambuf>
 
 #include "util/Errors.h"
+#include "util/FailureNotes.h"
 
 namespace quorvel::util {
 
@@ -67,8 +68,8 @@ ResourceArchive::WarningSink& warningSink() {
 
 // The warning last told for each place, by its absolute path: a path looked up again and again
 // (a page's bundle, a level's sounds) is named once for each thing wrong with it.
-std::map<std::string, std::string>& toldWarnings() {
-    static std::map<std::string, std::string> told;
+FailureNotes& toldWarnings() {
+    static FailureNotes told;
     return told;
 }
 
@@ -83,9 +84,7 @@ void warnAbout(const std::string& path, const std::string& text) {
     ResourceArchive::WarningSink sink;
     {
         std::lock_guard<std::mutex> lock(warningMutex());
-        std::string& told = toldWarnings()[placeOf(path)];
-        if (told == text) return;
-        told = text;
+        if (!toldWarnings().isNew(placeOf(path), text)) return;
         sink = warningSink();
     }
     if (sink) {
@@ -98,7 +97,7 @@ void warnAbout(const std::string& path, const std::string& text) {
 // The path serves (or holds nothing): whatever goes wrong with it later is told again.
 void forgetWarning(const std::string& path) {
     std::lock_guard<std::mutex> lock(warningMutex());
-    if (!toldWarnings().empty()) toldWarnings().erase(placeOf(path));
+    if (!toldWarnings().empty()) toldWarnings().forget(placeOf(path));
 }
 
 std::string systemReason(int error) { return error != 0 ? std::strerror(error) : "cannot be opened"; }

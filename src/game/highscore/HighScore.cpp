@@ -13,17 +13,10 @@ namespace mutf8 = util::modified_utf8;
 
 namespace {
 
-// A name of ASCII characters other than U+0000 is stored byte for byte, so it needs no encoding.
-bool isStoredAsItIs(std::string_view utf8) {
-    bool plain = true;
-    for (const char c : utf8) plain &= static_cast<unsigned char>(static_cast<unsigned char>(c) - 1) < 0x7F;
-    return plain;
-}
-
 // The name as the record holds it.
 struct StoredName {
     explicit StoredName(const std::string& utf8)
-        : text(utf8), asItIs(isStoredAsItIs(utf8)), bytes(asItIs ? utf8.size() : mutf8::encodedLength(utf8)) {}
+        : text(utf8), asItIs(mutf8::isStoredAsItIs(utf8)), bytes(asItIs ? utf8.size() : mutf8::encodedLength(utf8)) {}
     const std::string& text;
     bool asItIs;
     size_t bytes;

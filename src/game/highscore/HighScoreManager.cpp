@@ -433,15 +433,6 @@ void askForHugePages(void* at, size_t bytes) {
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint: failure costs nothing
 }
 
-int32_t readInt(TableRecords::Bytes& bytes) {
-    const std::string_view at = bytes.ahead(4);
-    if (at.size() < 4) throw IOError("Unexpected end of file");
-    uint32_t v = 0;
-    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(at[i]);
-    bytes.advance(4);
-    return static_cast<int32_t>(v);
-}
-
 // The count of records that follows the version word, checked before anything is read for it.
 int32_t checkedCount(int32_t count) {
     if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
@@ -456,7 +447,7 @@ int32_t checkedCount(int32_t count) {
 // `out`; `bytesLeft` is how many bytes follow the version word. Throws IOError after appending
 // the records read before a fault.
 void readRecords(TableRecords::Bytes& bytes, int64_t bytesLeft, std::vector<HighScore>& out) {
-    const int32_t count = checkedCount(readInt(bytes));
+    const int32_t count = checkedCount(TableRecords::readInt(bytes));
     bytesLeft -= 4;
     const bool fits = int64_t(count) * HighScoreManager::kMinRecordBytes <= bytesLeft;
     // Room for no more records than the bytes really there can hold, and for this run's scores, so
@@ -479,7 +470,7 @@ void readRecords(TableRecords::Bytes& bytes, int64_t bytesLeft, std::vector<High
 TableContent readTable(int fd, std::vector<HighScore>& out, bool& trailingData) {
     TableFileWindow file(fd);  // its errors name the file already
     try {
-        const int32_t version = readInt(file);
+        const int32_t version = TableRecords::readInt(file);
         if (version != HighScoreManager::kFileVersion) {
             throw IOError("Highscore file version not recognized: " + std::to_string(version));
         }

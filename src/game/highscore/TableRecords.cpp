@@ -20,13 +20,6 @@ uint32_t bigEndian(const unsigned char* p, size_t bytes) {
     return v;
 }
 
-// Plain ASCII without U+0000 reads as it is stored.
-bool readsAsItIs(std::string_view bytes) {
-    bool plain = true;
-    for (const char c : bytes) plain &= static_cast<unsigned char>(static_cast<unsigned char>(c) - 1) < 0x7F;
-    return plain;
-}
-
 // A read-only stream buffer over bytes in memory, without copying them.
 class MemoryBuffer : public std::streambuf {
 public:
@@ -57,7 +50,7 @@ size_t TableRecords::read(Bytes& bytes, int32_t count, std::vector<HighScore>& o
         if (at.size() < 2 + nameBytes) throw endOfFile();
         const std::string_view name = at.substr(2, nameBytes);
         // The name is decoded before the scores are read, as the stream reader does.
-        const bool asItIs = readsAsItIs(name);
+        const bool asItIs = util::modified_utf8::isStoredAsItIs(name);
         std::string decoded = asItIs ? std::string() : util::modified_utf8::decode(name);
         if (at.size() < recordBytes) throw endOfFile();
         const auto* scores = reinterpret_cast<const unsigned char*>(at.data() + 2 + nameBytes);
@@ -74,6 +67,14 @@ size_t TableRecords::read(Bytes& bytes, int32_t count, std::vector<HighScore>& o
         taken += recordBytes;
     }
     return taken;
+}
+
+int32_t TableRecords::readInt(Bytes& bytes) {
+    const std::string_view at = bytes.ahead(4);
+    if (at.size() < 4) throw endOfFile();
+    const auto v = static_cast<int32_t>(bigEndian(reinterpret_cast<const unsigned char*>(at.data()), 4));
+    bytes.advance(4);
+    return v;
 }
 
 size_t TableRecords::readThroughStream(std::string_view bytes, int32_t count, std::vector<HighScore>& out) {

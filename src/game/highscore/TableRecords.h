@@ -49,6 +49,8 @@ public:
                        Reader reader = Reader::kDirect);
     // The direct reader on bytes from anywhere; the reading place ends after the last record.
     static size_t read(Bytes& bytes, int32_t count, std::vector<HighScore>& out);
+    // A big-endian 32-bit word (the file's version and count); throws IOError where the bytes end.
+    static int32_t readInt(Bytes& bytes);
 
 private:
     static size_t readThroughStream(std::string_view bytes, int32_t count, std::vector<HighScore>& out);

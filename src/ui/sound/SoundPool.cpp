@@ -61,16 +61,12 @@ void SoundPool::loadSound(int fileKey, const util::ResourceLocation& location, i
             return read;
         });
         mFiles.insert_or_assign(fileKey, std::move(file));
-        mFailures.erase(where);
+        mFailures.forget(where);
     } catch (const std::exception& e) {
         printError(e);
         // The player rarely sees the terminal: the log names the file too, once for each failure.
         const std::string failure = describe(e);
-        auto [told, first] = mFailures.try_emplace(where, failure);
-        if (first || told->second != failure) {
-            told->second = failure;
-            logging::appLogger().warning("Could not load sound: " + failure);
-        }
+        if (mFailures.isNew(where, failure)) logging::appLogger().warning("Could not load sound: " + failure);
     }
     std::vector<std::unique_ptr<SoundInstance>> list;
     list.reserve(10);

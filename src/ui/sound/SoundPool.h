@@ -9,6 +9,7 @@
 #include "ui/sound/SoundFile.h"
 #include "ui/sound/SoundInstance.h"
 #include "ui/sound/SoundListener.h"
+#include "util/FailureNotes.h"
 #include "util/ResourceArchive.h"
 
 namespace quorvel::ui::sound {
@@ -73,7 +74,7 @@ private:
     std::optional<OpenALDevice> mAL;
     std::unordered_map<int, SoundFile> mFiles;
     // The failure last logged for each location (by its toString()) that has not loaded since.
-    std::unordered_map<std::string, std::string> mFailures;
+    util::FailureNotes mFailures;
     std::unordered_map<int, std::vector<std::unique_ptr<SoundInstance>>> mInstances;
     // Non-owning: entries are removed before their instance is destroyed.
     std::unordered_map<std::string, SoundInstance*> mPlayList;
