@@ -19,7 +19,6 @@
 #include "logging/AppLog.h"
 #include "net/HttpsPost.h"
 #include "net/ScoreServerSettings.h"
-#include "tessara/util/DataInputStream.h"
 #include "util/Errors.h"
 #include "util/Text.h"
 
@@ -252,40 +251,25 @@ void HighScoreManager::loadScores() {
 }
 
 void HighScoreManager::parseHighScoreFileVersion1(std::istream& in) {
-    // What the stream still holds, when it can tell.
-    int64_t bytesLeft = -1;
-    const std::istream::pos_type here = in.tellg();
-    if (here != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
-        bytesLeft = static_cast<int64_t>(in.tellg() - here);
-        in.seekg(here);
+    // The stream stands for a file after its version word. It is read to its end, but never beyond
+    // one byte more than such a file may hold, whether or not it can tell its size; the records
+    // are then taken from memory as a file's are.
+    const size_t most = size_t(kMaxFileBytes - 4) + 1;
+    std::string rest;
+    char piece[64 * 1024];
+    while (rest.size() < most) {
+        in.read(piece, std::streamsize(std::min(sizeof piece, most - rest.size())));
+        rest.append(piece, size_t(in.gcount()));
+        if (!in) break;
     }
-    in.clear();
-    // The stream starts after the version word of the file it stands for.
-    if (TableFile::tooManyBytes(bytesLeft + 4)) {
-        throw TooLargeError("Highscore data of " + std::to_string(bytesLeft) + " bytes is more than the " +
-                            std::to_string(kMaxFileBytes) + " a table may have");
+    if (TableFile::tooManyBytes(4 + int64_t(rest.size()))) {
+        throw TooLargeError("Highscore data of " + std::to_string(4 + rest.size()) +
+                            " bytes or more is more than the " + std::to_string(kMaxFileBytes) + " a table may have");
     }
     sKnownTable.reset();
     if (!mHighScores) mHighScores.emplace();
-    if (bytesLeft >= 0) {
-        // Within the limit: read whole, then taken apart in memory as a file is.
-        std::string rest(static_cast<size_t>(bytesLeft), '\0');
-        in.read(rest.data(), bytesLeft);
-        rest.resize(static_cast<size_t>(in.gcount()));
-        TableRecords::BytesInMemory bytes(rest);
-        TableFile::readAfterVersion(bytes, bytesLeft, *mHighScores);
-        in.clear();
-        in.seekg(here + std::streamoff(rest.size() - bytes.ahead(0).size()));
-        return;
-    }
-    // A stream that cannot tell its size is read a record at a time.
-    const int32_t count = tessara::util::DataInputStream(in).readInt();
-    if (count < 0) throw IOError("Highscore count not valid: " + std::to_string(count));
-    if (TableFile::tooManyScores(count)) {
-        throw TooLargeError("Highscore count " + std::to_string(count) + " is more than the " +
-                            std::to_string(kMaxScores) + " a table may hold");
-    }
-    for (int32_t i = 0; i < count; ++i) mHighScores->push_back(HighScore::read(in));
+    TableRecords::BytesInMemory bytes(rest);
+    TableFile::readAfterVersion(bytes, int64_t(rest.size()), *mHighScores);
 }
 
 void HighScoreManager::addScore(const HighScore& score) {

@@ -1,7 +1,5 @@
 #include "game/highscore/TableRecords.h"
 
-#include <istream>
-#include <streambuf>
 #include <string>
 
 #include "util/Errors.h"
@@ -20,20 +18,9 @@ uint32_t bigEndian(const unsigned char* p, size_t bytes) {
     return v;
 }
 
-// A read-only stream buffer over bytes in memory, without copying them.
-class MemoryBuffer : public std::streambuf {
-public:
-    explicit MemoryBuffer(std::string_view bytes) {
-        char* begin = const_cast<char*>(bytes.data());
-        setg(begin, begin, begin + bytes.size());
-    }
-    size_t consumed() const { return static_cast<size_t>(gptr() - eback()); }
-};
-
 }  // namespace
 
-size_t TableRecords::read(std::string_view bytes, int32_t count, std::vector<HighScore>& out, Reader reader) {
-    if (reader == Reader::kStream) return readThroughStream(bytes, count, out);
+size_t TableRecords::read(std::string_view bytes, int32_t count, std::vector<HighScore>& out) {
     BytesInMemory memory(bytes);
     return read(memory, count, out);
 }
@@ -75,13 +62,6 @@ int32_t TableRecords::readInt(Bytes& bytes) {
     const auto v = static_cast<int32_t>(bigEndian(reinterpret_cast<const unsigned char*>(at.data()), 4));
     bytes.advance(4);
     return v;
-}
-
-size_t TableRecords::readThroughStream(std::string_view bytes, int32_t count, std::vector<HighScore>& out) {
-    MemoryBuffer buffer(bytes);
-    std::istream in(&buffer);
-    for (int32_t i = 0; i < count; ++i) out.push_back(HighScore::read(in));
-    return buffer.consumed();
 }
 
 }  // namespace quorvel::game::highscore

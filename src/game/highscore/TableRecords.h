@@ -10,11 +10,10 @@ namespace quorvel::game::highscore {
 
 // The records of a table file, read from its bytes.
 //
-// The direct reader walks the bytes once, a piece at a time, and takes a name of plain ASCII
-// straight from them; any other name is decoded as the data stream decodes it. The stream reader
-// reads one record at a time through the data stream (HighScore::read), the way any stream is
-// read; it stays as the reference the direct one is held to: the two give the same records and
-// the same errors.
+// The reader walks the bytes once, a piece at a time, and takes a name of plain ASCII straight
+// from them; any other name is decoded as the data stream decodes it. It gives the records and the
+// errors that reading one record at a time through the data stream (HighScore::read) gives, the
+// plain way its tests hold it to.
 class TableRecords {
 public:
     // Where the direct reader takes its bytes from: the whole of them in memory, or a file read
@@ -40,20 +39,14 @@ public:
         std::string_view mRest;
     };
 
-    enum class Reader { kDirect, kStream };
-
     // Appends the `count` records at the start of `bytes` to `out` and gives the bytes they take.
     // A record cut short or a malformed name throws IOError, after the records before it were
     // appended.
-    static size_t read(std::string_view bytes, int32_t count, std::vector<HighScore>& out,
-                       Reader reader = Reader::kDirect);
-    // The direct reader on bytes from anywhere; the reading place ends after the last record.
+    static size_t read(std::string_view bytes, int32_t count, std::vector<HighScore>& out);
+    // The same on bytes from anywhere; the reading place ends after the last record.
     static size_t read(Bytes& bytes, int32_t count, std::vector<HighScore>& out);
     // A big-endian 32-bit word (the file's version and count); throws IOError where the bytes end.
     static int32_t readInt(Bytes& bytes);
-
-private:
-    static size_t readThroughStream(std::string_view bytes, int32_t count, std::vector<HighScore>& out);
 };
 
 }  // namespace quorvel::game::highscore

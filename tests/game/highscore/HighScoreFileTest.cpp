@@ -17,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <utility>
 
 #include "game/highscore/HighScore.h"
@@ -719,6 +720,84 @@ TEST_F(HighScoreFile, TablesBeyondTheLimitsAreKeptAsideWhole) {
         EXPECT_EQ(fs::file_size(keptName), size);
         ++kept;
     }
+}
+
+namespace {
+
+// A table's bytes after its version word, made as they are read, from a stream that cannot tell
+// its size (it cannot seek); counts what it gave.
+class UnsizedTable : public std::streambuf {
+public:
+    UnsizedTable(int32_t count, const std::string& record) : mLeft(count), mRecord(record) {
+        mPiece = be32(uint32_t(count));
+    }
+    size_t given() const { return mGiven; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() == egptr()) {
+            if (mPiece.empty()) {
+                for (; mLeft > 0 && mPiece.size() < 4096; --mLeft) mPiece += mRecord;
+                if (mPiece.empty()) return traits_type::eof();
+            }
+            mBuffer.swap(mPiece);
+            mPiece.clear();
+            mGiven += mBuffer.size();
+            setg(mBuffer.data(), mBuffer.data(), mBuffer.data() + mBuffer.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    int32_t mLeft;
+    std::string mRecord;
+    std::string mPiece;
+    std::string mBuffer;
+    size_t mGiven = 0;
+};
+
+}  // namespace
+
+// Every way into the reader is held to a file's limits: a stream after the version word takes at
+// most the bytes a file may hold after it, whether or not the stream can tell its size, and the
+// error gives the size it tested.
+TEST_F(HighScoreFile, StreamsAreHeldToTheFileLimits) {
+    const std::string filler = record(std::string(27, 'f'), 100, 1);
+    const auto count = int32_t((HighScoreManager::kMaxFileBytes - 8) / int64_t(filler.size()));
+    std::string afterVersion = be32(uint32_t(count));
+    afterVersion.reserve(size_t(HighScoreManager::kMaxFileBytes));
+    for (int32_t i = 0; i < count; ++i) afterVersion += filler;
+    const size_t room = size_t(HighScoreManager::kMaxFileBytes) - 4 - afterVersion.size();
+    const std::string tooLarge =
+        "IOError: Highscore data of 33554433 bytes or more is more than the 33554432 a table may have";
+
+    // At the limit, with bytes after the records: read; one byte more: refused.
+    for (const size_t extra : {room, room + 1}) {
+        SCOPED_TRACE(extra);
+        HighScoreManager::reset();
+        std::istringstream in(afterVersion + std::string(extra, '\0'));
+        try {
+            HighScoreManager::parseHighScoreFileVersion1(in);
+            EXPECT_EQ(extra, room) << "read";
+            EXPECT_EQ(HighScoreManager::getAllScores()->size(), size_t(count));
+        } catch (const IOError& e) {
+            EXPECT_EQ(extra, room + 1) << describe(e);
+            EXPECT_EQ(describe(e), tooLarge);
+        }
+    }
+
+    // 1,000,000 records of 40-byte names, some 50 MB, from a stream that cannot tell its size.
+    HighScoreManager::reset();
+    UnsizedTable table(HighScoreManager::kMaxScores, record(std::string(40, 'n'), 1, 1));
+    std::istream in(&table);
+    try {
+        HighScoreManager::parseHighScoreFileVersion1(in);
+        ADD_FAILURE() << "read " << HighScoreManager::getAllScores()->size() << " records";
+    } catch (const IOError& e) {
+        EXPECT_EQ(describe(e), tooLarge);
+    }
+    EXPECT_EQ(HighScoreManager::getAllScores(), nullptr);
+    EXPECT_LE(table.given(), size_t(HighScoreManager::kMaxFileBytes) + 8192) << "read on past the limit";
 }
 
 // A table that is a link to a file elsewhere is saved into that file; a link to anything but a

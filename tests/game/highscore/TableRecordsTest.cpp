@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/highscore/TableRecords.h"
+#include "support/StreamTableReader.h"
 #include "support/TableBytes.h"
 #include "util/Errors.h"
 
@@ -15,12 +16,16 @@ namespace {
 using test::be32;
 using test::record;
 
+enum class Reader { kDirect, kStream };
+
 // What a reader made of some bytes: the records (as text), the bytes taken, the error.
-std::string outcome(const std::string& bytes, int32_t count, TableRecords::Reader reader) {
+std::string outcome(const std::string& bytes, int32_t count, Reader reader) {
     std::vector<HighScore> out;
     std::string text;
     try {
-        text = "took " + std::to_string(TableRecords::read(bytes, count, out, reader));
+        const size_t took = reader == Reader::kDirect ? TableRecords::read(bytes, count, out)
+                                                      : test::readThroughStream(bytes, count, out);
+        text = "took " + std::to_string(took);
     } catch (const IOError& e) {
         text = describe(e);
     }
@@ -54,17 +59,17 @@ TEST(TableRecords, TheDirectReaderReadsAsTheStreamDoes) {
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE("name " + std::to_string(i));
         const std::string bytes = record("before", 1, 2) + record(names[i], -3, 4) + record("after", 5, 6) + "trail";
-        const std::string direct = outcome(bytes, 3, TableRecords::Reader::kDirect);
+        const std::string direct = outcome(bytes, 3, Reader::kDirect);
         // Not EXPECT_EQ: a failure would print the long names whole.
-        EXPECT_TRUE(direct == outcome(bytes, 3, TableRecords::Reader::kStream)) << direct.substr(0, 200);
+        EXPECT_TRUE(direct == outcome(bytes, 3, Reader::kStream)) << direct.substr(0, 200);
     }
 
     const std::string file = record("one", 10, 1) + record("Zo\xC3\xAB", -20, 2) + record("", 30, 3);
     for (size_t cut = 0; cut <= file.size(); ++cut) {
         SCOPED_TRACE("cut at " + std::to_string(cut));
         const std::string bytes = file.substr(0, cut);
-        EXPECT_EQ(outcome(bytes, 3, TableRecords::Reader::kDirect), outcome(bytes, 3, TableRecords::Reader::kStream));
+        EXPECT_EQ(outcome(bytes, 3, Reader::kDirect), outcome(bytes, 3, Reader::kStream));
     }
-    EXPECT_EQ(outcome(file, 3, TableRecords::Reader::kDirect), "took 37|one\t10\t1|Zo\xC3\xAB\t-20\t2|\t30\t3");
-    EXPECT_EQ(outcome(file, 0, TableRecords::Reader::kDirect), "took 0");
+    EXPECT_EQ(outcome(file, 3, Reader::kDirect), "took 37|one\t10\t1|Zo\xC3\xAB\t-20\t2|\t30\t3");
+    EXPECT_EQ(outcome(file, 0, Reader::kDirect), "took 0");
 }
