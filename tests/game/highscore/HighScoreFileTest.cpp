@@ -586,17 +586,18 @@ TEST_F(HighScoreFile, ASaveMergesWhatAnotherCopySavedMeanwhile) {
 
 // A save takes the table on disk afresh unless it still holds what this copy last read or wrote:
 // a change made in place, of the same size, with the file's times put back, is taken too, after a
-// load and after a save.
+// load and after a save; also a change of the file's last byte alone (the file's bytes after its
+// last whole 8-byte word).
 TEST_F(HighScoreFile, ASaveSeesAChangeMadeInPlace) {
     writeFile("highscores.dat", be32(1) + be32(2) + record("aaa", 1, 1) + record("bbb", 2, 2));
     HighScoreManager::loadScores();
-    auto changeInPlace = [](const std::string& first) {
+    auto changeInPlace = [](std::streamoff at, const std::string& bytes) {
         struct stat before {};
         ASSERT_EQ(::stat("highscores.dat", &before), 0);
         {
             std::fstream file("highscores.dat", std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp(8);
-            file << first;
+            file.seekp(at < 0 ? before.st_size + at : at);
+            file << bytes;
         }
         const timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(::utimensat(AT_FDCWD, "highscores.dat", times, 0), 0);
@@ -605,18 +606,19 @@ TEST_F(HighScoreFile, ASaveSeesAChangeMadeInPlace) {
         ASSERT_EQ(after.st_ino, before.st_ino);
         ASSERT_EQ(after.st_size, before.st_size);
     };
-    changeInPlace(record("ccc", 3, 3));
+    changeInPlace(8, record("ccc", 3, 3));
     HighScoreManager::addScore(HighScore("new", 4, 4));
     HighScoreManager::saveScores();
     EXPECT_EQ(readFile("highscores.dat"),
               be32(1) + be32(3) + record("ccc", 3, 3) + record("bbb", 2, 2) + record("new", 4, 4));
 
-    changeInPlace(record("ddd", 5, 5));
+    // 59 bytes: the last three are not in a whole word. The last is the low byte of new's level.
+    changeInPlace(-1, "\x09");
     HighScoreManager::addScore(HighScore("next", 6, 6));
     HighScoreManager::saveScores();
-    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(4) + record("ddd", 5, 5) + record("bbb", 2, 2) +
-                                              record("new", 4, 4) + record("next", 6, 6));
-    EXPECT_EQ(names(), (std::vector<std::string>{"ddd", "bbb", "new", "next"}));
+    EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(4) + record("ccc", 3, 3) + record("bbb", 2, 2) +
+                                              record("new", 4, 9) + record("next", 6, 6));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ccc", "bbb", "new", "next"}));
 }
 
 // While another copy holds the lock nothing is removed, and a save that cannot get the lock in
