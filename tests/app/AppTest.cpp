@@ -495,7 +495,7 @@ TEST_F(AppTest, ATableNoSaveCanReplaceIsFoundAtStartup) {
         app.cleanup();
     };
     std::filesystem::create_directory(dir.file("highscores.dat"));
-    expectNotice("highscores.dat: Is a directory");
+    expectNotice(std::filesystem::canonical(dir.file("highscores.dat")).string() + ": Is a directory");
 
     // A folder where no new file can be made is named, not the file a save would have made there:
     // here the table is a link into a folder on a disk where no file is left to make.

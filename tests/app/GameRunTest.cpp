@@ -472,8 +472,8 @@ TEST_F(GameRun, AScoreThatCannotBeSavedByTheCloseIsNamedInTheLog) {
     type("ada");
     key(0x1C);
     const std::string lockWait =
-        "IOError: Could not save the high scores: highscores.dat: highscores.dat.lock: another copy of the game "
-        "kept it locked for 50 ms";
+        "IOError: Could not save the high scores: " + std::filesystem::canonical(dir.path()).string() +
+        "/highscores.dat.lock: another copy of the game kept it locked for 50 ms";
     EXPECT_TRUE(log.contains("WARNING Could not process high score: " + lockWait))
         << ::testing::PrintToString(log.lines());
     ASSERT_NE(game::highscore::HighScoreManager::getAllScores(), nullptr);
@@ -483,7 +483,7 @@ TEST_F(GameRun, AScoreThatCannotBeSavedByTheCloseIsNamedInTheLog) {
     system->closeRequested = true;
     EXPECT_FALSE(frame());
     app->cleanup();
-    EXPECT_TRUE(log.contains("WARNING Lost the high score " + score + ", not saved to highscores.dat: " + lockWait))
+    EXPECT_TRUE(log.contains("WARNING Lost the high score " + score + ", not saved: " + lockWait))
         << ::testing::PrintToString(log.lines());
     other.release();
     EXPECT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
@@ -511,7 +511,8 @@ TEST_F(GameRun, AScoreWaitingWhenTheWindowIsDestroyedIsNamedInTheLog) {
         },
         ::testing::ExitedWithCode(platform::DisplayLoss::kExitStatus),
         "\nSEVERE Lost the game's window: X error [^\n]+\nWARNING Lost the high score ada\t[0-9]+\t[0-9]+, not "
-        "saved to highscores.dat: [^\n]*highscores.dat.lock: another copy of the game kept it locked for 50 ms\n");
+        "saved: IOError: Could not save the high scores: /[^\n]*/highscores.dat.lock: another copy of the game kept it "
+        "locked for 50 ms\n");
 }
 
 // The same, with the other copy done before the window goes: saving needs no display, and the

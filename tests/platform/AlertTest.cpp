@@ -63,7 +63,7 @@ std::string longestFatalMessage() {
     std::string path = "/home/player/" + std::string(255, 'q');
     while (path.size() < 4060) path += "/games";
     path += "/highscores.dat.lock";
-    return kFatalStart + "IOError: Could not save the high scores: highscores.dat: " + path +
+    return kFatalStart + "IOError: Could not save the high scores: " + path +
            ": another copy of the game kept it locked for 5000 ms";
 }
 

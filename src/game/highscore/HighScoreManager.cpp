@@ -34,21 +34,22 @@ namespace {
 
 // A save that failed: where, why, and whether the table itself could not be opened for writing (no
 // new file can be made in its folder, or a directory stands under its name). The start-up notice
-// gives where and why; the save error puts its first words before them.
+// gives where and why; the save error puts its first words before them. Where is the one path that
+// failed (the table, its lock file, its folder), absolute while the working folder exists.
 struct SaveFailure {
     bool tableNotWritable;
     std::string path;
     std::string reason;
 
-    SaveFailure(bool notWritable, std::string at, std::string why)
-        : tableNotWritable(notWritable), path(std::move(at)), reason(std::move(why)) {}
+    SaveFailure(bool notWritable, const std::string& at, std::string why)
+        : tableNotWritable(notWritable), path(files::absolute(at)), reason(std::move(why)) {}
     SaveFailure(bool notWritable, const files::FileError& e) : SaveFailure(notWritable, e.path(), e.reason()) {}
 
     std::string where() const { return path + ": " + reason; }
     IOError error() const {
         return IOError(
             std::string(tableNotWritable ? "Could not find the highscore file: " : "Could not save the high scores: ") +
-            HighScoreManager::kHighScoreFilename + ": " + where());
+            where());
     }
 };
 
@@ -118,7 +119,7 @@ TableOnDisk readTableOnDisk() {
     try {
         const files::FileDescriptor file = TableFile::open();
         if (!file.isOpen()) return disk;
-        disk.unchanged = sKnownTable && TableFile::holds(file, *sKnownTable);
+        disk.unchanged = TableFile::speedUps.knownTable && sKnownTable && TableFile::holds(file, *sKnownTable);
         // Bytes after the last counted record would be lost by this save: they are kept aside.
         if (!disk.unchanged) TableFile::read(file, disk.records, disk.unreadable);
     } catch (const TooLargeError&) {
@@ -144,35 +145,65 @@ struct LeftOut {
     std::string full;
 };
 
-// The entries are ranked once, in a heap, and taken from its top until the rest fits.
+// The `k` lowest-ranked entries, lowest first, as keys: the total with the sign bit flipped (so
+// that unsigned order is the totals' order), then the place. One pass keeps the lowest seen so far
+// in a heap of at most `k`; most entries rank above its top and cost one comparison.
+std::vector<uint64_t> lowestRanked(const std::vector<HighScore>& table, size_t k) {
+    std::vector<uint64_t> heap;
+    heap.reserve(std::min(k, table.size()));
+    for (size_t i = 0; i < table.size(); ++i) {
+        const uint32_t total = static_cast<uint32_t>(table[i].getTotalScore()) ^ 0x80000000u;
+        const uint64_t key = (uint64_t(total) << 32) | i;
+        if (heap.size() < k) {
+            heap.push_back(key);
+            std::push_heap(heap.begin(), heap.end());
+        } else if (key < heap.front()) {
+            std::pop_heap(heap.begin(), heap.end());
+            heap.back() = key;
+            std::push_heap(heap.begin(), heap.end());
+        }
+    }
+    std::sort_heap(heap.begin(), heap.end());
+    return heap;
+}
+
+// The lowest-ranked entries go until the rest fits; the rest is never ranked. How many must go is
+// guessed from the excess over the limits (a long new name needs the room of many), and the guess
+// doubled while it falls short.
 LeftOut entriesBeyondTheLimits(const std::vector<HighScore>& table) {
     LeftOut out;
-    out.bytes = TableFile::kHeaderBytes;
-    for (const HighScore& s : table) out.bytes += s.recordBytes();
+    int64_t bytes = TableFile::kHeaderBytes;
+    for (const HighScore& s : table) bytes += s.recordBytes();
     const bool tooMany = TableFile::tooManyScores(int64_t(table.size()));
-    const bool tooLarge = TableFile::tooManyBytes(out.bytes);
+    const bool tooLarge = TableFile::tooManyBytes(bytes);
     if (tooMany) out.full = std::to_string(HighScoreManager::kMaxScores) + " scores";
     if (tooLarge)
         out.full += (out.full.empty() ? "" : ", ") + std::to_string(HighScoreManager::kMaxFileBytes) + " bytes";
     size_t kept = table.size();
+    out.bytes = bytes;
     if (tooMany || tooLarge) {
-        // A key per entry: its total with the sign bit flipped (so that unsigned order is the
-        // totals' order), then its place.
         if (table.size() > UINT32_MAX)
             throw IOError("A table of " + std::to_string(table.size()) + " scores cannot be ranked");
-        std::vector<uint64_t> lowestFirst(table.size());
-        for (size_t i = 0; i < table.size(); ++i) {
-            const uint32_t total = static_cast<uint32_t>(table[i].getTotalScore()) ^ 0x80000000u;
-            lowestFirst[i] = (uint64_t(total) << 32) | i;
-        }
-        std::make_heap(lowestFirst.begin(), lowestFirst.end(), std::greater<>());
-        while (kept > 0 && (TableFile::tooManyScores(int64_t(kept)) || TableFile::tooManyBytes(out.bytes))) {
-            std::pop_heap(lowestFirst.begin(), lowestFirst.end(), std::greater<>());
-            const auto i = static_cast<size_t>(lowestFirst.back() & 0xFFFFFFFFu);
-            lowestFirst.pop_back();
-            out.bytes -= table[i].recordBytes();
-            --kept;
-            out.entries.push_back(i);
+        const int64_t averageRecord = std::max<int64_t>(1, (bytes - TableFile::kHeaderBytes) / int64_t(table.size()));
+        size_t guess = size_t(std::max<int64_t>(int64_t(table.size()) - HighScoreManager::kMaxScores,
+                                                (bytes - HighScoreManager::kMaxFileBytes) / averageRecord + 1)) +
+                       16;
+        while (true) {
+            const std::vector<uint64_t> lowest = lowestRanked(table, guess);
+            kept = table.size();
+            out.bytes = bytes;
+            out.entries.clear();
+            for (size_t n = 0;
+                 n < lowest.size() && (TableFile::tooManyScores(int64_t(kept)) || TableFile::tooManyBytes(out.bytes));
+                 ++n) {
+                const auto i = static_cast<size_t>(lowest[n] & 0xFFFFFFFFu);
+                out.bytes -= table[i].recordBytes();
+                --kept;
+                out.entries.push_back(i);
+            }
+            const bool fits = !TableFile::tooManyScores(int64_t(kept)) && !TableFile::tooManyBytes(out.bytes);
+            if (fits || lowest.size() == table.size()) break;
+            guess *= 2;
         }
         out.marks.assign(table.size(), 0);
         for (const size_t i : out.entries) out.marks[i] = 1;
@@ -206,7 +237,7 @@ TableContent writeNewTable(std::optional<files::ReplacementFile>& file, const st
         throw SaveFailure(true, e).error();
     }
     try {
-        const TableContent written = TableFile::write(*file, table, leftOut.marks, leftOut.count);
+        const TableContent written = TableFile::write(*file, table, leftOut.marks, leftOut.count, leftOut.bytes);
         file->finish();
         // The records' sizes were miscounted.
         if (int64_t(written.size) != leftOut.bytes) throw files::FileError(target, EIO);
@@ -370,7 +401,7 @@ const std::vector<HighScore>* HighScoreManager::getAllScores() { return mHighSco
 
 void HighScoreManager::logUnsavedScoresAsLost(const std::string& why) {
     for (const HighScore& s : sUnsaved)
-        kLog.warning("Lost the high score " + s.toString() + ", not saved to " + kHighScoreFilename + ": " + why);
+        kLog.warning("Lost the high score " + s.toString() + ", not saved: " + why);
 }
 
 void HighScoreManager::clearLatest() {

@@ -28,10 +28,10 @@ namespace quorvel::game::highscore {
 // are not read again. A "highscores.dat" that is a symbolic link to a regular file is written
 // through the link.
 //
-// A save error starts with "Could not find the highscore file: highscores.dat: " where the table
-// itself cannot be opened for writing (no new file can be made in its folder, or a directory
-// stands under its name), and with "Could not save the high scores: highscores.dat: " for every
-// other failure; then the path that failed and the system's reason.
+// A save error starts with "Could not find the highscore file: " where the table itself cannot be
+// opened for writing (no new file can be made in its folder, or a directory stands under its name),
+// and with "Could not save the high scores: " for every other failure; then the one path that
+// failed (the table, its lock file or its folder), absolute, and the system's reason.
 class HighScoreManager {
 public:
     static constexpr const char* kHighScoreFilename = "highscores.dat";

@@ -64,7 +64,12 @@ private:
             mEnd -= mBegin;
             mBegin = 0;
         }
-        if (mBuffer.size() < std::max(n, kPiece)) mBuffer.resize(std::max(n, kPiece));
+        // Room for what the file still holds, and a byte to see its end, up to a piece: a small
+        // table costs a page, not the piece.
+        const uint64_t read = mDigest.size();
+        const uint64_t left = uint64_t(mSizeWhenOpened) > read ? uint64_t(mSizeWhenOpened) - read : 0;
+        const size_t room = std::max(n, size_t(std::min<uint64_t>(left + 1, kPiece)));
+        if (mBuffer.size() < mEnd + room) mBuffer.resize(mEnd + room);
         ssize_t got;
         do {
             got = ::read(mFd, mBuffer.data() + mEnd, mBuffer.size() - mEnd);
@@ -99,7 +104,8 @@ void askForHugePages(void* at, size_t bytes) {
     const auto begin = reinterpret_cast<uintptr_t>(at);
     const uintptr_t from = (begin + kHugePage - 1) & ~(kHugePage - 1);
     const uintptr_t to = (begin + bytes) & ~(kHugePage - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint: failure costs nothing
+    if (to > from && TableFile::speedUps.hugePages)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);  // a hint: failure costs nothing
 }
 
 // The count of records that follows the version word, checked before anything is read for it.
@@ -113,6 +119,8 @@ int32_t checkedCount(int32_t count) {
 }
 
 }  // namespace
+
+TableFile::SpeedUps TableFile::speedUps;
 
 bool TableFile::tooManyScores(int64_t count) { return count > HighScoreManager::kMaxScores; }
 
@@ -175,10 +183,11 @@ bool TableFile::holds(const files::FileDescriptor& fd, const TableContent& known
 }
 
 TableContent TableFile::write(files::ReplacementFile& file, const std::vector<HighScore>& table,
-                              const std::vector<char>& leftOut, int32_t count) {
+                              const std::vector<char>& leftOut, int32_t count, int64_t bytes) {
     constexpr size_t kPiece = 1 << 20;
     std::string piece;
-    piece.reserve(kPiece + 2 * util::modified_utf8::kMaxEncodedLength);
+    // A piece and the longest record, or the whole table where that is less.
+    piece.reserve(size_t(std::min<int64_t>(bytes, kPiece + 2 * util::modified_utf8::kMaxEncodedLength)));
     ContentDigest digest;
     const auto put = [&] {
         digest.add(piece);

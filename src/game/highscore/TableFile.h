@@ -50,9 +50,20 @@ public:
     // records read before a fault.
     static void readAfterVersion(TableRecords::Bytes& bytes, int64_t bytesLeft, std::vector<HighScore>& out);
     // Writes the table, but the entries marked in `leftOut` (none when it is empty), `count` of
-    // them, into `file`, and gives what was written.
+    // them taking `bytes`, into `file`, and gives what was written.
     static TableContent write(files::ReplacementFile& file, const std::vector<HighScore>& table,
-                              const std::vector<char>& leftOut, int32_t count);
+                              const std::vector<char>& leftOut, int32_t count, int64_t bytes);
+
+    // The speed-ups of a large table, each of which can be switched off: the benchmark weighs
+    // them, and the tests hold each to its plain way.
+    struct SpeedUps {
+        // The records' storage asks for huge pages (a hint; without it, 4 KiB pages).
+        bool hugePages = true;
+        // A save that finds the file as this process last read or wrote it (its size and digest
+        // tell) does not read its records again (without it, every save reads and merges them).
+        bool knownTable = true;
+    };
+    static SpeedUps speedUps;
 };
 
 }  // namespace quorvel::game::highscore

@@ -209,9 +209,8 @@ TEST_F(HighScoreFile, SaveFailingHalfwayLeavesTheOldFile) {
     EXPECT_EQ(readFile("highscores.dat"), before);
     EXPECT_EQ(filesBesideTheLock(), 1u) << "a temporary file was left";
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0],
-              "WARNING Could not process high score: IOError: Could not save the high scores: highscores.dat: "
-              "highscores.dat: File too large");
+    EXPECT_EQ(log.lines()[0], "WARNING Could not process high score: IOError: Could not save the high scores: " +
+                                  fs::current_path().string() + "/highscores.dat: File too large");
     // The score stays in memory for this run.
     EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), "last");
 }
@@ -281,7 +280,8 @@ TEST_F(HighScoreFile, EndOfGameStep) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"FINE Uploading high score: Ann\t300\t4",
                                                      "WARNING Highscore upload failure, result = "}));
 
-    // A working directory that is gone cannot be written: the score stays in memory only.
+    // A working directory that is gone cannot be written: the score stays in memory only. With no
+    // working folder to start from, the path is named as the save gave it.
     test::TempDir gone;
     test::ScopedCwd cwd(gone.path());
     fs::remove(gone.path());
@@ -289,7 +289,7 @@ TEST_F(HighScoreFile, EndOfGameStep) {
     HighScoreManager::processHighscore(HighScore("Bob", 200, 3), false, "1.0");
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{"WARNING Could not process high score: IOError: Could not save the high scores: "
-                                       "highscores.dat: highscores.dat.lock: No such file or directory"});
+                                       "highscores.dat.lock: No such file or directory"});
     EXPECT_EQ(names(), (std::vector<std::string>{"Ann", "Bob"}));
 }
 
@@ -639,9 +639,9 @@ TEST_F(HighScoreFile, WithoutTheLockNothingIsRemovedAndTheScoreWaits) {
         EXPECT_EQ(readFile("highscores.dat.partial-Ab12Cd"), "being written by the other copy");
         EXPECT_EQ(readFile("highscores.dat"), before);
         ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_EQ(log.lines()[0],
-                  "WARNING Could not process high score: IOError: Could not save the high scores: "
-                  "highscores.dat: highscores.dat.lock: another copy of the game kept it locked for 50 ms");
+        EXPECT_EQ(log.lines()[0], "WARNING Could not process high score: IOError: Could not save the high scores: " +
+                                      fs::current_path().string() +
+                                      "/highscores.dat.lock: another copy of the game kept it locked for 50 ms");
         EXPECT_EQ(names(), (std::vector<std::string>{"kept", "waits"}));
     }
     HighScoreManager::addScore(HighScore("next", 6, 3));
@@ -969,9 +969,8 @@ TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
         log.clear();
         HighScoreManager::saveUnsavedScoresAtExit();
     }
-    const std::string why =
-        ", not saved to highscores.dat: IOError: Could not save the high scores: highscores.dat: "
-        "highscores.dat.lock: another copy of the game kept it locked for 50 ms";
+    const std::string why = ", not saved: IOError: Could not save the high scores: " + fs::current_path().string() +
+                            "/highscores.dat.lock: another copy of the game kept it locked for 50 ms";
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"WARNING Lost the high score Bob\t200\t3" + why,
                                                      "WARNING Lost the high score Cy\t100\t2" + why}));
     EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(1) + record("Ann", 300, 4));
@@ -993,9 +992,9 @@ std::string runAs(const std::optional<std::pair<uid_t, gid_t>>& user, const std:
 
 // Every save error: its first words say whether the table itself could not be opened for writing
 // (no new file can be made in its folder, or a directory stands under its name) or the save failed
-// otherwise; then the path that failed and the system's reason. The start-up check, which tries
-// what a save does, gives the same path and reason beforehand; a folder is named as an absolute
-// path ("{folder}" below).
+// otherwise; then the one path that failed, absolute ("{folder}" below is the working folder), and
+// the system's reason. The start-up check, which tries what a save does, gives the same path and
+// reason beforehand.
 TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
     const auto user = test::unprivilegedUser();
     const std::string table = be32(1) + be32(1) + record("old", 1, 1);
@@ -1013,32 +1012,33 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
         std::string saveError;  // after "Could not process high score: IOError: "
         bool fullDisk = false;  // on a small file system, filled after `make`
     };
-    const std::string cannotOpen = "Could not find the highscore file: highscores.dat: ";
-    const std::string cannotSave = "Could not save the high scores: highscores.dat: ";
+    const std::string cannotOpen = "Could not find the highscore file: ";
+    const std::string cannotSave = "Could not save the high scores: ";
     const Case cases[] = {
         {"an ordinary folder", [] {}, false, "", ""},
         {"another copy holding the lock", [&] { otherCopy.emplace(); }, false, "",
-         cannotSave + "highscores.dat.lock: another copy of the game kept it locked for 50 ms"},
+         cannotSave + "{folder}/highscores.dat.lock: another copy of the game kept it locked for 50 ms"},
         {"the lock a directory", [] { fs::create_directory("highscores.dat.lock"); }, false,
-         "highscores.dat.lock: Is a directory", cannotSave + "highscores.dat.lock: Is a directory"},
+         "{folder}/highscores.dat.lock: Is a directory", cannotSave + "{folder}/highscores.dat.lock: Is a directory"},
         {"the lock a dangling link", [] { fs::create_symlink("gone/x.lock", "highscores.dat.lock"); }, false,
-         "highscores.dat.lock: No such file or directory",
-         cannotSave + "highscores.dat.lock: No such file or directory"},
+         "{folder}/highscores.dat.lock: No such file or directory",
+         cannotSave + "{folder}/highscores.dat.lock: No such file or directory"},
         {"the lock a link loop", [] { fs::create_symlink("highscores.dat.lock", "highscores.dat.lock"); }, false,
-         "highscores.dat.lock: Too many levels of symbolic links",
-         cannotSave + "highscores.dat.lock: Too many levels of symbolic links"},
+         "{folder}/highscores.dat.lock: Too many levels of symbolic links",
+         cannotSave + "{folder}/highscores.dat.lock: Too many levels of symbolic links"},
         {"the table a link into a missing folder", [] { fs::create_symlink("gone/scores.dat", "highscores.dat"); },
-         false, "./gone/scores.dat.lock: No such file or directory",
-         cannotSave + "./gone/scores.dat.lock: No such file or directory"},
+         false, "{folder}/gone/scores.dat.lock: No such file or directory",
+         cannotSave + "{folder}/gone/scores.dat.lock: No such file or directory"},
         {"the table a directory", [] { fs::create_directory("highscores.dat"); }, false,
-         "highscores.dat: Is a directory", cannotOpen + "highscores.dat: Is a directory"},
+         "{folder}/highscores.dat: Is a directory", cannotOpen + "{folder}/highscores.dat: Is a directory"},
         {"a lock the user may not open",
          [&] {
              ownedByTheUser(".");
              writeFile("highscores.dat.lock", "");
              ::chmod("highscores.dat.lock", 0);
          },
-         true, "highscores.dat.lock: Permission denied", cannotSave + "highscores.dat.lock: Permission denied"},
+         true, "{folder}/highscores.dat.lock: Permission denied",
+         cannotSave + "{folder}/highscores.dat.lock: Permission denied"},
         {"a read-only folder holding the user's own table and lock",
          [&] {
              writeFile("highscores.dat", table);
@@ -1060,7 +1060,8 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
              writeFile("highscores.dat", table);
              writeFile("highscores.dat.lock", "");
          },
-         false, "", cannotSave + "highscores.dat: No space left on device", true},
+         false, "", cannotSave + "{folder}/highscores.dat: No space left on device", true},
+        // With no working folder to start from, the path is named as the save gave it.
         {"a folder removed during play", [] { fs::remove(fs::current_path()); }, false,
          "highscores.dat.lock: No such file or directory",
          cannotSave + "highscores.dat.lock: No such file or directory"},
