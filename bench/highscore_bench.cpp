@@ -1,14 +1,16 @@
-// Loading and saving a full high-score table, against the floor for the same bytes.
+// Loading and saving high-score tables, against the floor for the same bytes.
 //
-// The table is at the byte limit: 906,876 records with 27-byte names. The game's part is what a
-// game end on such a table costs: the start-up's load, then one more score saved (which leaves out
-// the lowest-ranked one). The floor is what any program must do with those bytes: read the file,
-// write them to a new file and make it durable. The two are timed in turns in the same run, in a
-// fresh folder beside the working directory's; the best of each is compared. Each is timed in a
-// process of its own, as a program starting up: memory an earlier run freed would otherwise be
-// handed out again without the cost of first touching it, to one side and not the other.
+// A small table (50 records, as a player has after some evenings) and a full one, at the byte
+// limit (906,876 records with 27-byte names). The game's part is what a game end costs: the
+// start-up's load, then one more score saved (into the full table, which then leaves out its
+// lowest-ranked entry). The floor is what any program must do with those bytes: read the file,
+// write them to a new file, make it durable and rename it. Each is timed in a fresh process of its
+// own (this program run again), as a program starting up, and the pages of memory it first touches
+// are counted (minor page faults); the two sides take turns, and the best of each is compared.
+// Then each speed-up of the large table is switched off in turn, to show its share.
 //   highscore_bench [runs]
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,20 +20,29 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/highscore/HighScore.h"
 #include "game/highscore/HighScoreManager.h"
+#if __has_include("game/highscore/TableFile.h") && __has_include("support/StreamTableReader.h")
+#define QUORVEL_BENCH_SHARES 1
+#include "game/highscore/TableFile.h"
+#include "game/highscore/TableRecords.h"
+#include "support/StreamTableReader.h"
+#endif
 
 namespace {
 
 using quorvel::game::highscore::HighScore;
 using quorvel::game::highscore::HighScoreManager;
 using Clock = std::chrono::steady_clock;
+
+constexpr size_t kFigures = 3;
+using Figures = std::array<double, kFigures>;
 
 void fail(const std::string& what) {
     std::fprintf(stderr, "highscore_bench: %s\n", what.c_str());
@@ -42,16 +53,17 @@ std::string be32(uint32_t v) {
     return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
 }
 
-// A table of `count` records with names of `nameBytes` ASCII letters and digits and varied totals.
+// A table of `count` records with names "player<i>" filled up to `nameBytes` (none shorter than
+// the number) and varied totals.
 std::string table(int32_t count, size_t nameBytes) {
     std::string bytes = be32(1) + be32(static_cast<uint32_t>(count));
     bytes.reserve(bytes.size() + size_t(count) * (10 + nameBytes));
     uint32_t seed = 12345;
     for (int32_t i = 0; i < count; ++i) {
         std::string name = "player" + std::to_string(i);
-        name.resize(nameBytes, 'x');
-        bytes += static_cast<char>(nameBytes >> 8);
-        bytes += static_cast<char>(nameBytes);
+        if (name.size() < nameBytes) name.resize(nameBytes, 'x');
+        bytes += static_cast<char>(name.size() >> 8);
+        bytes += static_cast<char>(name.size());
         bytes += name;
         seed = seed * 1103515245u + 12345u;
         bytes += be32((seed >> 8) % 100000);
@@ -90,27 +102,92 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Runs `measure` in a child process and gives the figures it returns.
-template <size_t N>
-std::array<double, N> inChild(const std::function<std::array<double, N>()>& measure) {
+long pagesTouched() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The measuring side, in a fresh process: `what` and its arguments; gives up to three figures.
+Figures measure(const std::vector<std::string>& args) {
+    const std::string& what = args.at(0);
+    if (what == "floor") {
+        // Read the table, write its bytes to a new file, make that durable, rename it.
+        const long pages = pagesTouched();
+        const auto start = Clock::now();
+        writeDurably("copy.dat.new", readAll(HighScoreManager::kHighScoreFilename));
+        if (::rename("copy.dat.new", "copy.dat") != 0) fail("cannot rename");
+        const double ms = msSince(start);
+        return {ms, double(pagesTouched() - pages), 0};
+    }
+    if (what == "game") {
+        // Load the table as at start-up, then save one more score into it.
+        const size_t expected = std::stoul(args.at(1));
+        const HighScore score(std::string(std::stoul(args.at(2)), 'n'), std::stoi(args.at(3)), 12);
+#ifdef QUORVEL_BENCH_SHARES
+        for (size_t i = 4; i < args.size(); ++i) {
+            if (args[i] == "no-huge-pages") quorvel::game::highscore::TableFile::speedUps.hugePages = false;
+            if (args[i] == "no-known-table") quorvel::game::highscore::TableFile::speedUps.knownTable = false;
+        }
+#endif
+        HighScoreManager::reset();
+        const long pages = pagesTouched();
+        const auto start = Clock::now();
+        HighScoreManager::loadScores();
+        const double load = msSince(start);
+        HighScoreManager::addScore(score);
+        const auto saving = Clock::now();
+        HighScoreManager::saveScores();
+        const double save = msSince(saving);
+        const double touched = double(pagesTouched() - pages);
+        if (expected && HighScoreManager::getAllScores()->size() != expected) fail("the save did not keep the table");
+        return {load, save, touched};
+    }
+    if (what == "load") {
+        HighScoreManager::reset();
+        const auto start = Clock::now();
+        HighScoreManager::loadScores();
+        return {msSince(start), 0, 0};
+    }
+#ifdef QUORVEL_BENCH_SHARES
+    if (what == "records") {
+        // The table's records read from its bytes in memory: the direct reader, then the plain
+        // one, a record at a time through the data stream.
+        const std::string bytes = readAll(HighScoreManager::kHighScoreFilename).substr(8);
+        const auto count = int32_t(std::stol(args.at(1)));
+        std::vector<HighScore> direct, plain;
+        direct.reserve(size_t(count));
+        plain.reserve(size_t(count));
+        auto start = Clock::now();
+        quorvel::game::highscore::TableRecords::read(bytes, count, direct);
+        const double directMs = msSince(start);
+        start = Clock::now();
+        quorvel::test::readThroughStream(bytes, count, plain);
+        return {directMs, msSince(start), 0};
+    }
+#endif
+    fail("unknown measurement " + what);
+    return {};
+}
+
+// Runs this program again to measure `args` in a fresh process.
+Figures inFreshProcess(const std::vector<std::string>& args) {
     int out[2];
     if (::pipe(out) != 0) fail("no pipe");
     const pid_t child = ::fork();
     if (child < 0) fail("cannot fork");
     if (child == 0) {
         ::close(out[0]);
-        int status = 0;
-        try {
-            const std::array<double, N> figures = measure();
-            status = ::write(out[1], figures.data(), sizeof figures) == ssize_t(sizeof figures) ? 0 : 1;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "highscore_bench: %s\n", e.what());
-            status = 1;
-        }
-        ::_exit(status);
+        std::vector<std::string> all = {"highscore_bench", "--measure", std::to_string(out[1])};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv("/proc/self/exe", argv.data());
+        ::_exit(127);
     }
     ::close(out[1]);
-    std::array<double, N> figures{};
+    Figures figures{};
     const bool got = ::read(out[0], figures.data(), sizeof figures) == ssize_t(sizeof figures);
     ::close(out[0]);
     int status = 0;
@@ -119,44 +196,61 @@ std::array<double, N> inChild(const std::function<std::array<double, N>()>& meas
     return figures;
 }
 
-// The floor: read the table, write its bytes to a new file, make that durable.
-double floorRun() {
-    const auto ms = inChild<1>([] {
-        const auto start = Clock::now();
-        writeDurably("copy.dat", readAll(HighScoreManager::kHighScoreFilename));
-        return std::array<double, 1>{msSince(start)};
-    })[0];
-    std::filesystem::remove("copy.dat");
-    return ms;
+double best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-struct GameTimes {
-    double load;
-    double save;
+struct Sides {
+    std::vector<double> floor, floorPages, load, save, total, pages, ratio;
 };
 
-// The game: load the table as at start-up, then save one more score into it. Fails unless the
-// table stays full.
-GameTimes gameRun(const HighScore& score, size_t expectedScores) {
-    const auto t = inChild<2>([&] {
-        HighScoreManager::reset();
-        const auto start = Clock::now();
-        HighScoreManager::loadScores();
-        const double load = msSince(start);
-        HighScoreManager::addScore(score);
-        const auto saving = Clock::now();
-        HighScoreManager::saveScores();
-        const double save = msSince(saving);
-        if (expectedScores && HighScoreManager::getAllScores()->size() != expectedScores)
-            fail("the save did not keep the table full");
-        return std::array<double, 2>{load, save};
-    });
-    return {t[0], t[1]};
+// The floor and the game in turns on the table `bytes`, `runs` times; `gameArgs` after "game".
+Sides compare(const std::string& bytes, int runs, const std::vector<std::string>& gameArgs) {
+    Sides s;
+    for (int run = 0; run < runs; ++run) {
+        writeDurably(HighScoreManager::kHighScoreFilename, bytes);
+        const Figures f = inFreshProcess({"floor"});
+        std::filesystem::remove("copy.dat");
+        writeDurably(HighScoreManager::kHighScoreFilename, bytes);
+        std::vector<std::string> args = {"game"};
+        args.insert(args.end(), gameArgs.begin(), gameArgs.end());
+        const Figures g = inFreshProcess(args);
+        s.floor.push_back(f[0]);
+        s.floorPages.push_back(f[1]);
+        s.load.push_back(g[0]);
+        s.save.push_back(g[1]);
+        s.total.push_back(g[0] + g[1]);
+        s.pages.push_back(g[2]);
+        s.ratio.push_back(s.total.back() / s.floor.back());
+    }
+    return s;
+}
+
+void print(const char* what, size_t bytes, const Sides& s) {
+    std::printf("%s (%zu bytes), best of %zu runs (median):\n", what, bytes, s.floor.size());
+    std::printf("  floor (read, write to a new file, fsync, rename) %8.2f ms (%.2f), %5.0f pages\n", best(s.floor),
+                median(s.floor), best(s.floorPages));
+    std::printf(
+        "  load and save one more score                     %8.2f ms (%.2f), %5.0f pages (load %.2f, save %.2f)\n",
+        best(s.total), median(s.total), best(s.pages), best(s.load), best(s.save));
+    std::printf("  ratio of the bests %.2f x the floor; within a run best %.2f, median %.2f; %.0f pages beyond it\n",
+                best(s.total) / best(s.floor), best(s.ratio), median(s.ratio), best(s.pages) - best(s.floorPages));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "--measure") == 0) {
+        const int out = std::atoi(argv[2]);
+        try {
+            const Figures figures = measure(std::vector<std::string>(argv + 3, argv + argc));
+            return ::write(out, figures.data(), sizeof figures) == ssize_t(sizeof figures) ? 0 : 1;
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     try {
         char dirTemplate[] = "highscore_bench.XXXXXX";
@@ -164,40 +258,42 @@ int main(int argc, char** argv) {
         const std::filesystem::path dir = std::filesystem::absolute(dirTemplate);
         std::filesystem::current_path(dir);
 
+        // 50 records of 7- and 8-byte names: 898 bytes.
+        const std::string small = table(50, 0);
+        print("small table, 50 records", small.size(), compare(small, 4 * runs, {"51", "11", "50000"}));
+
         // 8 + 906,876 x 37 bytes: 12 bytes below the limit, so one more score leaves one out.
         const std::string full = table(906876, 27);
         if (int64_t(full.size()) > HighScoreManager::kMaxFileBytes) fail("the table is beyond the limit");
-        const HighScore newScore("a new score", 50000, 12);
+        const Sides withAll = compare(full, runs, {"906876", "11", "50000"});
+        print("full table", full.size(), withAll);
 
-        std::vector<double> floors, totals, loads, saves;
-        for (int run = 0; run < runs; ++run) {
-            writeDurably(HighScoreManager::kHighScoreFilename, full);
-            floors.push_back(floorRun());
-            writeDurably(HighScoreManager::kHighScoreFilename, full);
-            const GameTimes t = gameRun(newScore, 906876);
-            loads.push_back(t.load);
-            saves.push_back(t.save);
-            totals.push_back(t.load + t.save);
-            std::printf("run %d: floor %7.1f ms, load and save %7.1f ms (load %6.1f, save %6.1f): %.2f x\n", run + 1,
-                        floors.back(), totals.back(), t.load, t.save, totals.back() / floors.back());
+#ifdef QUORVEL_BENCH_SHARES
+        // Each speed-up switched off in turn: what the load and save cost without it.
+        std::printf("each speed-up's share of the full table's load and save (best of %d):\n", runs);
+        for (const char* without : {"no-huge-pages", "no-known-table"}) {
+            const Sides s = compare(full, runs, {"906876", "11", "50000", without});
+            std::printf("  %-15s load and save %7.1f ms (load %.1f, save %.1f), %.2f x the floor: +%.1f ms\n", without,
+                        best(s.total), best(s.load), best(s.save), best(s.total) / best(s.floor),
+                        best(s.total) - best(withAll.total));
         }
-        const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-        std::printf("full table (%zu bytes), best of %d runs:\n", full.size(), runs);
-        std::printf("  floor (read, write to a new file, fsync) %8.1f ms\n", best(floors));
-        std::printf("  load and save one more score             %8.1f ms  (load %.1f, save %.1f)\n", best(totals),
-                    best(loads), best(saves));
-        std::vector<double> ratios;
-        for (size_t i = 0; i < totals.size(); ++i) ratios.push_back(totals[i] / floors[i]);
-        std::sort(ratios.begin(), ratios.end());
-        std::printf("  ratio of the bests                       %8.2f x the floor\n", best(totals) / best(floors));
-        std::printf("  ratio within a run: best %.2f, median %.2f\n", ratios.front(), ratios[ratios.size() / 2]);
+        writeDurably(HighScoreManager::kHighScoreFilename, full);
+        std::vector<double> direct, plain;
+        for (int run = 0; run < std::min(runs, 3); ++run) {
+            const Figures f = inFreshProcess({"records", "906876"});
+            direct.push_back(f[0]);
+            plain.push_back(f[1]);
+        }
+        std::printf("  the records from memory: direct reader %.1f ms, through the data stream %.1f ms: +%.1f ms\n",
+                    best(direct), best(plain), best(plain) - best(direct));
+#endif
 
         // A name of the longest length a record holds, saved into the full table: some 1,800 of
         // the lowest-ranked entries make room for it.
         std::vector<double> longName;
         for (int run = 0; run < std::min(runs, 3); ++run) {
             writeDurably(HighScoreManager::kHighScoreFilename, full);
-            longName.push_back(gameRun(HighScore(std::string(65535, 'n'), 99999, 50), 0).save);
+            longName.push_back(inFreshProcess({"game", "0", "65535", "99999"})[1]);
         }
         std::printf("  save of a 65,535-byte name into it       %8.1f ms  (best of %zu)\n", best(longName),
                     longName.size());
@@ -205,14 +301,7 @@ int main(int argc, char** argv) {
         // Start-up with the most records a table may hold.
         writeDurably(HighScoreManager::kHighScoreFilename, table(HighScoreManager::kMaxScores, 20));
         std::vector<double> startLoads;
-        for (int run = 0; run < std::min(runs, 3); ++run) {
-            startLoads.push_back(inChild<1>([] {
-                HighScoreManager::reset();
-                const auto start = Clock::now();
-                HighScoreManager::loadScores();
-                return std::array<double, 1>{msSince(start)};
-            })[0]);
-        }
+        for (int run = 0; run < std::min(runs, 3); ++run) startLoads.push_back(inFreshProcess({"load"})[0]);
         std::printf("  load of 1,000,000 records (20-byte names) %7.1f ms  (best of %zu)\n", best(startLoads),
                     startLoads.size());
 

@@ -69,7 +69,7 @@ private:
         const uint64_t read = mDigest.size();
         const uint64_t left = uint64_t(mSizeWhenOpened) > read ? uint64_t(mSizeWhenOpened) - read : 0;
         const size_t room = std::max(n, size_t(std::min<uint64_t>(left + 1, kPiece)));
-        if (mBuffer.size() < mEnd + room) mBuffer.resize(mEnd + room);
+        if (mBuffer.size() < room) mBuffer.resize(room);
         ssize_t got;
         do {
             got = ::read(mFd, mBuffer.data() + mEnd, mBuffer.size() - mEnd);

@@ -23,6 +23,7 @@
 #include "game/highscore/HighScore.h"
 #include "game/highscore/HighScoreComparator.h"
 #include "game/highscore/HighScoreManager.h"
+#include "game/highscore/TableFile.h"
 #include "net/HttpsPost.h"
 #include "support/LogCapture.h"
 #include "support/SmallDisk.h"
@@ -619,6 +620,58 @@ TEST_F(HighScoreFile, ASaveSeesAChangeMadeInPlace) {
     EXPECT_EQ(readFile("highscores.dat"), be32(1) + be32(4) + record("ccc", 3, 3) + record("bbb", 2, 2) +
                                               record("new", 4, 9) + record("next", 6, 6));
     EXPECT_EQ(names(), (std::vector<std::string>{"ccc", "bbb", "new", "next"}));
+}
+
+// Each speed-up of a large table gives what its plain way gives: the same file and the same table
+// after loads, saves, another copy's save and a change made in place, with huge pages asked for or
+// not, and with the file known from the last read or write or read again at every save (the plain
+// way, the reference).
+TEST_F(HighScoreFile, SpeedUpsSaveWhatThePlainWaySaves) {
+    struct Outcome {
+        std::string file;
+        std::vector<std::string> table;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto run = [&](const TableFile::SpeedUps& speedUps) {
+        const TableFile::SpeedUps before = TableFile::speedUps;
+        TableFile::speedUps = speedUps;
+        HighScoreManager::reset();
+        // Some 4 MB of records in memory: huge pages are asked for.
+        std::string bytes = be32(1) + be32(60000);
+        for (int i = 0; i < 60000; ++i) bytes += record("p" + std::to_string(i), i % 977, 1);
+        writeFile("highscores.dat", bytes);
+        HighScoreManager::loadScores();
+        HighScoreManager::addScore(HighScore("one", 5, 1));
+        HighScoreManager::saveScores();
+        EXPECT_EQ(waitChild(startChild([] {
+                      HighScoreManager::addScore(HighScore("other", 7, 1));
+                      HighScoreManager::saveScores();
+                      return 0;
+                  })),
+                  0);
+        HighScoreManager::addScore(HighScore("two", 6, 2));
+        HighScoreManager::saveScores();
+        {
+            std::fstream file("highscores.dat", std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(8);
+            file << record("q0", 0, 1);  // the first record, "p0", changed in place
+        }
+        HighScoreManager::addScore(HighScore("three", 8, 3));
+        HighScoreManager::saveScores();
+        TableFile::speedUps = before;
+        return Outcome{readFile("highscores.dat"), names()};
+    };
+    const Outcome plain = run({false, false});
+    EXPECT_EQ(plain.table.size(), 60004u);
+    EXPECT_EQ(plain.table.front(), "q0");
+    EXPECT_EQ(plain.table.back(), "three");
+    for (const TableFile::SpeedUps& speedUps :
+         {TableFile::SpeedUps{true, false}, TableFile::SpeedUps{false, true}, TableFile::SpeedUps{true, true}}) {
+        SCOPED_TRACE(std::string("huge pages ") + (speedUps.hugePages ? "on" : "off") + ", known table " +
+                     (speedUps.knownTable ? "on" : "off"));
+        // Not EXPECT_EQ: a failure would print megabytes.
+        EXPECT_TRUE(run(speedUps) == plain);
+    }
 }
 
 // While another copy holds the lock nothing is removed, and a save that cannot get the lock in
