@@ -117,6 +117,12 @@ Figures measure(const std::vector<std::string>& args) {
         const auto start = Clock::now();
         writeDurably("copy.dat.new", readAll(HighScoreManager::kHighScoreFilename));
         if (::rename("copy.dat.new", "copy.dat") != 0) fail("cannot rename");
+        if (args.size() > 1) {
+            // The rename made durable too, as a save does.
+            const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder < 0 || ::fsync(folder) != 0) fail("cannot sync the folder");
+            ::close(folder);
+        }
         const double ms = msSince(start);
         return {ms, double(pagesTouched() - pages), 0};
     }
@@ -203,7 +209,7 @@ double median(std::vector<double> v) {
 }
 
 struct Sides {
-    std::vector<double> floor, floorPages, load, save, total, pages, ratio;
+    std::vector<double> floor, floorPages, syncedFloor, load, save, total, pages, ratio;
 };
 
 // The floor and the game in turns on the table `bytes`, `runs` times; `gameArgs` after "game".
@@ -212,6 +218,9 @@ Sides compare(const std::string& bytes, int runs, const std::vector<std::string>
     for (int run = 0; run < runs; ++run) {
         writeDurably(HighScoreManager::kHighScoreFilename, bytes);
         const Figures f = inFreshProcess({"floor"});
+        std::filesystem::remove("copy.dat");
+        writeDurably(HighScoreManager::kHighScoreFilename, bytes);
+        s.syncedFloor.push_back(inFreshProcess({"floor", "sync-folder"})[0]);
         std::filesystem::remove("copy.dat");
         writeDurably(HighScoreManager::kHighScoreFilename, bytes);
         std::vector<std::string> args = {"game"};
@@ -232,6 +241,8 @@ void print(const char* what, size_t bytes, const Sides& s) {
     std::printf("%s (%zu bytes), best of %zu runs (median):\n", what, bytes, s.floor.size());
     std::printf("  floor (read, write to a new file, fsync, rename) %8.2f ms (%.2f), %5.0f pages\n", best(s.floor),
                 median(s.floor), best(s.floorPages));
+    std::printf("  the same, the folder synced after the rename     %8.2f ms (%.2f)\n", best(s.syncedFloor),
+                median(s.syncedFloor));
     std::printf(
         "  load and save one more score                     %8.2f ms (%.2f), %5.0f pages (load %.2f, save %.2f)\n",
         best(s.total), median(s.total), best(s.pages), best(s.load), best(s.save));

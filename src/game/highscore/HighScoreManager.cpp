@@ -400,8 +400,7 @@ std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
 const std::vector<HighScore>* HighScoreManager::getAllScores() { return mHighScores ? &*mHighScores : nullptr; }
 
 void HighScoreManager::logUnsavedScoresAsLost(const std::string& why) {
-    for (const HighScore& s : sUnsaved)
-        kLog.warning("Lost the high score " + s.toString() + ", not saved: " + why);
+    for (const HighScore& s : sUnsaved) kLog.warning("Lost the high score " + s.toString() + ", not saved: " + why);
 }
 
 void HighScoreManager::clearLatest() {
