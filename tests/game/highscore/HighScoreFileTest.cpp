@@ -442,6 +442,15 @@ int waitChild(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Another copy of the game, in a child process, saves `score` into the table; gives its exit status.
+int anotherCopySaves(const HighScore& score) {
+    return waitChild(startChild([&score] {
+        HighScoreManager::addScore(score);
+        HighScoreManager::saveScores();
+        return 0;
+    }));
+}
+
 }  // namespace
 
 // Two copies of the game in one folder save at the same moments, again and again, while a third
@@ -570,12 +579,7 @@ TEST_F(HighScoreFile, ThreeCopiesSavingIntoAFullTableKeepEveryScore) {
 // The table shown after a save is the merged one: the other copy's entries, then this one's.
 TEST_F(HighScoreFile, ASaveMergesWhatAnotherCopySavedMeanwhile) {
     HighScoreManager::loadScores();
-    ASSERT_EQ(waitChild(startChild([] {
-                  HighScoreManager::addScore(HighScore("other", 7, 1));
-                  HighScoreManager::saveScores();
-                  return 0;
-              })),
-              0);
+    ASSERT_EQ(anotherCopySaves(HighScore("other", 7, 1)), 0);
     HighScore mine("mine", 9, 2);
     mine.setLatest();
     HighScoreManager::addScore(mine);
@@ -643,12 +647,7 @@ TEST_F(HighScoreFile, SpeedUpsSaveWhatThePlainWaySaves) {
         HighScoreManager::loadScores();
         HighScoreManager::addScore(HighScore("one", 5, 1));
         HighScoreManager::saveScores();
-        EXPECT_EQ(waitChild(startChild([] {
-                      HighScoreManager::addScore(HighScore("other", 7, 1));
-                      HighScoreManager::saveScores();
-                      return 0;
-                  })),
-                  0);
+        EXPECT_EQ(anotherCopySaves(HighScore("other", 7, 1)), 0);
         HighScoreManager::addScore(HighScore("two", 6, 2));
         HighScoreManager::saveScores();
         {
