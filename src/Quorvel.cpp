@@ -154,7 +154,7 @@ int Quorvel::fatalError(Quorvel* app, const std::exception_ptr& error) {
     // Also where a terminal shows it: the alert box needs the display that may be what failed.
     std::cerr << "Error on startup: " << description << std::endl;
     platform::Alert::show("Error",
-                          "An error was encountered. Please contact customer support.\n  Error: " + description);
+                          "An error was encountered.  Please contact customer support.\n  Error: " + description);
     kLog.throwing(kClass, "main", error);
     kLog.exiting(kClass, "main");
     for (const auto& h : kLog.getHandlers()) h->flush();

@@ -51,7 +51,7 @@ public:
     static constexpr const char* kQuitText =
         "Are you sure you want to quit the current game and return to the main menu?";
     static constexpr const char* kPauseTitle = "Game Paused";
-    static constexpr const char* kPauseText = "The game is paused. Please press 'OK' to resume play.";
+    static constexpr const char* kPauseText = "The game is paused.  Please press 'OK' to resume play.";
     static constexpr const char* kHighScoreTitle = "High Score";
     static constexpr const char* kHighScoreText = "Please enter your name:";
     static constexpr const char* kConsoleTitle = "Console";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace quorvel::tessara {
@@ -13,6 +14,10 @@ namespace {
 // Sub-tile steps of the diamond: a sixteenth of a cell moves tw / 32 pixels across and th / 15
 // pixels down per two sixteenths. Tiles too small for a whole pixel per step give sub-position 0.
 int subDivide(int value, int divisor) { return divisor == 0 ? 0 : value / divisor; }
+
+// Positions that multiply the tile size are worked out in 64 bits, so that large tiles cannot
+// overflow them; one that still lies beyond the int range wraps as 32-bit arithmetic does.
+int narrow(int64_t v) { return static_cast<int32_t>(v); }
 
 }  // namespace
 
@@ -69,12 +74,13 @@ void IsometricTileRenderer::updateMap() {
     if (!mMap) return;
     const int tw = tileWidth();
     const int th = tileHeight();
-    const float down = float(mHeight) / float(2 * th);
-    const float across = float(mWidth) / float(2 * tw);
+    const int64_t tw2 = 2 * int64_t(tw), th2 = 2 * int64_t(th);
+    const float down = float(mHeight) / float(th2);
+    const float across = float(mWidth) / float(tw2);
     mTopLeft.x = int(std::floor(float(mLocation.x / 16) - down - across + 0.5f));
     mTopLeft.y = int(std::floor(float(mLocation.y / 16) - down + across + 0.5f));
-    mScreenXOffset = int((float(mWidth % (2 * tw)) / float(2 * tw)) * float(tw)) - tw / 2;
-    mScreenYOffset = int((float(mHeight % (2 * th)) / float(2 * th)) * float(th));
+    mScreenXOffset = int((float(mWidth % tw2) / float(tw2)) * float(tw)) - tw / 2;
+    mScreenYOffset = int((float(mHeight % th2) / float(th2)) * float(th));
     const int fx = mLocation.x & 15;
     const int fy = mLocation.y & 15;
     mPrestepX = (fx - fy) * (tw / 32);
@@ -118,7 +124,7 @@ void IsometricTileRenderer::moveSprite(const SpritePtr& s, int x16, int y16) {
     const int tw = tileWidth();
     const int th = tileHeight();
     s->setLocation(x16, y16);
-    s->setOffsets(((x16 & 15) * tw) / 16, ((y16 & 15) * th) / 16);
+    s->setOffsets(narrow(((x16 & 15) * int64_t(tw)) / 16), narrow(((y16 & 15) * int64_t(th)) / 16));
 }
 
 void IsometricTileRenderer::animateSprites() {
@@ -132,27 +138,28 @@ void IsometricTileRenderer::drawMap(int ww, int wh) {
         ~Done() { flag = false; }
     } done{mRendering};
     if (!mMap) return;
-    const int tw = tileWidth();
-    const int th = tileHeight();
-    int stripX = mScreenXOffset - tw - mPrestepX;
-    int py = mScreenYOffset - 2 * th - mPrestepY;
-    int c0 = mTopLeft.x - 3;
-    int r0 = mTopLeft.y - 1;
+    const int64_t tw = tileWidth();
+    const int64_t th = tileHeight();
+    int64_t stripX = int64_t(mScreenXOffset) - tw - mPrestepX;
+    int64_t py = int64_t(mScreenYOffset) - 2 * th - mPrestepY;
+    int64_t c0 = int64_t(mTopLeft.x) - 3;
+    int64_t r0 = int64_t(mTopLeft.y) - 1;
     for (int strip = 0; py < mHeight + 4 * th;) {
-        int c = c0;
-        int r = r0;
-        for (int px = stripX; px < mWidth + 2 * tw; px += tw, ++c, --r) {
+        int64_t c = c0;
+        int64_t r = r0;
+        for (int64_t px = stripX; px < mWidth + 2 * tw; px += tw, ++c, --r) {
             if (c < 0 || r < 0 || c >= mMap->getWidth() || r >= mMap->getHeight()) continue;
-            mMap->drawTiles(ww, wh, c, r, px, py, mScale);
-            for (const auto& s : mMap->getSpriteList(c, r)) mMap->drawSprite(ww, wh, px, py, *s, mScale);
+            mMap->drawTiles(ww, wh, int(c), int(r), narrow(px), narrow(py), mScale);
+            for (const auto& s : mMap->getSpriteList(int(c), int(r)))
+                mMap->drawSprite(ww, wh, narrow(px), narrow(py), *s, mScale);
         }
         ++strip;
         py += (th + 1) / 2;
         if (strip % 2 != 0) {
-            stripX = mScreenXOffset - tw / 2 - mPrestepX;
+            stripX = int64_t(mScreenXOffset) - tw / 2 - mPrestepX;
             ++c0;
         } else {
-            stripX = mScreenXOffset - 2 * (tw / 2) - mPrestepX;
+            stripX = int64_t(mScreenXOffset) - 2 * (tw / 2) - mPrestepX;
             ++r0;
         }
     }
@@ -165,9 +172,9 @@ void IsometricTileRenderer::getPixelLocationFromCoords(Point& out, int x16, int 
     const int r = y16 / 16;
     const int fx = x16 & 15;
     const int fy = y16 & 15;
-    int x = tw * c + (fx - fy) * (tw / 32);
+    int64_t x = int64_t(tw) * c + (fx - fy) * (tw / 32);
     if (c % 2 == 0) x += tw / 2;
-    out.setLocation(x, th * r + (fx / 2 + fy / 2) * (th / 15));
+    out.setLocation(narrow(x), narrow(int64_t(th) * r + (fx / 2 + fy / 2) * (th / 15)));
 }
 
 namespace {

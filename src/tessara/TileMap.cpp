@@ -87,6 +87,21 @@ TileMap::TileMap(std::shared_ptr<TileSet> set, std::shared_ptr<SpriteSet> sprite
     mCellRevision.assign(mMapSections.size(), mRevision);
 }
 
+namespace {
+int32_t measure(int32_t cells, int32_t side, const char* rows, const char* extent) {
+    const int64_t pixels = int64_t(cells) * side;
+    if (pixels > TileMap::kMaxPixels || pixels < -TileMap::kMaxPixels)
+        throw ArithmeticError("A map of " + std::to_string(cells) + " " + rows + " of tiles " + std::to_string(side) +
+                              " pixels " + extent + " measures " + std::to_string(pixels) + " pixels, more than the " +
+                              std::to_string(TileMap::kMaxPixels) + " a map may measure");
+    return int32_t(pixels);
+}
+}  // namespace
+
+int TileMap::getPreferredWidth() const { return measure(mWidth, mTileSet->getDefaultTileWidth(), "columns", "wide"); }
+
+int TileMap::getPreferredHeight() const { return measure(mHeight, mTileSet->getDefaultTileHeight(), "rows", "high"); }
+
 size_t TileMap::index(int x, int y) const {
     if (!isLegalSpace(x, y))
         throw IndexError("Cell (" + std::to_string(x) + ", " + std::to_string(y) + ") outside a map of " +

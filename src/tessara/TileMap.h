@@ -27,7 +27,9 @@ public:
 
     // Largest number of cells a map may have.
     static constexpr int64_t kMaxCells = int64_t(1) << 24;
-    static_assert(kMaxCells * TileSet::kMaxTileSide <= INT32_MAX, "a row of tiles must measure an int of pixels");
+    // Largest width or height in pixels at scale 1 (cells times the tile side) a map may measure:
+    // the views hold it, and the sizes worked out from it, in an int.
+    static constexpr int64_t kMaxPixels = INT32_MAX;
 
     // One overlay to draw.
     struct TransitionWrapper {
@@ -132,8 +134,10 @@ public:
     const std::shared_ptr<SpriteSet>& getSpriteSet() const { return mSpriteSet; }
     int getWidth() const { return mWidth; }
     int getHeight() const { return mHeight; }
-    int getPreferredWidth() const { return mWidth * mTileSet->getDefaultTileWidth(); }
-    int getPreferredHeight() const { return mHeight * mTileSet->getDefaultTileHeight(); }
+    // The map's size in pixels at scale 1; ArithmeticError beyond kMaxPixels (a side's product
+    // taken as it is formed, never wrapped).
+    int getPreferredWidth() const;
+    int getPreferredHeight() const;
     void setTransitionsEnabled(bool enabled) { mTransitionsEnabled = enabled; }
     bool getTransitionsEnabled() const { return mTransitionsEnabled; }
 

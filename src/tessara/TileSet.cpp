@@ -23,11 +23,12 @@ TileSet::TileSet(int defaultTileWidth, int defaultTileHeight)
     : mDefaultTileWidth(defaultTileWidth), mDefaultTileHeight(defaultTileHeight) {}
 
 namespace {
-// The renderers lay their grid out by the tile size and divide by it: a side of 0 is as damaged
-// as a negative one.
+// A side of 0 is as damaged as a negative one.
 int32_t readTileSide(util::DataInputStream& in, const std::string& side, const char* extent) {
-    int32_t v = in.readCount("tile " + side, TileSet::kMaxTileSide);
-    if (v == 0) throw FormatError("The tile " + side + " is 0; a tile is at least 1 pixel " + extent);
+    int32_t v = in.readCount("tile " + side);
+    if (v < TileSet::kMinTileSide)
+        throw FormatError("The tile " + side + " is " + std::to_string(v) + "; a tile is at least " +
+                          std::to_string(TileSet::kMinTileSide) + " pixel " + extent);
     return v;
 }
 }  // namespace
@@ -55,10 +56,10 @@ std::shared_ptr<TileSet> TileSet::read(util::DataInputStream& in) {
 void TileSet::write(util::DataOutputStream& out) const {
     // Never a file that the reader would refuse.
     for (int32_t side : {mDefaultTileWidth, mDefaultTileHeight})
-        if (side < 1 || side > kMaxTileSide)
+        if (side < kMinTileSide)
             throw IllegalArgumentError("Cannot write a tile set of " + std::to_string(mDefaultTileWidth) + " x " +
-                                       std::to_string(mDefaultTileHeight) + " tiles: a side is 1 to " +
-                                       std::to_string(kMaxTileSide) + " pixels");
+                                       std::to_string(mDefaultTileHeight) + " tiles: a side is at least " +
+                                       std::to_string(kMinTileSide) + " pixel");
     out.writeInt(mDefaultTileWidth);
     out.writeInt(mDefaultTileHeight);
     out.writeBoolean(mIsometric);

@@ -21,10 +21,10 @@ class TileSet {
 public:
     using TilePtr = std::shared_ptr<Tile>;
 
-    // The longest tile side a file may give: a map of the most cells a tile map holds, laid out in
-    // one row, still measures an int of pixels at scale 1 (the maze view and the renderers
-    // multiply cells by the side).
-    static constexpr int32_t kMaxTileSide = 127;
+    // The shortest tile side a file may give: the renderers lay their grid out by the tile size and
+    // divide by it, and a negative size never ends a row. Any longer side is read: what it
+    // multiplies (a map's size in pixels) is checked where the product is formed.
+    static constexpr int32_t kMinTileSide = 1;
 
     // The key of a transition tile.
     struct TransitionInfo {
@@ -56,8 +56,8 @@ public:
 
     TileSet(int defaultTileWidth, int defaultTileHeight);
 
-    // A whole .tls file; its texture entries are registered (not uploaded). A negative count, or a
-    // tile width or height below 1, is a FormatError naming the field.
+    // A whole .tls file; its texture entries are registered (not uploaded). A tile width or height
+    // below kMinTileSide is a FormatError naming the field.
     static std::shared_ptr<TileSet> read(util::DataInputStream& in);
     void write(util::DataOutputStream& out) const;
     // Merges other into this set; false (and nothing changed) when size or isometric flag differ.

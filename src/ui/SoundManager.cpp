@@ -52,7 +52,7 @@ sound::SoundPool* bank() {
         } catch (const std::exception&) {
             s.soundBank.reset();
             platform::Alert::show("Could Not Initialize Sound",
-                                  "An error occurred attempting to initialize a sound card. Sounds will be disabled.");
+                                  "An error occurred attempting to initialize a sound card.  Sounds will be disabled.");
         }
         s.floodSound = SoundManager::SOUND_FLOOD_WATER;
     }

@@ -12,6 +12,7 @@
 #include "tessara/drawable/TextureWrapper.h"
 #include "tessara/drawable/Window.h"
 #include "tessara/util/DataInputStream.h"
+#include "tessara/util/FloatToInt.h"
 #include "ui/SoundManager.h"
 #include "ui/TileNames.h"
 #include "util/Errors.h"
@@ -64,8 +65,8 @@ T readResource(const std::string &path, T (*reader)(tessara::util::DataInputStre
     });
 }
 
-int32_t floorDiv(int32_t a, int32_t b) {
-    const int32_t q = a / b;
+int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
@@ -188,14 +189,18 @@ void TileMazeRenderer::loadTileSetUnguarded(int32_t locale) {
 void TileMazeRenderer::setupMaze(maze::Maze &maze, int32_t locale) {
     mMaze = &maze;
     if (locale != mCurrentTileSet) loadTileSet(locale);
-    mMap = std::make_shared<tessara::TileMap>(mTileSet, mSpriteSet, maze.getColumns(), maze.getRows());
+    // Measured before the view takes the map: a maze whose pixels an int cannot hold is refused
+    // with the map's own error.
+    auto map = std::make_shared<tessara::TileMap>(mTileSet, mSpriteSet, maze.getColumns(), maze.getRows());
+    const int32_t preferredWidth = map->getPreferredWidth(), preferredHeight = map->getPreferredHeight();
+    mMap = std::move(map);
     mRenderer->setMap(mMap);
     if (!mRenderer->hasSprite(mAvatar)) mRenderer->addSprite(mAvatar);
     mRenderer->moveSprite(mAvatar, mAvatarLocation.x, mAvatarLocation.y);
-    mPreferredMazeWidth = maze.getColumns() * mTileSet->getDefaultTileWidth();
-    mPreferredMazeHeight = maze.getRows() * mTileSet->getDefaultTileHeight();
-    mMazeWidth = int32_t(float(mPreferredMazeWidth) * mScale);
-    mMazeHeight = int32_t(float(mPreferredMazeHeight) * mScale);
+    mPreferredMazeWidth = preferredWidth;
+    mPreferredMazeHeight = preferredHeight;
+    mMazeWidth = tessara::util::truncateToInt(float(mPreferredMazeWidth) * mScale);
+    mMazeHeight = tessara::util::truncateToInt(float(mPreferredMazeHeight) * mScale);
     mRenderer->setViewableSize(mMazeWidth, mMazeHeight);
     mRenderer->setMap(mMap);
     mRenderer->center();
@@ -209,15 +214,16 @@ float TileMazeRenderer::calcBestScale(int32_t available) const {
     // Nothing to fit before the first level.
     if (mPreferredMazeWidth <= 0 || !mMaze) return mScale;
     const float w = float(mPreferredMazeWidth);
-    const int32_t k = int32_t(float(available) / w * float(mTileSet->getDefaultTileWidth()));
+    // k is the whole-pixel tile width that fits, so k columns stay within the area.
+    const int64_t k = tessara::util::truncateToInt(float(available) / w * float(mTileSet->getDefaultTileWidth()));
     return float(k * mMaze->getColumns()) / w;
 }
 
 void TileMazeRenderer::setScale(float scale) {
     mScale = scale;
     mRenderer->setScale(scale);
-    mMazeWidth = int32_t(scale * float(mPreferredMazeWidth));
-    mMazeHeight = int32_t(scale * float(mPreferredMazeHeight));
+    mMazeWidth = tessara::util::truncateToInt(scale * float(mPreferredMazeWidth));
+    mMazeHeight = tessara::util::truncateToInt(scale * float(mPreferredMazeHeight));
     mRenderer->setViewableSize(mMazeWidth, mMazeHeight);
     // The hero's pixel offsets within its cell follow the tile size.
     if (mMap && mRenderer->hasSprite(mAvatar)) mRenderer->moveSprite(mAvatar, mAvatarLocation.x, mAvatarLocation.y);
@@ -447,12 +453,14 @@ void TileMazeRenderer::getMapLocationFromPixels(int32_t x, int32_t y, Point &out
     // mapping counts one sixteenth per tw / 16 whole pixels, which runs past the cell's edge for
     // tiles that are no multiple of 16 pixels (a click on the right of a 30-pixel cell landed in
     // the next cell). Pixels are those of the maze area, where paintMaze puts the map.
-    const int32_t tw = mRenderer->tileWidth(), th = mRenderer->tileHeight();
-    const int32_t lx = x + mRenderer->getPrestepX(), ly = y + mRenderer->getPrestepY();
-    const int32_t column = floorDiv(lx, tw), row = floorDiv(ly, th);
+    // In 64 bits: sixteen times a place within a cell of a large tile exceeds an int; the result
+    // wraps as the other positions of the view do.
+    const int64_t tw = mRenderer->tileWidth(), th = mRenderer->tileHeight();
+    const int64_t lx = int64_t(x) + mRenderer->getPrestepX(), ly = int64_t(y) + mRenderer->getPrestepY();
+    const int64_t column = floorDiv(lx, tw), row = floorDiv(ly, th);
     const Point &topLeft = mRenderer->getTopLeft();
-    out.setLocation((topLeft.x + column) * 16 + (lx - column * tw) * 16 / tw,
-                    (topLeft.y + row) * 16 + (ly - row * th) * 16 / th);
+    out.setLocation(int32_t((topLeft.x + column) * 16 + (lx - column * tw) * 16 / tw),
+                    int32_t((topLeft.y + row) * 16 + (ly - row * th) * 16 / th));
 }
 
 }  // namespace quorvel::ui

@@ -356,7 +356,14 @@ TEST_F(AppTest, StartupErrorTakesTheFatalPath) {
         "IllegalStateError: In order to run Quorvel in a window, you must have your screen resolution set higher "
         "than 800x600.";
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "Error|An error was encountered. Please contact customer support.\n  Error: " + description);
+    EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
+    // The box wraps the text to the screen; where a line goes on after the first full stop, both
+    // blanks are still there.
+    for (int width : {800, 1024}) {
+        const std::string shown =
+            platform::Alert::wrap(alerts[0].substr(alerts[0].find('|') + 1), platform::Alert::charactersPerLine(width));
+        EXPECT_EQ(shown.rfind("An error was encountered.  Please contact", 0), 0u) << width << ": " << shown;
+    }
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
     EXPECT_FALSE(tessara::drawable::Window::exists());
 }
@@ -367,7 +374,7 @@ TEST_F(AppTest, ErrorDuringTheFrameLoopTakesTheFatalPath) {
     EXPECT_EQ(system->frames, 2);
     const std::string description = "PlatformError: display lost";
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0], "Error|An error was encountered. Please contact customer support.\n  Error: " + description);
+    EXPECT_EQ(alerts[0], "Error|An error was encountered.  Please contact customer support.\n  Error: " + description);
     EXPECT_NE(logText().find(" S]  -- Error on startup: " + description + "\n"), std::string::npos);
     EXPECT_EQ(system->destroyed, 1);
     EXPECT_FALSE(tessara::drawable::Window::exists());
@@ -418,7 +425,7 @@ TEST_F(AppTest, CorruptedConfigurationEndsStartup) {
     EXPECT_EQ(status, -1);
     EXPECT_NE(out.find("Error loading: 1.dat"), std::string::npos);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].rfind("Error|An error was encountered. Please contact customer support.\n  Error: "
+    EXPECT_EQ(alerts[0].rfind("Error|An error was encountered.  Please contact customer support.\n  Error: "
                               "IllegalStateError: ",
                               0),
               0u);

@@ -56,7 +56,7 @@ TEST_F(PopupHostTest, EachTypeOpensItsPopupAndPausesSoundsButTheNameEntry) {
         {PopupHost::POPUP_QUIT, false, "Quit Game?",
          "Are you sure you want to quit the current game and return to the main menu?", true, true, false, true},
         {PopupHost::POPUP_QUIT, true, "", "", true, true, false, true},
-        {PopupHost::POPUP_PAUSE, false, "Game Paused", "The game is paused. Please press 'OK' to resume play.", true,
+        {PopupHost::POPUP_PAUSE, false, "Game Paused", "The game is paused.  Please press 'OK' to resume play.", true,
          false, false, true},
         {PopupHost::POPUP_HIGHSCORE, false, "High Score", "Please enter your name:", true, true, true, false},
         {PopupHost::POPUP_CONSOLE, false, "Console", "Enter command:", true, true, true, true},

@@ -34,6 +34,9 @@ run() {
     ! grep -qi "cursor" "$f" || bad="$bad; $f reports a cursor error"
   done
   grep -qF "Error on startup: PlatformError: SDL video: " vrelk.log 2>/dev/null || bad="$bad; the log's entry is not the start-up error"
+  # The alert in its own words, two blanks each.
+  grep -qxF "An error was encountered.  Please contact customer support." alerts.txt 2>/dev/null &&
+    grep -qF "  Error: PlatformError: SDL video: " alerts.txt || bad="$bad; the alert does not give the fatal text"
   if [ -n "$bad" ]; then
     echo "$what: ${bad#; }"
     echo "--- vrelk.log"; cat vrelk.log 2>/dev/null || true

@@ -54,7 +54,7 @@ std::string withoutBlanks(const std::string& text) {
     return out;
 }
 
-const std::string kFatalStart = "An error was encountered. Please contact customer support.\n  Error: ";
+const std::string kFatalStart = "An error was encountered.  Please contact customer support.\n  Error: ";
 
 // The longest the game can show: its fatal alert around an error naming a path as long as the
 // system allows (PATH_MAX, 4096 bytes with its end), through a folder name as long as allowed

@@ -178,7 +178,6 @@ TEST_F(CountsAndSizesTest, UndefinedCountsAndSizesAreAFormatErrorNamingTheFileAn
         return std::string("The ") + field + " is " + std::to_string(v) + ", more than the " + std::to_string(max) +
                " allowed";
     };
-    const int32_t side = tessara::TileSet::kMaxTileSide;
     const int32_t drawn = tessara::drawable::Texture::kMaxDrawnSize;
     const Case cases[] = {
         {kTiles, "tile width", -2, negative("tile width", -2)},
@@ -186,8 +185,6 @@ TEST_F(CountsAndSizesTest, UndefinedCountsAndSizesAreAFormatErrorNamingTheFileAn
         // The renderers lay their grid out by the tile size and divide by it.
         {kTiles, "tile width", 0, "The tile width is 0; a tile is at least 1 pixel wide"},
         {kTiles, "tile height", 0, "The tile height is 0; a tile is at least 1 pixel high"},
-        {kTiles, "tile width", side + 1, over("tile width", side + 1, side)},
-        {kTiles, "tile height", INT32_MAX, over("tile height", INT32_MAX, side)},
         {kTiles, "texture grid column count", -1, negative("texture grid column count", -1)},
         {kTiles, "texture grid row count", -1, negative("texture grid row count", -1)},
         {kTiles, "texture width", -1, negative("texture width", -1)},
@@ -216,6 +213,33 @@ TEST_F(CountsAndSizesTest, UndefinedCountsAndSizesAreAFormatErrorNamingTheFileAn
             ADD_FAILURE() << "read without error";
         } catch (const FormatError& e) {
             EXPECT_EQ(std::string(e.what()), std::string(c.path) + ": " + c.message);
+        } catch (const Error& e) {
+            ADD_FAILURE() << describe(e);
+        }
+    }
+}
+
+// A tile's sides are any positive int: 128 and 256 are ordinary sizes, and even the largest int is
+// a set that reads, and is written with its sides as they were read (what the sides multiply is
+// guarded where it is formed).
+TEST_F(CountsAndSizesTest, TileSidesOfAnyPositiveSizeReadAndWriteBack) {
+    const int32_t drawn = tessara::drawable::Texture::kMaxDrawnSize;
+    for (auto [w, h] : {std::pair{128, 128}, {256, 256}, {drawn, 1}, {1, INT32_MAX}, {INT32_MAX, INT32_MAX}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        Bytes file = Files("", 0).tileSet();
+        for (size_t i = 0; i < 4; ++i) {
+            file[i] = uint8_t(uint32_t(w) >> (24 - 8 * i));
+            file[4 + i] = uint8_t(uint32_t(h) >> (24 - 8 * i));
+        }
+        try {
+            const auto read = [](DataInputStream& in) { return tessara::TileSet::read(in); };
+            auto set = readFrom(file, read);
+            EXPECT_EQ(set->getDefaultTileWidth(), w);
+            EXPECT_EQ(set->getDefaultTileHeight(), h);
+            const Bytes written = writeBytes([&](DataOutputStream& o) { set->write(o); });
+            ASSERT_GE(written.size(), 8u);
+            EXPECT_EQ(Bytes(written.begin(), written.begin() + 8), Bytes(file.begin(), file.begin() + 8));
+            EXPECT_EQ(readFrom(written, read)->getDefaultTileHeight(), h);
         } catch (const Error& e) {
             ADD_FAILURE() << describe(e);
         }
@@ -294,8 +318,7 @@ TEST_F(CountsAndSizesTest, DocumentedCountsOfZeroOrLessReadAsNone) {
 // A writer never writes what its reader would refuse: a set or a picture whose sizes lie outside
 // the readers' limits is not written, and nothing of it reaches the output.
 TEST_F(CountsAndSizesTest, WritersRefuseTheSizesTheReadersRefuse) {
-    const int32_t side = tessara::TileSet::kMaxTileSide;
-    for (auto [w, h] : {std::pair{0, 8}, {8, -1}, {side + 1, 8}, {8, INT32_MAX}}) {
+    for (auto [w, h] : {std::pair{0, 8}, {8, -1}, {INT32_MIN, 8}}) {
         SCOPED_TRACE("tile set " + std::to_string(w) + " x " + std::to_string(h));
         tessara::TileSet set(w, h);
         std::ostringstream os;
@@ -303,7 +326,6 @@ TEST_F(CountsAndSizesTest, WritersRefuseTheSizesTheReadersRefuse) {
         EXPECT_THROW(set.write(out), IllegalArgumentError);
         EXPECT_TRUE(os.str().empty());
     }
-    EXPECT_EQ(writeBytes([](DataOutputStream& o) { tessara::TileSet(side, 1).write(o); }).size(), 21u);
 
     const int32_t drawn = tessara::drawable::Texture::kMaxDrawnSize;
     for (auto [w, h] : {std::pair{-1, 2}, {2, -1}, {drawn + 1, 2}, {2, INT32_MAX}}) {

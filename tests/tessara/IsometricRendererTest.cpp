@@ -160,6 +160,19 @@ TEST_F(IsometricRendererTest, DrawsEachCellOnceWithItsSpritesRightAfterIt) {
     EXPECT_FALSE(r.isRendering());
 }
 
+// Diamonds whose doubled size no int holds are still drawn: the strips are walked in 64 bits, not
+// wrapped before the view's edge.
+TEST_F(IsometricRendererTest, DiamondsOfLargeTilesAreDrawn) {
+    const int side = 1 << 30;
+    IsometricTileRenderer r(640, 480, makeMap(2, 2, side, side / 2));
+    r.center();
+    r.updateMap();
+    r.drawMap(800, 600);
+    int floors = 0;
+    for (const auto& c : drawLog()) floors += c.name == "floor";
+    EXPECT_GT(floors, 0);
+}
+
 TEST_F(IsometricRendererTest, ScaledTilesAndAZeroScale) {
     IsometricTileRenderer r(640, 480, makeMap(4, 4));
     r.setScale(0.5f);

@@ -223,6 +223,25 @@ TEST_F(TransitionDrawTest, OverlaysFollowTheBaseTileHighestPriorityFirst) {
     EXPECT_EQ(drawnNames(), (std::vector<std::string>{"p2"}));
 }
 
+// A map's size in pixels is its cells times the tile side, never wrapped: past what an int holds
+// it is a clear error.
+TEST_F(TileMapTest, PreferredSizeIsTheProductOrAClearError) {
+    auto large = std::make_shared<TileSet>(16384, INT32_MAX);
+    TileMap row(large, nullptr, 4096, 1);
+    EXPECT_EQ(row.getPreferredWidth(), 4096 * 16384);
+    EXPECT_EQ(row.getPreferredHeight(), INT32_MAX);
+    TileMap column(large, nullptr, 1, 2);
+    EXPECT_EQ(column.getPreferredWidth(), 16384);
+    try {
+        column.getPreferredHeight();
+        ADD_FAILURE() << "no error";
+    } catch (const ArithmeticError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "A map of 2 rows of tiles 2147483647 pixels high measures 4294967294 pixels, more than the "
+                  "2147483647 a map may measure");
+    }
+}
+
 TEST_F(TileMapTest, ReSortingUnderAnotherSetKeepsTheInstances) {
     mMap->addTile(0, 0, inst("p1"));
     mMap->addTile(0, 0, inst("p2"));

@@ -214,8 +214,13 @@ TEST_F(SoundManagerTest, WithoutADeviceItAlertsOnceAndThenDoesNothing) {
     SoundManager::setMasterVolume(0.8f);
     ASSERT_EQ(mAlerts.size(), 1u);
     EXPECT_EQ(mAlerts[0],
-              "Could Not Initialize Sound|An error occurred attempting to initialize a sound card. Sounds will be "
+              "Could Not Initialize Sound|An error occurred attempting to initialize a sound card.  Sounds will be "
               "disabled.");
+    // On the narrowest screen the box breaks the text before "a sound card", so both blanks show.
+    EXPECT_NE(
+        platform::Alert::wrap(mAlerts[0].substr(mAlerts[0].find('|') + 1), platform::Alert::charactersPerLine(800))
+            .find("\na sound card.  Sounds will be disabled."),
+        std::string::npos);
     EXPECT_EQ(SoundManager::getSoundBank(), nullptr);
     EXPECT_EQ(SoundManager::getMasterVolume(), 0.0f);
     for (int id = 0; id < SoundManager::NUM_SOUNDS; ++id) SoundManager::loadSound(id);

@@ -120,7 +120,7 @@ void startWithoutADriver() {
     const bool ok = alerts == 1 && !ui::SoundManager::isPlaying("walk_playing") &&
                     ui::SoundManager::getMasterVolume() == 0.0f && ui::SoundManager::getSoundBank() == nullptr &&
                     text ==
-                        "Could Not Initialize Sound|An error occurred attempting to initialize a sound card. "
+                        "Could Not Initialize Sound|An error occurred attempting to initialize a sound card.  "
                         "Sounds will be disabled.";
     ui::SoundManager::destroy();
     finish(ok, ok ? "sound off" : "alerts: " + std::to_string(alerts) + " " + text);

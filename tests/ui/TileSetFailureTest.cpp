@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
+#include <sstream>
 
 #include "support/MazeViewSupport.h"
 #include "support/TempDir.h"
@@ -73,6 +75,21 @@ protected:
             EXPECT_EQ(std::string(e.what()), message);
         }
     }
+    // Both sets of locale 0 at tiles of that side: the shipped pictures drawn at that many pixels
+    // for each 32 of theirs.
+    void putSetsOfSide(int side) {
+        for (const char* path : {"media/tiles/jungle.tls", "media/tiles/generic.tls"}) {
+            put(path, changedSet(path, [&](tessara::TileSet& s) {
+                    using tessara::drawable::TextureManager;
+                    const auto names = s.getTextureNames();
+                    for (const std::string& name : std::set<std::string>(names.begin(), names.end()))
+                        TextureManager::setTextureSize(name, TextureManager::getWidth(name) * side / 32,
+                                                       TextureManager::getHeight(name) * side / 32);
+                    s.setDefaultTileWidth(side);
+                    s.setDefaultTileHeight(side);
+                }));
+        }
+    }
     std::unique_ptr<ui::TileMazeRenderer> makeView() {
         return std::make_unique<ui::TileMazeRenderer>(&tessara::drawable::Window::getWindow(), font.get());
     }
@@ -103,9 +120,11 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
          "a tile \"floor\""},
         {"negative tile width", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{0, -2}}),
          "Could not load tileset: FormatError: media/tiles/jungle.tls: The tile width is negative: -2"},
-        {"tile height beyond the limit", "media/tiles/jungle.tls", patched("media/tiles/jungle.tls", {{4, 0x7fffffff}}),
-         "Could not load tileset: FormatError: media/tiles/jungle.tls: The tile height is 2147483647, more than the " +
-             std::to_string(tessara::TileSet::kMaxTileSide) + " allowed"},
+        // Any positive side reads; the sets must still agree.
+        {"locale set of another tile size", "media/tiles/jungle.tls",
+         patched("media/tiles/jungle.tls", {{4, 0x7fffffff}}),
+         "Could not load tileset: IllegalStateError: media/tiles/jungle.tls with media/tiles/generic.tls: Could not "
+         "compile tilesets! Their tiles are 32 x 2147483647 and 32 x 32"},
         {"negative sprite count", "media/quorvel.spr", patched("media/quorvel.spr", {{0, -1}}),
          "Could not load sprite set: FormatError: media/quorvel.spr: The sprite count is negative: -1"},
         {"no flood tile", "media/tiles/jungle.tls",
@@ -152,19 +171,41 @@ TEST_F(TileSetFailureTest, DamagedOrIncompleteSetsStopStartUpWithAClearError) {
 }
 
 // Random bytes in place of a set are a damaged file of its kind, named once; never a set that
-// lacks the hero or whose tile size differs from the generic set's.
+// lacks the hero. Bytes that happen to be a tile set by the format's rules (positive sides, counts
+// of 0 or less) are read as one, and refused as a set that does not go with the generic one.
 TEST_F(TileSetFailureTest, RandomBytesAreReportedAsADamagedFile) {
     for (const char* path : {"media/quorvel.spr", "media/tiles/jungle.tls"}) {
         const std::string prefix =
             path == std::string("media/quorvel.spr") ? "Could not load sprite set: " : "Could not load tileset: ";
         for (uint32_t seed = 1; seed <= 16; ++seed) {
             SCOPED_TRACE(std::string(path) + " seed " + std::to_string(seed));
-            put(path, randomBytes(seed));
+            const Bytes bytes = randomBytes(seed);
+            put(path, bytes);
+            bool aTileSet = false;
+            if (path == std::string("media/tiles/jungle.tls")) {
+                try {
+                    std::istringstream is(str(bytes));
+                    tessara::util::DataInputStream in(is);
+                    tessara::TileSet::read(in);
+                    aTileSet = true;
+                } catch (const Error&) {
+                }
+            }
             try {
                 makeView();
                 ADD_FAILURE() << "no error";
             } catch (const IllegalStateError& e) {
                 const std::string m = e.what();
+                if (aTileSet) {
+                    EXPECT_EQ(
+                        m.rfind(prefix + "IllegalStateError: media/tiles/jungle.tls with media/tiles/generic.tls: "
+                                         "Could not compile tilesets!",
+                                0),
+                        0u)
+                        << m;
+                    fs::remove(dir.file(path));
+                    continue;
+                }
                 const std::string named = std::string(": ") + path + ": ";
                 EXPECT_EQ(m.rfind(prefix, 0), 0u) << m;
                 EXPECT_NE(m.find(named), std::string::npos) << m;
@@ -209,6 +250,56 @@ TEST_F(TileSetFailureTest, AFloorWithTransparentTexelsHasThePageBackgroundUnderI
     EXPECT_EQ(frameOver(0, 1, 0), magenta);
     EXPECT_EQ(frameOver(0, 0, 0), magenta);
     window->savePng(screenshotPath("transparent_floor.png"));
+}
+
+// Sets of 128- and 256-pixel tiles load, and the maze they draw is the shipped 32-pixel sets' maze
+// to the pixel: fitted to the same area, the view draws every set at the same whole-pixel size.
+TEST_F(TileSetFailureTest, SetsOfLargerTilesLoadAndDrawTheSameMaze) {
+    const auto frame = [&] {
+        game::GameState::seedRandom(20261214);
+        mSeed = 12345;
+        useMaze(6, 6, 0);
+        // The hero is drawn at the view's scale, which differs with the sets' tile size.
+        view->getTileMapRenderer().removeSprite(view->getAvatar());
+        return frameOver(0, 0, 0);
+    };
+    const auto shipped = frame();
+    const int shippedSide = view->getTileMapRenderer().tileWidth();
+    window->savePng(screenshotPath("tiles-32.png"));
+    for (int side : {128, 256}) {
+        SCOPED_TRACE(side);
+        putSetsOfSide(side);
+        view->loadTileSet(0);
+        EXPECT_EQ(view->getTileSet()->getDefaultTileWidth(), side);
+        EXPECT_EQ(view->getTileSet()->getDefaultTileHeight(), side);
+        const auto drawn = frame();
+        window->savePng(screenshotPath("tiles-" + std::to_string(side) + ".png"));
+        EXPECT_EQ(view->getMazePreferredWidth(), 6 * side);
+        EXPECT_EQ(view->getTileMapRenderer().tileWidth(), shippedSide);
+        size_t differing = 0;
+        for (size_t i = 0; i < shipped.size(); ++i) differing += shipped[i] != drawn[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+// A tile side as large as an int holds reads, but a maze of such tiles measures more pixels than
+// an int holds: setting the level up says so, rather than drawing a view of a wrapped size.
+TEST_F(TileSetFailureTest, AMazeTooLargeInPixelsIsAClearError) {
+    for (const char* path : {"media/tiles/jungle.tls", "media/tiles/generic.tls"})
+        put(path, changedSet(path, [](tessara::TileSet& s) { s.setDefaultTileHeight(INT32_MAX); }));
+    view->loadTileSet(0);
+    EXPECT_EQ(view->getTileSet()->getDefaultTileHeight(), INT32_MAX);
+    try {
+        useMaze(6, 6, 0);
+        ADD_FAILURE() << "no error";
+    } catch (const ArithmeticError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "A map of 6 rows of tiles 2147483647 pixels high measures 12884901882 pixels, more than the "
+                  "2147483647 a map may measure");
+    }
+    // One row of them still measures an int.
+    useMaze(6, 1, 0);
+    EXPECT_EQ(view->getMazePreferredHeight(), INT32_MAX);
 }
 
 }  // namespace
