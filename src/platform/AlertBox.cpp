@@ -69,6 +69,9 @@ AlertBox::Outcome AlertBox::show(const std::string& title, const std::string& te
 
 int AlertBox::runBox(int argc, char** argv) {
     if (argc != 5) return kNotShownStatus;
+    // (The game made this process a group leader; started by hand it must be one before its
+    // group is taken down.)
+    if (::setpgid(0, 0) != 0) return kNotShownStatus;
     struct sigaction action {};
     action.sa_handler = &takeDownTheGroup;
     sigemptyset(&action.sa_mask);
