@@ -1,6 +1,7 @@
 #include "platform/Sdl.h"
 
 #include <SDL.h>
+
 #include <cstdlib>
 #include <string>
 
