@@ -80,6 +80,14 @@ private:
 bool sAlertsOnStandardError = false;
 
 void installNativeAlert() {
+    // Headless runs and tests may ask for alerts to be written to a file instead of a modal box.
+    if (const char* file = std::getenv("QUORVEL_ALERT_LOG")) {
+        std::string path = file;
+        platform::Alert::setNativeHandler([path](const std::string& title, const std::string& text) {
+            std::ofstream(path, std::ios::app) << title << "\n" << text << "\n";
+        });
+        return;
+    }
     // On a display nobody sees (scripts/run-on-virtual-display.sh) nobody could click a box: the
     // alert's words go where a terminal and the log show them, and the game goes on as after OK.
     if (const char* noBox = std::getenv("QUORVEL_NO_ALERT_BOX"); noBox && *noBox) {
@@ -87,14 +95,6 @@ void installNativeAlert() {
         platform::Alert::setNativeHandler([](const std::string& title, const std::string& text) {
             std::cerr << title << ": " << text << std::endl;
             Quorvel::kLog.warning("Alert (no box on this display): " + title + ": " + text);
-        });
-        return;
-    }
-    // Headless runs and tests may ask for alerts to be written to a file instead of a modal box.
-    if (const char* file = std::getenv("QUORVEL_ALERT_LOG")) {
-        std::string path = file;
-        platform::Alert::setNativeHandler([path](const std::string& title, const std::string& text) {
-            std::ofstream(path, std::ios::app) << title << "\n" << text << "\n";
         });
         return;
     }

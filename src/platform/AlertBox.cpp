@@ -16,8 +16,15 @@ namespace quorvel::platform {
 
 namespace {
 
-// The box's exit status when SDL could show no box.
+// The box's exit status when SDL could show no box, and when this program could not be run again.
 constexpr int kNotShownStatus = 3;
+constexpr int kNotRunStatus = 127;
+
+// The box in this process, which no signal ends: where no process of its own can run it.
+AlertBox::Outcome showHere(const std::string& title, const std::string& text) {
+    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+    return shown ? AlertBox::Outcome::Closed : AlertBox::Outcome::NotShown;
+}
 
 // SDL runs its X box in a child of its own. The box's process leads a process group, so that the
 // game takes that child down with it; a box whose game has ended does the same.
@@ -34,11 +41,7 @@ AlertBox::Outcome AlertBox::show(const std::string& title, const std::string& te
     if (CloseSignals::requested()) return Outcome::Signal;
     const std::string parent = std::to_string(::getpid());
     const pid_t box = ::fork();
-    if (box < 0) {
-        // No process for it: the box in this one, which no signal ends.
-        const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
-        return shown ? Outcome::Closed : Outcome::NotShown;
-    }
+    if (box < 0) return showHere(title, text);
     if (box == 0) {
         // Only what is safe between fork and exec in a program with threads.
         ::setpgid(0, 0);
@@ -47,7 +50,7 @@ AlertBox::Outcome AlertBox::show(const std::string& title, const std::string& te
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         const char* const argv[] = {"quorvel", kArgument, parent.c_str(), title.c_str(), text.c_str(), nullptr};
         ::execv("/proc/self/exe", const_cast<char* const*>(argv));
-        ::_exit(kNotShownStatus);
+        ::_exit(kNotRunStatus);
     }
     ::setpgid(box, box);
     int status = 0;
@@ -64,6 +67,7 @@ AlertBox::Outcome AlertBox::show(const std::string& title, const std::string& te
         pause(50);
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Outcome::Closed;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNotRunStatus) return showHere(title, text);
     return Outcome::NotShown;
 }
 
