@@ -30,6 +30,8 @@ cd "$work"
 unset QUORVEL_ALERT_LOG QUORVEL_NO_ALERT_BOX
 # shellcheck source=../../scripts/own-xvfb.sh
 . "$src/scripts/own-xvfb.sh"
+# shellcheck source=alert-box.sh
+. "$src/tests/e2e/alert-box.sh"
 failed=0
 
 # run <box title> <signal> <expected status> <sound driver> [Xvfb flags...]
@@ -42,14 +44,8 @@ run() {
   # As a terminal starts it: SIGINT at its default action (a script's background job ignores it).
   env --default-signal=INT "$mark" ALSOFT_DRIVERS="$driver" SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
   gpid=$!
-  local box=""
-  for _ in $(seq 1 150); do
-    box=$(xwininfo -name "$title" 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p') || true
-    [ -n "$box" ] && xwininfo -id "$box" 2>/dev/null | grep -q "IsViewable" && break
-    box=""
-    kill -0 "$gpid" 2>/dev/null || break
-    sleep 0.2
-  done
+  local box
+  wait_for_box "$title" "$gpid"
   if [ -z "$box" ]; then
     bad="no alert box appeared"
   else
