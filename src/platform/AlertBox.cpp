@@ -30,7 +30,7 @@ AlertBox::Outcome showHere(const std::string& title, const std::string& text) {
 // game takes that child down with it; a box whose game has ended does the same.
 void takeDownTheGroup(int) { ::kill(0, SIGKILL); }
 
-void pause(long milliseconds) {
+void sleepMilliseconds(long milliseconds) {
     const timespec wait{0, milliseconds * 1000000L};
     ::nanosleep(&wait, nullptr);
 }
@@ -64,7 +64,7 @@ AlertBox::Outcome AlertBox::show(const std::string& title, const std::string& te
         const pid_t done = ::waitpid(box, &status, WNOHANG);
         if (done == box) break;
         if (done < 0 && errno != EINTR) return Outcome::Closed;  // reaped elsewhere
-        pause(50);
+        sleepMilliseconds(50);
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Outcome::Closed;
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNotRunStatus) return showHere(title, text);
