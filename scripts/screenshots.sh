@@ -30,7 +30,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$root/scripts/own-xvfb.sh"
-start_own_xvfb "$work" || exit 1
+start_own_xvfb -noreset || exit 1
 export ALSOFT_DRIVERS=null
 
 # The shipped settings, with the console open (for the level jump) and a log that names phases.

@@ -76,12 +76,25 @@ private:
     std::shared_ptr<logging::FileHandler> mHandler;
 };
 
+// True when alerts go to the standard error stream rather than to a box.
+bool sAlertsOnStandardError = false;
+
 void installNativeAlert() {
     // Headless runs and tests may ask for alerts to be written to a file instead of a modal box.
     if (const char* file = std::getenv("QUORVEL_ALERT_LOG")) {
         std::string path = file;
         platform::Alert::setNativeHandler([path](const std::string& title, const std::string& text) {
             std::ofstream(path, std::ios::app) << title << "\n" << text << "\n";
+        });
+        return;
+    }
+    // On a display nobody sees (scripts/run-on-virtual-display.sh) nobody could click a box: the
+    // alert's words go where a terminal and the log show them, and the game goes on as after OK.
+    if (const char* noBox = std::getenv("QUORVEL_NO_ALERT_BOX"); noBox && *noBox) {
+        sAlertsOnStandardError = true;
+        platform::Alert::setNativeHandler([](const std::string& title, const std::string& text) {
+            std::cerr << title << ": " << text << std::endl;
+            Quorvel::kLog.warning("Alert (no box on this display): " + title + ": " + text);
         });
         return;
     }
@@ -152,7 +165,7 @@ int Quorvel::fatalError(Quorvel* app, const std::exception_ptr& error) {
     std::string description = describe(error);
     kLog.severe("Error on startup: " + description);
     // Also where a terminal shows it: the alert box needs the display that may be what failed.
-    std::cerr << "Error on startup: " << description << std::endl;
+    if (!sAlertsOnStandardError) std::cerr << "Error on startup: " << description << std::endl;
     platform::Alert::show("Error",
                           "An error was encountered.  Please contact customer support.\n  Error: " + description);
     kLog.throwing(kClass, "main", error);

@@ -45,7 +45,8 @@ constexpr int kBoxMargins = 64;
 // The narrowest screen the game runs on, which an unknown width is taken to be.
 constexpr int kNarrowestScreen = 800;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// The box draws a tab as nothing: it is shown as the spaces up to the next of these stops.
+constexpr size_t kTabStop = 8;
 
 // The start of each character of a UTF-8 text, and its end as the last entry.
 std::vector<size_t> characterStarts(const std::string& text, size_t from, size_t to) {
@@ -57,63 +58,82 @@ std::vector<size_t> characterStarts(const std::string& text, size_t from, size_t
     return starts;
 }
 
-// One line of the text (without its line break), broken at blanks into lines of at most perLine
-// characters, appended to out.
-void wrapLine(const std::string& text, size_t begin, size_t end, size_t perLine, std::string& out) {
-    std::string line;
-    size_t lineCharacters = 0;
-    bool started = false;
+// text[begin, end) with each tab replaced by spaces up to the next tab stop.
+std::string withTabsExpanded(const std::string& text, size_t begin, size_t end) {
+    std::string out;
+    size_t column = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] == '\t') {
+            const size_t spaces = kTabStop - column % kTabStop;
+            out.append(spaces, ' ');
+            column += spaces;
+        } else {
+            out += text[i];
+            column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        }
+    }
+    return out;
+}
+
+// One line of the text (without its line break and with its tabs expanded), broken at blanks
+// into lines of at most perLine characters, appended to out.
+void wrapLine(const std::string& text, size_t perLine, std::string& out) {
+    const size_t end = text.size();
+    size_t i = 0;
+    while (i < end && text[i] == ' ') ++i;
+    if (i == end) return;  // no word: nothing to show
+    // The indentation stays in front of the line's first word, leaving room for a character of it.
+    std::string line(std::min(i, perLine - 1), ' ');
+    size_t lineCharacters = line.size();
+    bool hasWord = false;
     auto flush = [&]() {
-        if (started) out += '\n';
         out += line;
+        out += '\n';
         line.clear();
         lineCharacters = 0;
-        started = true;
+        hasWord = false;
     };
-    size_t i = begin;
-    // The line's leading blanks are its indentation and stay with its first word.
-    while (i < end && isBlank(text[i])) ++i;
-    std::string gap = text.substr(begin, i - begin);
+    std::string gap;
     while (i < end) {
         size_t wordEnd = i;
-        while (wordEnd < end && !isBlank(text[wordEnd])) ++wordEnd;
+        while (wordEnd < end && text[wordEnd] != ' ') ++wordEnd;
         const std::vector<size_t> starts = characterStarts(text, i, wordEnd);
         const size_t wordCharacters = starts.size() - 1;
-        const size_t gapCharacters = characterStarts(gap, 0, gap.size()).size() - 1;
+        const size_t gapCharacters = hasWord ? gap.size() : 0;
         if (lineCharacters + gapCharacters + wordCharacters <= perLine) {
-            line += gap + text.substr(i, wordEnd - i);
+            if (hasWord) line += gap;
+            line += text.substr(i, wordEnd - i);
             lineCharacters += gapCharacters + wordCharacters;
-        } else if (wordCharacters <= perLine) {
-            if (!line.empty()) flush();
-            line = text.substr(i, wordEnd - i);
-            lineCharacters = wordCharacters;
         } else {
-            // Longer than any line: it starts a line of its own and is split, after the last '/'
-            // of a piece where that keeps the piece at least half a line long.
-            if (!line.empty()) flush();
-            const size_t shortest = std::max<size_t>(1, perLine / 2);
+            // A word that does not fit beside the words before it starts a line of its own; one
+            // that does not fit there either (or beside the indentation) is split, after the last
+            // '/' of a piece where that keeps the piece at least half the room long.
+            if (hasWord) flush();
             size_t first = 0;
-            while (starts.size() - 1 - first > perLine) {
-                size_t cut = first + perLine;
-                for (size_t k = first + perLine; k >= first + shortest; --k) {
+            while (wordCharacters - first > perLine - lineCharacters) {
+                const size_t room = perLine - lineCharacters;
+                const size_t shortest = std::max<size_t>(1, room / 2);
+                size_t cut = first + room;
+                for (size_t k = first + room; k >= first + shortest; --k) {
                     if (text[starts[k] - 1] == '/') {
                         cut = k;
                         break;
                     }
                 }
-                line = text.substr(starts[first], starts[cut] - starts[first]);
+                line += text.substr(starts[first], starts[cut] - starts[first]);
                 flush();
                 first = cut;
             }
-            line = text.substr(starts[first], wordEnd - starts[first]);
-            lineCharacters = starts.size() - 1 - first;
+            line += text.substr(starts[first], wordEnd - starts[first]);
+            lineCharacters += wordCharacters - first;
         }
+        hasWord = true;
         size_t next = wordEnd;
-        while (next < end && isBlank(text[next])) ++next;
+        while (next < end && text[next] == ' ') ++next;
         gap = text.substr(wordEnd, next - wordEnd);
         i = next;
     }
-    flush();
+    out += line;
 }
 
 }  // namespace
@@ -130,7 +150,7 @@ std::string Alert::wrap(const std::string& text, int perLine) {
     while (true) {
         const size_t end = std::min(text.find('\n', begin), text.size());
         if (begin > 0) out += '\n';
-        wrapLine(text, begin, end, limit, out);
+        wrapLine(withTabsExpanded(text, begin, end), limit, out);
         if (end == text.size()) break;
         begin = end + 1;
     }

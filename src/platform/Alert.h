@@ -20,8 +20,12 @@ public:
     // wide; 0 or less when the width is not known, taken as the narrowest screen the game runs on.
     static int charactersPerLine(int screenWidth);
     // The text with each line broken at blanks so that none holds more than `perLine`
-    // characters (UTF-8 sequences count as one); its own line breaks and a line's leading
-    // blanks stay. A word longer than a line is split, after a '/' where there is one.
+    // characters (UTF-8 sequences count as one). A tab becomes the spaces up to the next
+    // multiple of 8 characters of its line (the box draws a tab as nothing). The text's own line
+    // breaks stay, and so does a line's indentation (its leading blanks, at most perLine - 1 of
+    // them): the line's first word follows it, split where it does not fit beside it. Any other
+    // word that does not fit starts a new line; a word longer than a line is split, after a '/'
+    // where there is one. Blanks at the end of a line go.
     static std::string wrap(const std::string& text, int perLine);
 };
 

@@ -1,12 +1,11 @@
 #include "platform/Sdl.h"
 
 #include <SDL.h>
-#include <signal.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
+#include "platform/CloseSignals.h"
 #include "platform/DisplayLoss.h"
 #include "platform/PlatformError.h"
 
@@ -29,27 +28,15 @@ bool showsNothing(const char* driver) {
     return false;
 }
 
-volatile std::sig_atomic_t sHangUp = 0;
-
-void onHangUp(int) { sHangUp = 1; }
-
-// As SDL does for SIGINT and SIGTERM: only where nobody chose another action (nohup's
-// "ignore" stays).
-void installHangUpHandler() {
-    struct sigaction old {};
-    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
-    struct sigaction action {};
-    action.sa_handler = &onHangUp;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGHUP, &action, nullptr);
-}
-
 }  // namespace
 
 void ensureSdlVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SIGINT and SIGTERM are the game's own close requests (SDL would catch them only once its
+    // events start, and not SIGHUP).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CloseSignals::install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         throw PlatformError("SDL video: " + error + " (" + noDisplayCause() + ")");
@@ -63,13 +50,6 @@ void ensureSdlVideo() {
         throw PlatformError("SDL video: no display to open the window on (" + noDisplayCause() + ")");
     }
     DisplayLoss::install();
-    installHangUpHandler();
-}
-
-bool takeHangUp() {
-    if (!sHangUp) return false;
-    sHangUp = 0;
-    return true;
 }
 
 void ensureSdlJoystick() {

@@ -6,9 +6,6 @@ namespace quorvel::platform {
 // Starts the SDL subsystems on first use (throws PlatformError on failure).
 void ensureSdlVideo();
 void ensureSdlJoystick();
-// True once after SIGHUP arrived (the terminal was closed): a close request like the SIGINT
-// and SIGTERM that SDL turns into its quit event.
-bool takeHangUp();
 // SDL's scan code as a PC set-1 scan code (extended keys as 0x80 + code); 0 when unknown.
 int sdlScancodeToSet1(int sdlScancode);
 

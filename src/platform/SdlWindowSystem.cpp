@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "platform/Alert.h"
+#include "platform/AlertBox.h"
+#include "platform/CloseSignals.h"
 #include "platform/Controller.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Keyboard.h"
@@ -148,7 +150,7 @@ void SdlWindowSystem::create(const std::string& title, int x, int y, int width, 
 
 void SdlWindowSystem::processMessages() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (takeHangUp()) mCloseRequested = true;
+    if (CloseSignals::take()) mCloseRequested = true;
     // SDL dates an event when it reads it from the system, not when the key or button went down:
     // an event read now may have happened at any moment since the previous read. It is dated at
     // the earliest of those moments, so that a press made during a slow frame never counts as a
@@ -232,9 +234,9 @@ void SdlWindowSystem::showMessageBox(const std::string& title, const std::string
     SDL_Rect usable{};
     if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayUsableBounds(0, &usable) == 0) screenWidth = usable.w;
     const std::string shown = Alert::wrap(text, Alert::charactersPerLine(screenWidth));
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), shown.c_str(), nullptr) != 0) {
-        std::cerr << title << ": " << text << std::endl;
-    }
+    // A box nobody saw (none could be shown, or a close signal came first) leaves its words where a
+    // terminal shows them.
+    if (AlertBox::show(title, shown) != AlertBox::Outcome::Closed) std::cerr << title << ": " << text << std::endl;
 }
 
 }  // namespace quorvel::platform

@@ -28,7 +28,8 @@ public:
     void swapBuffers() override;
     void destroy() override;
 
-    // Shows a native modal message box (falls back to standard error without a display).
+    // Shows a native modal message box (falls back to standard error without a display); a close
+    // signal ends it as its OK button does, and stays for the window's close request.
     static void showMessageBox(const std::string& title, const std::string& text);
 
 private:

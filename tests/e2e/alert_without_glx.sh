@@ -19,6 +19,8 @@ cp "$src/content/config/settings.cfg" "$work/"
 cd "$work"
 # The native box, not the file that other runs write alerts to.
 unset QUORVEL_ALERT_LOG
+# shellcheck source=alert-box.sh
+. "$src/tests/e2e/alert-box.sh"
 failed=0
 
 # run <width> <height> <fullscreen>
@@ -36,16 +38,9 @@ run() {
 
   SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
   gpid=$!
-  # The box has no WM_CLASS and no _NET_WM_PID, and its name is UTF8_STRING, which this
-  # xdotool's search does not match: xwininfo finds it by name, xdotool does the rest.
-  local box=""
-  for _ in $(seq 1 150); do
-    box=$(xwininfo -name Error 2>/dev/null | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p') || true
-    [ -n "$box" ] && xwininfo -id "$box" 2>/dev/null | grep -q "IsViewable" && break
-    box=""
-    kill -0 "$gpid" 2>/dev/null || break
-    sleep 0.2
-  done
+  # xwininfo finds the box, xdotool does the rest.
+  local box
+  wait_for_box Error "$gpid"
   if [ -z "$box" ]; then
     bad="no alert box appeared"
   else

@@ -26,7 +26,7 @@ source "$src/scripts/own-xvfb.sh"
 start() {
   for attempt in 1 2 3; do
     rm -f vrelk.log display.txt game.err
-    start_own_xvfb "$work" || exit 1
+    start_own_xvfb -noreset || exit 1
     SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
     gpid=$!
     for _ in $(seq 1 100); do

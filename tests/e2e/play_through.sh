@@ -22,7 +22,7 @@ trap cleanup EXIT
 # An X server of its own: the pointer and the windows of tests running alongside stay out of it.
 # shellcheck source=../../scripts/own-xvfb.sh
 . "$src/scripts/own-xvfb.sh"
-start_own_xvfb "$work" || exit 1
+start_own_xvfb -noreset || exit 1
 mkdir -p "$shots"
 cp "$src/content/config/settings.cfg" "$work/"
 sed -i -e 's/^letmebendit=.*/letmebendit=1/' -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"

@@ -25,7 +25,7 @@ fail() {
 
 # shellcheck source=../../scripts/own-xvfb.sh
 source "$src/scripts/own-xvfb.sh"
-start_own_xvfb "$work" || exit 1
+start_own_xvfb -noreset || exit 1
 SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
 gpid=$!
 wid=""

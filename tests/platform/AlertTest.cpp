@@ -116,7 +116,9 @@ TEST(AlertTest, WrapsAtBlanksKeepingLineBreaksAndIndentation) {
         {"one\ntwo three four", "one\ntwo three\nfour"},
         {"  indented words", "  indented\nwords"},
         {"a  b  c d e", "a  b  c d\ne"},
-        {"tab\tis a blank", "tab\tis a\nblank"},
+        // A tab is the spaces up to the next multiple of 8 characters.
+        {"tab\tis a blank", "tab     is\na blank"},
+        {"a\tb", "a       b"},
         {"blanks at the end   ", "blanks at\nthe end"},
         {"line\n\nafter an empty one", "line\n\nafter an\nempty one"},
         // Longer than a line: split, after a '/' where one lies in the second half of the line.
@@ -133,4 +135,26 @@ TEST(AlertTest, WrapsAtBlanksKeepingLineBreaksAndIndentation) {
     // Even a line of one character keeps every character.
     EXPECT_EQ(Alert::wrap("ab c", 1), "a\nb\nc");
     EXPECT_EQ(Alert::wrap("ab c", 0), "a\nb\nc");
+}
+
+TEST(AlertTest, ALinesIndentationStaysWhenItsFirstWordDoesNotFitBesideIt) {
+    struct Case {
+        const char* text;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        // The first word is split to fill the indented line, after a '/' where there is one.
+        {"  abcdefghi", "  abcdefgh\ni"},
+        {"  abcdefghi jk", "  abcdefgh\ni jk"},
+        {"    /usr/share/x", "    /usr/\nshare/x"},
+        {"one\n   abcdefghijklmn", "one\n   abcdefg\nhijklmn"},
+        // A tab indents as far as the next tab stop.
+        {"\tab cd", "        ab\ncd"},
+        {" \tab", "        ab"},
+        // An indentation as wide as a line keeps room for one character of the word.
+        {"            ab", "         a\nb"},
+        // A line of blanks alone shows nothing.
+        {"x\n    \ny", "x\n\ny"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Alert::wrap(c.text, 10), c.wrapped) << c.text;
 }

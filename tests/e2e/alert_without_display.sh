@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Started without a display, as scripts/run.sh starts it (the part of it that starts the game,
+# given as the third argument), the game is on a virtual X server that nobody sees: an alert must
+# wait for no click. With a damaged media/font.qxf in its working directory the start fails; the
+# alert's title and text go to the standard error stream and the log, and the game ends by itself
+# with its fatal status. Then nothing of the run remains.
+set -euo pipefail
+bin=$(realpath "$1") src=$(realpath "$2") starter=$(realpath "$3")
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$src/content/config/settings.cfg" "$work/"
+mkdir -p "$work/media" "$work/tmp"
+printf 'QXF?this is not a font' >"$work/media/font.qxf"
+cd "$work"
+fail() {
+  echo "FAILED: $*"
+  echo "--- output"; cat out.txt 2>/dev/null || true
+  echo "--- log (last lines)"; tail -n 20 vrelk.log 2>/dev/null || true
+  exit 1
+}
+
+# Not the file that other tests write their alerts to: what the game does by itself there.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QUORVEL_ALERT_LOG TMPDIR="$work/tmp" setsid "$starter" "$bin" >out.txt 2>&1 &
+pid=$!
+for _ in $(seq 1 150); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "the game still runs 30 s later: it waits for a click on an alert nobody sees"
+status=0
+wait "$pid" || status=$?
+pid=""
+echo "exit status $status"
+[ "$status" -eq 255 ] || fail "exit status $status, not 255"
+# The alert, as its title and text (the words between the sentences may change).
+grep -q "^Error: An error was encountered\." out.txt || fail "the alert's title and text are not on stderr"
+grep -q "^  Error: .*font\.qxf" out.txt || fail "the alert does not name the damaged file"
+tr '\n' ' ' <vrelk.log | grep -q "Error: An error was encountered\..*  Error: .*font\.qxf" ||
+  fail "the alert is not in the log"
+# The X server and its folder go with the game.
+for _ in $(seq 1 25); do
+  [ -z "$(ls -A tmp)" ] && break
+  sleep 0.2
+done
+[ -z "$(ls -A tmp)" ] || fail "the virtual X server's folder remains: $(ls tmp)"
+echo "alert without display done"
