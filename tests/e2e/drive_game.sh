@@ -1,0 +1,61 @@
+# Sourced by the scripts that play whole games of the real program with xdotool, in their working
+# folder, with $bin the game, $src the source tree and $shots the screenshot folder set; the game
+# logs at finest (the phase lines are read from vrelk.log). start_game sets pid and wid.
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- log (last lines)"; grep -v getBotDirection vrelk.log | tail -40 || true
+  [ -s alerts.txt ] && { echo "--- alerts"; cat alerts.txt; }
+  exit 1
+}
+phases() { grep -c "Initializing phase: $1\$" vrelk.log 2>/dev/null || true; }
+# Waits until phase $1 has been set up $2 times (within $3 seconds).
+wait_phase() {
+  local limit=${3:-60}
+  for _ in $(seq 1 $((limit * 10))); do
+    [ "$(phases "$1")" -ge "$2" ] && { sleep 0.8; return 0; }
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
+    sleep 0.1
+  done
+  fail "no $1 (#$2) within $limit s"
+}
+shot() { import -window "$wid" "$shots/$1.png"; echo "screenshot $1"; }
+press() { xdotool key --window "$wid" "$@"; }
+# Button down and up at once, as a quick click or a touchpad tap gives them: the game keeps both.
+# A page that goes on at any input takes presses once it has been shown a moment (wait_phase
+# waits long enough).
+click() {
+  xdotool windowraise "$wid" mousemove --window "$wid" "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+}
+
+# Starts the game and waits for its window and the title page.
+start_game() {
+  "$bin" & pid=$!
+  for _ in $(seq 1 100); do
+    xdotool search --pid "$pid" --name '^Quorvel$' >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended early"
+    sleep 0.2
+  done
+  # Other tests may have windows of the same name open: this run's is the one of its process.
+  wid=$(xdotool search --pid "$pid" --name '^Quorvel$' | head -n 1)
+  [ -n "$wid" ] || fail "no window"
+  wait_phase PHASE_INTRO 1
+}
+
+# Walks the first level, shown in screenshot $1, to its nearest exit with mouse clicks along the
+# route read from that screenshot.
+walk_first_level() {
+  local route x y c r
+  route=$(python3 "$src/tests/e2e/maze_route.py" "$shots/$1.png") || fail "no route read from the maze"
+  while read -r x y _; do
+    c=$((x / 60)) r=$((y / 60))
+    click "$x" "$y"
+    for _ in $(seq 1 100); do
+      grep getBotDirection vrelk.log | tail -n 1 | grep -q "avatarCurrent = MazeCell: x=$c, y=$r," && break
+      sleep 0.1
+    done
+    sleep 0.5
+  done <<< "$route"
+}
