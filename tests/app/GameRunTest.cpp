@@ -167,15 +167,19 @@ protected:
         ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
         settle();
     }
-    // The name typed and confirmed on the game-over page while another copy holds the table's
-    // lock: the save fails, the score waits in memory.
-    void enterANameBehindTheLock(const std::string& name) {
+    // A game to its end: the name typed and confirmed on the game-over page.
+    void enterAName(const std::string& name) {
         reachTheLastDeathPage();
         key(0x39, U' ');
         ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
         settle();
         type(name);
         key(0x1C);
+    }
+    // The name entered while another copy holds the table's lock: the save fails, the score waits
+    // in memory.
+    void enterANameBehindTheLock(const std::string& name) {
+        enterAName(name);
         ASSERT_EQ(savedNames().back(), name);
         ASSERT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
     }
@@ -565,14 +569,6 @@ TEST_F(GameRun, AScoreThatCannotBeSavedIsToldOnScreenOnce) {
     std::filesystem::create_symlink("disk/scores.dat", dir.file("highscores.dat"));
     const std::string table = dir.file("disk/scores.dat");
 
-    auto enterName = [&](const std::string& name) {
-        reachTheLastDeathPage();
-        key(0x39, U' ');
-        ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
-        settle();
-        type(name);
-        key(0x1C);
-    };
     // What a save says now, as the manager gives it.
     auto saveError = [] {
         try {
@@ -617,7 +613,7 @@ TEST_F(GameRun, AScoreThatCannotBeSavedIsToldOnScreenOnce) {
             continue;
         }
         const auto& [failing, saved] = names[i];
-        enterName(failing);
+        ASSERT_NO_FATAL_FAILURE(enterAName(failing));
         const std::string why = saveError();
         ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
         ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_INFO) << "nothing told on screen";
@@ -642,7 +638,7 @@ TEST_F(GameRun, AScoreThatCannotBeSavedIsToldOnScreenOnce) {
         ASSERT_EQ(phase(), K::PHASE_INTRO);
 
         c.undo();
-        enterName(saved);
+        ASSERT_NO_FATAL_FAILURE(enterAName(saved));
         EXPECT_EQ(app->getActivePopup(), nullptr) << "a score that was saved was told";
         for (const std::string& name : {failing, saved})
             EXPECT_NE(stored().find(name), std::string::npos) << name << " is not in the table";

@@ -1,6 +1,30 @@
-# Sourced by the scripts that play whole games of the real program with xdotool, in their working
-# folder, with $bin the game, $src the source tree and $shots the screenshot folder set; the game
-# logs at finest (the phase lines are read from vrelk.log). start_game sets pid and wid.
+# Sourced by the scripts that play whole games of the real program with xdotool, with $bin the
+# game, $src the source tree and $shots the screenshot folder set. enter_game_folder makes the
+# working folder and the X server; start_game sets pid and wid.
+
+# Makes a working folder with the shipped settings, the log at finest (the phase lines are read
+# from vrelk.log) and the sed expressions given, starts an X server of the script's own (the
+# pointer and the windows of tests running alongside stay out of it) and enters the folder. On
+# exit the game, the processes in $others and the X server are ended and the folder removed.
+enter_game_folder() {
+  work=$(mktemp -d)
+  pid= xpid= others=
+  trap leave_game_folder EXIT
+  # shellcheck source=../../scripts/own-xvfb.sh
+  . "$src/scripts/own-xvfb.sh"
+  start_own_xvfb "$work" || exit 1
+  mkdir -p "$shots"
+  cp "$src/content/config/settings.cfg" "$work/"
+  sed -i -e 's/^loglevel=.*/loglevel=finest/' "$@" "$work/settings.cfg"
+  cd "$work"
+  export QUORVEL_ALERT_LOG="$work/alerts.txt"
+}
+leave_game_folder() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  for other in $others; do kill "$other" 2>/dev/null || true; done
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
 
 fail() {
   echo "FAILED: $*"
@@ -58,4 +82,22 @@ walk_first_level() {
     done
     sleep 0.5
   done <<< "$route"
+}
+
+# Once the title page's quit question has been answered: asks again while the game runs (a click
+# lost on a loaded machine leaves no question to answer), then needs exit status 0 and no alert.
+wait_for_quit() {
+  local status=0
+  for _ in 1 2 3 4; do
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null || break
+    click 700 509
+    sleep 1
+    press Return
+  done
+  wait "$pid" || status=$?
+  pid=
+  echo "exit status $status"
+  [ "$status" -eq 0 ] || fail "exit status $status"
+  [ ! -s alerts.txt ] || fail "unexpected alert"
 }

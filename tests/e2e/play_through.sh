@@ -10,28 +10,10 @@
 # server of its own.
 set -euo pipefail
 bin=$1 src=$2 shots=$3
-work=$(mktemp -d)
-pid=
-xpid=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# An X server of its own: the pointer and the windows of tests running alongside stay out of it.
-# shellcheck source=../../scripts/own-xvfb.sh
-. "$src/scripts/own-xvfb.sh"
-start_own_xvfb "$work" || exit 1
-mkdir -p "$shots"
-cp "$src/content/config/settings.cfg" "$work/"
-sed -i -e 's/^letmebendit=.*/letmebendit=1/' -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
-grep -q '^letmebendit=1' "$work/settings.cfg" || printf '\nletmebendit=1\n' >> "$work/settings.cfg"
-cd "$work"
-export QUORVEL_ALERT_LOG="$work/alerts.txt"
-
 # shellcheck source=drive_game.sh
 . "$src/tests/e2e/drive_game.sh"
+enter_game_folder -e 's/^letmebendit=.*/letmebendit=1/'
+grep -q '^letmebendit=1' settings.cfg || printf '\nletmebendit=1\n' >> settings.cfg
 
 start_game
 shot 01-title
@@ -116,18 +98,5 @@ click 700 509
 sleep 0.5
 shot 19-quit-question
 press Return
-# A click lost on a loaded machine leaves no question to answer: ask again.
-for _ in 1 2 3 4; do
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null || break
-  click 700 509
-  sleep 1
-  press Return
-done
-status=0
-wait "$pid" || status=$?
-pid=
-echo "exit status $status"
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ ! -s alerts.txt ] || fail "unexpected alert"
+wait_for_quit
 echo "play-through done"

@@ -9,28 +9,10 @@
 # given folder. The run has an X server of its own.
 set -euo pipefail
 bin=$1 src=$2 shots=$3
-work=$(mktemp -d)
-pid=
-xpid=
-lockpid=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  [ -n "$lockpid" ] && kill "$lockpid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# shellcheck source=../../scripts/own-xvfb.sh
-. "$src/scripts/own-xvfb.sh"
-start_own_xvfb "$work" || exit 1
-mkdir -p "$shots"
-cp "$src/content/config/settings.cfg" "$work/"
-sed -i -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
-cd "$work"
-export QUORVEL_ALERT_LOG="$work/alerts.txt"
-
 # shellcheck source=drive_game.sh
 . "$src/tests/e2e/drive_game.sh"
+enter_game_folder
+
 # The pixels that differ between two screenshots.
 differing() { compare -metric AE "$shots/$1.png" "$shots/$2.png" null: 2>&1 >/dev/null | cut -d' ' -f1 || true; }
 
@@ -59,6 +41,7 @@ shot 01-name-typed
 
 # Another copy saving: it holds the lock until this script lets it go.
 (exec 9>>highscores.dat.lock && flock 9 && exec sleep 600) & lockpid=$!
+others=$lockpid
 for _ in $(seq 1 50); do flock -n highscores.dat.lock true || break; sleep 0.1; done
 flock -n highscores.dat.lock true && fail "the lock was not taken"
 press Return
@@ -74,7 +57,7 @@ echo "pixels changed by the notice: $changed"
 press space
 sleep 1
 [ "$(phases PHASE_HIGHSCORES)" -eq 0 ] || fail "the page went on under the notice"
-kill "$lockpid"; wait "$lockpid" 2>/dev/null || true; lockpid=
+kill "$lockpid"; wait "$lockpid" 2>/dev/null || true; others=
 # Answered, the notice goes and the page takes its key again.
 press Return
 sleep 0.8
@@ -85,20 +68,11 @@ shot 04-highscores
 [ ! -e highscores.dat ] || fail "saved before the close"
 press Escape
 wait_phase PHASE_INTRO 2
-# Quit, confirmed. A click lost on a loaded machine leaves no question to answer: ask again.
-for _ in 1 2 3 4 5; do
-  click 700 509
-  sleep 1
-  press Return
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null || break
-done
-status=0
-wait "$pid" || status=$?
-pid=
-echo "exit status $status"
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ ! -s alerts.txt ] || fail "unexpected alert"
+# Quit, confirmed.
+click 700 509
+sleep 1
+press Return
+wait_for_quit
 grep -q Tester highscores.dat || fail "the close did not save the score"
 grep -q "Lost the high score" vrelk.log && fail "a score was lost"
 echo "score-not-saved run done"
