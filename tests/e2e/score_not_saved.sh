@@ -50,18 +50,18 @@ grep -F "Could not process high score: IOError: " vrelk.log | grep -F "highscore
   fail "the log does not name the failure"
 sleep 1
 shot 02-not-saved
-changed=$(differing 01-name-typed 02-not-saved)
-echo "pixels changed by the notice: $changed"
-[ "${changed:-0}" -gt 20000 ] || fail "no notice over the game-over page"
 # The notice waits for its answer: a key the page would take goes nowhere.
 press space
 sleep 1
-[ "$(phases PHASE_HIGHSCORES)" -eq 0 ] || fail "the page went on under the notice"
+[ "$(phases PHASE_HIGHSCORES)" -eq 0 ] || fail "the page went on: no notice over it"
 kill "$lockpid"; wait "$lockpid" 2>/dev/null || true; others=
 # Answered, the notice goes and the page takes its key again.
 press Return
 sleep 0.8
 shot 03-game-over-again
+changed=$(differing 02-not-saved 03-game-over-again)
+echo "pixels of the notice: $changed"
+[ "${changed:-0}" -gt 20000 ] || fail "no notice over the game-over page"
 press space
 wait_phase PHASE_HIGHSCORES 1 10
 shot 04-highscores
