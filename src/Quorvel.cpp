@@ -444,7 +444,13 @@ void Quorvel::okPopup() {
 void Quorvel::cancelPopup() { mPopups->close(false, getActiveScreen()); }
 
 void Quorvel::processHighscore(const game::highscore::HighScore& score) {
-    game::highscore::HighScoreManager::processHighscore(score, mGameState->isCheater(), sVersion);
+    const auto notSaved = game::highscore::HighScoreManager::processHighscore(score, mGameState->isCheater(), sVersion);
+    // The high-score page will list the score as if it were stored: say at once, over the game-over
+    // page, that it is not (it waits in memory for the next save and the last try at close).
+    if (notSaved) {
+        showPopup(Popups::POPUP_INFO, kScoresNotSavedTitle,
+                  std::string(kScoreNotSavedText) + "\n" + *notSaved + "\n" + kScoreSavedAtCloseText);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -53,6 +53,10 @@ public:
     // Shown once at start-up, with the reason, when no score could be saved in the working folder.
     static constexpr const char* kScoresNotSavedTitle = "High Score";
     static constexpr const char* kScoresNotSavedText = "High scores cannot be saved in this folder.";
+    // Shown under the same title when the score just entered could not be saved: the save's reason
+    // stands between the two texts.
+    static constexpr const char* kScoreNotSavedText = "Your score could not be saved.";
+    static constexpr const char* kScoreSavedAtCloseText = "The game will try again to save it when it closes.";
 
     // Program entry: returns the process status (0, or -1 after the fatal-error path).
     static int main(int argc, char** argv);

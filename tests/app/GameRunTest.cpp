@@ -13,7 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <iterator>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "AppTestSupport.h"
 #include "Quorvel.h"
@@ -32,6 +36,7 @@
 #include "support/LogCapture.h"
 #include "support/LogToStderr.h"
 #include "support/OtherXClient.h"
+#include "support/SmallDisk.h"
 #include "support/TempDir.h"
 #include "tessara/drawable/Window.h"
 #include "ui/Popup.h"
@@ -162,15 +167,19 @@ protected:
         ASSERT_TRUE(runUntil(K::PHASE_END_LEVEL, 100));
         settle();
     }
-    // The name typed and confirmed on the game-over page while another copy holds the table's
-    // lock: the save fails, the score waits in memory.
-    void enterANameBehindTheLock(const std::string& name) {
+    // A game to its end: the name typed and confirmed on the game-over page.
+    void enterAName(const std::string& name) {
         reachTheLastDeathPage();
         key(0x39, U' ');
         ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_HIGHSCORE);
         settle();
         type(name);
         key(0x1C);
+    }
+    // The name entered while another copy holds the table's lock: the save fails, the score waits
+    // in memory.
+    void enterANameBehindTheLock(const std::string& name) {
+        enterAName(name);
         ASSERT_EQ(savedNames().back(), name);
         ASSERT_FALSE(std::filesystem::exists(dir.file("highscores.dat")));
     }
@@ -546,6 +555,100 @@ TEST_F(GameRun, AScoreWaitingWhenTheWindowIsDestroyedIsSavedOnceTheLockIsFree) {
         },
         ::testing::ExitedWithCode(platform::DisplayLoss::kExitStatus),
         "\nSEVERE Lost the game's window: X error [^\n]+\nin the table: ada\n$");
+}
+
+// A score that cannot be saved is told at once, over the game-over page: that it was not saved,
+// the save's own reason, and that the game tries again when it closes. It is told once: the pages
+// then go on as always. Each score whose save fails is told; one saved once the cause has gone is
+// not, and that save keeps the score that waited too.
+TEST_F(GameRun, AScoreThatCannotBeSavedIsToldOnScreenOnce) {
+    using game::highscore::HighScoreManager;
+    HighScoreManager::setLockWait(std::chrono::milliseconds(50));
+    // The table lives on a small disk of its own where one can be mounted.
+    std::filesystem::create_directory(dir.file("disk"));
+    test::SmallDisk disk(dir.file("disk"), "size=256k");
+    std::filesystem::create_symlink("disk/scores.dat", dir.file("highscores.dat"));
+    const std::string table = dir.file("disk/scores.dat");
+
+    // What a save says now, as the manager gives it.
+    auto saveError = [] {
+        try {
+            HighScoreManager::saveScores();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("(the save worked)");
+    };
+    auto stored = [&] {
+        std::ifstream in(table, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    struct Cause {
+        const char* what;
+        std::function<std::string()> make;  // why it cannot be made here, or ""
+        std::function<void()> undo;
+    };
+    std::optional<LockHeldElsewhere> otherCopy;
+    const Cause causes[] = {
+        {"another copy holds the lock",
+         [&] {
+             otherCopy.emplace(dir.file("disk/scores.dat.lock"));
+             return otherCopy->held() ? "" : "the lock could not be taken";
+         },
+         [&] { otherCopy.reset(); }},
+        {"the disk is full",
+         [&] {
+             if (!disk.unavailable().empty()) return disk.unavailable();
+             return disk.fill() ? std::string() : std::string("the disk could not be filled");
+         },
+         [&] { std::filesystem::remove(dir.file("disk/filler")); }},
+    };
+    const std::pair<std::string, std::string> names[] = {{"ada", "bea"}, {"cyd", "dot"}};
+    for (size_t i = 0; i < std::size(causes); ++i) {
+        const Cause& c = causes[i];
+        SCOPED_TRACE(c.what);
+        const std::string notMade = c.make();
+        if (!notMade.empty()) {
+            std::cout << "not tried: " << c.what << ": " << notMade << "\n";
+            continue;
+        }
+        const auto& [failing, saved] = names[i];
+        ASSERT_NO_FATAL_FAILURE(enterAName(failing));
+        const std::string why = saveError();
+        ASSERT_EQ(phase(), K::PHASE_GAME_OVER);
+        ASSERT_EQ(app->getPopupType(), app::PopupHost::POPUP_INFO) << "nothing told on screen";
+        ui::Popup* notice = app->getActivePopup();
+        ASSERT_NE(notice, nullptr) << "nothing told on screen";
+        EXPECT_EQ(notice->getTitleLabel()->getSourceText().value_or(""), "High Score");
+        EXPECT_EQ(notice->getTextLabel()->getSourceText().value_or(""),
+                  "Your score could not be saved.\n" + why + "\nThe game will try again to save it when it closes.");
+        frames(20);
+        EXPECT_EQ(app->getActivePopup(), notice);
+        answer(0x1C);
+        EXPECT_EQ(app->getActivePopup(), nullptr);
+        frames(20);
+        EXPECT_EQ(app->getActivePopup(), nullptr) << "told again";
+        EXPECT_EQ(phase(), K::PHASE_GAME_OVER);
+        settle();
+        key(0x39, U' ');
+        ASSERT_EQ(phase(), K::PHASE_HIGHSCORES);
+        EXPECT_EQ(app->getActivePopup(), nullptr);
+        settle();
+        key(0x01);
+        ASSERT_EQ(phase(), K::PHASE_INTRO);
+
+        c.undo();
+        ASSERT_NO_FATAL_FAILURE(enterAName(saved));
+        EXPECT_EQ(app->getActivePopup(), nullptr) << "a score that was saved was told";
+        for (const std::string& name : {failing, saved})
+            EXPECT_NE(stored().find(name), std::string::npos) << name << " is not in the table";
+        settle();
+        key(0x39, U' ');
+        settle();
+        key(0x01);
+        ASSERT_EQ(phase(), K::PHASE_INTRO);
+    }
 }
 
 TEST_F(GameRun, CheatersGetNoNameEntry) {

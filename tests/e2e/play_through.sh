@@ -10,64 +10,12 @@
 # server of its own.
 set -euo pipefail
 bin=$1 src=$2 shots=$3
-work=$(mktemp -d)
-pid=
-xpid=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# An X server of its own: the pointer and the windows of tests running alongside stay out of it.
-# shellcheck source=../../scripts/own-xvfb.sh
-. "$src/scripts/own-xvfb.sh"
-start_own_xvfb -noreset || exit 1
-mkdir -p "$shots"
-cp "$src/content/config/settings.cfg" "$work/"
-sed -i -e 's/^letmebendit=.*/letmebendit=1/' -e 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
-grep -q '^letmebendit=1' "$work/settings.cfg" || printf '\nletmebendit=1\n' >> "$work/settings.cfg"
-cd "$work"
-export QUORVEL_ALERT_LOG="$work/alerts.txt"
+# shellcheck source=drive_game.sh
+. "$src/tests/e2e/drive_game.sh"
+enter_game_folder -e 's/^letmebendit=.*/letmebendit=1/'
+grep -q '^letmebendit=1' settings.cfg || printf '\nletmebendit=1\n' >> settings.cfg
 
-fail() {
-  echo "FAILED: $*"
-  echo "--- log (last lines)"; grep -v getBotDirection vrelk.log | tail -40 || true
-  [ -s alerts.txt ] && { echo "--- alerts"; cat alerts.txt; }
-  exit 1
-}
-phases() { grep -c "Initializing phase: $1\$" vrelk.log 2>/dev/null || true; }
-# Waits until phase $1 has been set up $2 times.
-wait_phase() {
-  local limit=${3:-60}
-  for _ in $(seq 1 $((limit * 10))); do
-    [ "$(phases "$1")" -ge "$2" ] && { sleep 0.8; return 0; }
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $1"
-    sleep 0.1
-  done
-  fail "no $1 (#$2) within $limit s"
-}
-shot() { import -window "$wid" "$shots/$1.png"; echo "screenshot $1"; }
-press() { xdotool key --window "$wid" "$@"; }
-# Button down and up at once, as a quick click or a touchpad tap gives them: the game keeps both.
-# A page that goes on at any input takes presses once it has been shown a moment (wait_phase
-# waits long enough).
-click() {
-  xdotool windowraise "$wid" mousemove --window "$wid" "$1" "$2"
-  sleep 0.2
-  xdotool click 1
-}
-
-"$bin" & pid=$!
-for _ in $(seq 1 100); do
-  xdotool search --pid "$pid" --name '^Quorvel$' >/dev/null 2>&1 && break
-  kill -0 "$pid" 2>/dev/null || fail "the game ended early"
-  sleep 0.2
-done
-# Other tests may have windows of the same name open: this run's is the one of its process.
-wid=$(xdotool search --pid "$pid" --name '^Quorvel$' | head -n 1)
-[ -n "$wid" ] || fail "no window"
-wait_phase PHASE_INTRO 1
+start_game
 shot 01-title
 
 # --- game 1: the bot --------------------------------------------------------------------------
@@ -104,16 +52,7 @@ press space
 wait_phase PHASE_PLAY_LEVEL 4
 sleep 0.5
 shot 10-level-1
-route=$(python3 "$src/tests/e2e/maze_route.py" "$shots/10-level-1.png") || fail "no route read from the maze"
-while read -r x y _; do
-  c=$((x / 60)) r=$((y / 60))
-  click "$x" "$y"
-  for _ in $(seq 1 100); do
-    grep getBotDirection vrelk.log | tail -n 1 | grep -q "avatarCurrent = MazeCell: x=$c, y=$r," && break
-    sleep 0.1
-  done
-  sleep 0.5
-done <<< "$route"
+walk_first_level 10-level-1
 wait_phase PHASE_END_LEVEL 3 20
 shot 11-results
 press space
@@ -159,18 +98,5 @@ click 700 509
 sleep 0.5
 shot 19-quit-question
 press Return
-# A click lost on a loaded machine leaves no question to answer: ask again.
-for _ in 1 2 3 4; do
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null || break
-  click 700 509
-  sleep 1
-  press Return
-done
-status=0
-wait "$pid" || status=$?
-pid=
-echo "exit status $status"
-[ "$status" -eq 0 ] || fail "exit status $status"
-[ ! -s alerts.txt ] || fail "unexpected alert"
+wait_for_quit
 echo "play-through done"

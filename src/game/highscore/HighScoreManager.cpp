@@ -429,19 +429,21 @@ void HighScoreManager::uploadScore(const HighScore& score, const std::string& ga
     }
 }
 
-void HighScoreManager::processHighscore(const HighScore& score, bool cheated, const std::string& gameVersion) {
+std::optional<std::string> HighScoreManager::processHighscore(const HighScore& score, bool cheated,
+                                                              const std::string& gameVersion) {
     if (cheated) {
         kLog.fine("No high scores for cheaters!");
-        return;
+        return std::nullopt;
     }
     try {
         addScore(score);
         saveScores();
     } catch (const IOError& e) {
         kLog.warning("Could not process high score: " + describe(e));
-        return;
+        return e.what();
     }
     uploadScore(score, gameVersion);
+    return std::nullopt;
 }
 
 const std::string& HighScoreManager::getHighScoreURL() { return sHighScoreURL; }

@@ -73,8 +73,11 @@ public:
     // Posts the score to the score server; failures are only logged.
     static void uploadScore(const HighScore& score, const std::string& gameVersion);
 
-    // End of an uncheated game: add, save, upload. Failures are logged, never thrown.
-    static void processHighscore(const HighScore& score, bool cheated, const std::string& gameVersion);
+    // End of an uncheated game: add, save, upload. Failures are logged, never thrown. Gives the
+    // save error's message when the score could not be saved (it then waits in memory for the
+    // next save), none otherwise.
+    static std::optional<std::string> processHighscore(const HighScore& score, bool cheated,
+                                                       const std::string& gameVersion);
 
     // The address scores are posted to: https://<score server host>/highscore.php.
     static const std::string& getHighScoreURL();
