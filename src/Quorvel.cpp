@@ -283,7 +283,7 @@ void Quorvel::createWindow(bool fullscreen) {
         try {
             mWindow = &tessara::drawable::Window::createWindow("Quorvel", 800, 600, 16, fullscreen);
         } catch (const std::exception& e) {
-            throw IllegalStateError("An error occurred initializing OpenGL. Error: " + describe(e));
+            throw IllegalStateError("An error occurred initializing OpenGL.  Error: " + describe(e));
         }
     }
 }

@@ -68,7 +68,7 @@ run() {
     gpid=""
     [ "$status" -eq 255 ] || bad="$bad; exit status $status, not 255"
   fi
-  grep -qF "Error on startup: IllegalStateError: An error occurred initializing OpenGL. Error: IllegalStateError: Unable to initialize OpenGL: " vrelk.log ||
+  grep -qF "Error on startup: IllegalStateError: An error occurred initializing OpenGL.  Error: IllegalStateError: Unable to initialize OpenGL: " vrelk.log ||
     bad="$bad; the log does not give the OpenGL failure in the alert's words"
   stop
   if [ -n "$bad" ]; then

@@ -72,7 +72,7 @@ std::string longestFatalMessage() {
 TEST(AlertTest, LongestMessagesFitTheScreenWithEveryWordKept) {
     const std::string withoutGlx =
         kFatalStart +
-        "IllegalStateError: An error occurred initializing OpenGL. Error: IllegalStateError: "
+        "IllegalStateError: An error occurred initializing OpenGL.  Error: IllegalStateError: "
         "Unable to initialize OpenGL: GLX is not supported";
     for (int width : {1024, 800}) {
         for (const std::string& message : {withoutGlx, longestFatalMessage()}) {
