@@ -37,6 +37,12 @@ start() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u QUORVEL_ALERT_LOG --default-signal=INT "$mark" TMPDIR="$work/tmp" \
     QUORVEL_STARTUP_TIMES=1 setsid "$starter" "$bin" >out.txt 2>&1 &
   pid=$!
+  # A terminal's foreground group exists before its command runs: the moments count from the
+  # run's own group, which setsid makes only once env has started it.
+  for _ in $(seq 1 100); do
+    [ "$(ps -o pgid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$pid" ] && break
+    sleep 0.01
+  done
 }
 
 # finish <case> <seconds>: waits that long for the run to end, leaves its status in $status, and
