@@ -5,18 +5,10 @@
 # alert's title and text go to the standard error stream and the log, and the game ends by itself
 # with its fatal status. Then nothing of the run remains.
 set -euo pipefail
-bin=$(realpath "$1") src=$(realpath "$2") starter=$(realpath "$3")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$src/content/config/settings.cfg" "$work/"
-mkdir -p "$work/media" "$work/tmp"
-printf 'QXF?this is not a font' >"$work/media/font.qxf"
-cd "$work"
+# shellcheck source=without_display.sh
+. "$(dirname "$0")/without_display.sh"
+mkdir -p media tmp
+printf 'QXF?this is not a font' >media/font.qxf
 fail() {
   echo "FAILED: $*"
   echo "--- output"; cat out.txt 2>/dev/null || true
@@ -24,9 +16,8 @@ fail() {
   exit 1
 }
 
-# Not the file that other tests write their alerts to: what the game does by itself there.
-env -u DISPLAY -u WAYLAND_DISPLAY -u QUORVEL_ALERT_LOG TMPDIR="$work/tmp" setsid "$starter" "$bin" >out.txt 2>&1 &
-pid=$!
+# With no file for its alerts (the helper unsets QUORVEL_ALERT_LOG): what the game does by itself.
+start_without_display TMPDIR="$work/tmp"
 for _ in $(seq 1 150); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2

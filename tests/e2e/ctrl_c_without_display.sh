@@ -4,17 +4,9 @@
 # foreground process group. The game must close as on a close request (the quit phase, status 0,
 # no lost display in the log), and the virtual X server must end after it.
 set -euo pipefail
-bin=$(realpath "$1") src=$(realpath "$2") starter=$(realpath "$3")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$src/content/config/settings.cfg" "$work/"
-sed -i 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
-cd "$work"
+# shellcheck source=without_display.sh
+. "$(dirname "$0")/without_display.sh"
+sed -i 's/^loglevel=.*/loglevel=finest/' settings.cfg
 fail() {
   echo "FAILED: $*"
   echo "--- output"; cat out.txt 2>/dev/null || true
@@ -22,11 +14,8 @@ fail() {
   exit 1
 }
 
-# As a terminal starts a command: a process group of its own, with SIGINT at its default action
-# (a script's background command would ignore it). No display; sound to OpenAL's null output.
-env -u DISPLAY -u WAYLAND_DISPLAY --default-signal=INT QUORVEL_ALERT_LOG="$work/alerts.txt" \
-  QUORVEL_STARTUP_TIMES=1 setsid "$starter" "$bin" >out.txt 2>&1 &
-pid=$!
+# Sound to OpenAL's null output (the test's environment).
+start_without_display QUORVEL_ALERT_LOG="$work/alerts.txt" QUORVEL_STARTUP_TIMES=1
 for _ in $(seq 1 150); do
   grep -q "^startup: title page ready" out.txt 2>/dev/null && break
   kill -0 "$pid" 2>/dev/null || fail "the game ended early"

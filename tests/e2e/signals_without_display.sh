@@ -8,21 +8,18 @@
 #  - SIGTERM to that process alone once the title page is up: the game, which took the starter's
 #    place, closes as on a close request (the quit phase, status 0), and then nothing remains.
 set -euo pipefail
-bin=$(realpath "$1") src=$(realpath "$2") starter=$(realpath "$3")
-work=$(mktemp -d)
+# shellcheck source=without_display.sh
+. "$(dirname "$0")/without_display.sh"
 # Every process of a run carries this in its environment, and every folder it makes lies in tmp/.
 mark="QUORVEL_SIGNAL_TEST=$$.$RANDOM"
-pid=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null || true
   for p in $(ours); do kill -KILL "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir "$work/tmp"
-cp "$src/content/config/settings.cfg" "$work/"
-sed -i 's/^loglevel=.*/loglevel=finest/' "$work/settings.cfg"
-cd "$work"
+mkdir tmp
+sed -i 's/^loglevel=.*/loglevel=finest/' settings.cfg
 failed=0
 
 # The processes started by the runs of this test.
@@ -30,19 +27,11 @@ ours() {
   grep -lzx -- "$mark" /proc/[0-9]*/environ 2>/dev/null | sed 's|^/proc/\([0-9]*\)/environ$|\1|' || true
 }
 
-# The run in the background, as a terminal starts a command: a process group of its own, with
-# SIGINT at its default action. No display; sound to OpenAL's null output.
+# A run in the background (sound to OpenAL's null output, the test's environment); the moments
+# count from its own process group.
 start() {
   rm -f out.txt vrelk.log
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QUORVEL_ALERT_LOG --default-signal=INT "$mark" TMPDIR="$work/tmp" \
-    QUORVEL_STARTUP_TIMES=1 setsid "$starter" "$bin" >out.txt 2>&1 &
-  pid=$!
-  # A terminal's foreground group exists before its command runs: the moments count from the
-  # run's own group, which setsid makes only once env has started it.
-  for _ in $(seq 1 100); do
-    [ "$(ps -o pgid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$pid" ] && break
-    sleep 0.01
-  done
+  start_without_display "$mark" TMPDIR="$work/tmp" QUORVEL_STARTUP_TIMES=1
 }
 
 # finish <case> <seconds>: waits that long for the run to end, leaves its status in $status, and
