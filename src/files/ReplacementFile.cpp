@@ -1,19 +1,18 @@
 #include "files/ReplacementFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <filesystem>
+#include <string_view>
 
 #include "files/FileError.h"
 #include "files/Paths.h"
 
 namespace quorvel::files {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -62,20 +61,49 @@ void ReplacementFile::replaceTarget() {
     if (dir.isOpen()) ::fsync(dir.get());
 }
 
-std::vector<std::string> ReplacementFile::removeLeftovers(const std::string& target, const std::string& infix) {
+namespace {
+
+// Calls `take(folder, name)` for each name in the folder of `target` that a replacement's temporary
+// file has: `target`'s name, `infix` and six letters or digits. The entries are read straight into
+// a buffer on the stack: this runs at every start-up and save, where opendir's 32 KiB buffer (or
+// the library's directory iterator) cost a fresh process more than reading a small table.
+template <typename Take>
+void forEachTemporaryName(const std::string& target, const std::string& infix, Take take) {
     const std::string prefix = baseNameOf(target) + infix;
-    std::vector<std::string> removed;
-    std::error_code ec;
-    for (fs::directory_iterator it(directoryOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        // Exactly the names mkstemp makes from the template: the prefix and six letters or digits.
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        bool ours = true;
-        for (size_t i = prefix.size(); i < name.size(); ++i)
-            ours = ours && std::isalnum(static_cast<unsigned char>(name[i])) != 0;
-        std::error_code removeError;
-        if (ours && it->is_regular_file(removeError) && fs::remove(it->path(), removeError)) removed.push_back(name);
+    const FileDescriptor dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.isOpen()) return;
+    alignas(dirent64) char entries[4096];
+    ssize_t got;
+    while ((got = ::getdents64(dir.get(), entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            if (entry->d_reclen == 0) return;  // never given, but it would not move on
+            at += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+            bool ours = true;
+            for (size_t i = prefix.size(); i < name.size(); ++i)
+                ours = ours && std::isalnum(static_cast<unsigned char>(name[i])) != 0;
+            if (ours) take(dir.get(), entry->d_name);
+        }
     }
+}
+
+}  // namespace
+
+bool ReplacementFile::leftoversMayExist(const std::string& target, const std::string& infix) {
+    bool found = false;
+    forEachTemporaryName(target, infix, [&](int, const char*) { found = true; });
+    return found;
+}
+
+std::vector<std::string> ReplacementFile::removeLeftovers(const std::string& target, const std::string& infix) {
+    std::vector<std::string> removed;
+    forEachTemporaryName(target, infix, [&](int folder, const char* name) {
+        struct stat st {};
+        if (::fstatat(folder, name, &st, 0) == 0 && S_ISREG(st.st_mode) && ::unlinkat(folder, name, 0) == 0)
+            removed.emplace_back(name);
+    });
     return removed;
 }
 

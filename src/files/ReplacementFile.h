@@ -32,6 +32,8 @@ public:
     // made from `target` and `infix`; gives the names removed. Only while no replacement can be
     // under way (under a lock).
     static std::vector<std::string> removeLeftovers(const std::string& target, const std::string& infix);
+    // Whether the folder holds any name removeLeftovers would look at; needs no lock.
+    static bool leftoversMayExist(const std::string& target, const std::string& infix);
 
 private:
     std::string mTarget;

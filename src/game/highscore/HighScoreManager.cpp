@@ -258,10 +258,13 @@ void HighScoreManager::loadScores() {
     sUnsaved.clear();
     sKnownTable.reset();
     const std::string target = saveTarget();
-    // Leftovers of a killed save go only while no save can be under way.
+    // Leftovers of a killed save go only while no save can be under way. Most folders hold none,
+    // and a load then takes no lock.
     try {
-        if (const auto lock = files::FileLock::take(lockFileName(target), std::chrono::milliseconds(0)))
-            removeLeftoverPartialFiles(target);
+        if (files::ReplacementFile::leftoversMayExist(target, kPartialSuffix)) {
+            if (const auto lock = files::FileLock::take(lockFileName(target), std::chrono::milliseconds(0)))
+                removeLeftoverPartialFiles(target);
+        }
     } catch (const files::FileError&) {
         // A folder that is read-only gives no lock, and has no leftovers a load could remove.
     }

@@ -70,9 +70,10 @@ private:
         const uint64_t left = uint64_t(mSizeWhenOpened) > read ? uint64_t(mSizeWhenOpened) - read : 0;
         const size_t room = std::max(n, size_t(std::min<uint64_t>(left + 1, kPiece)));
         if (mBuffer.size() < room) mBuffer.resize(room);
+        const size_t asked = mBuffer.size() - mEnd;
         ssize_t got;
         do {
-            got = ::read(mFd, mBuffer.data() + mEnd, mBuffer.size() - mEnd);
+            got = ::read(mFd, mBuffer.data() + mEnd, asked);
         } while (got < 0 && errno == EINTR);
         if (got < 0) throw IOError("Could not read " + mPath + ": " + errnoText(errno));
         if (got == 0) {
@@ -81,6 +82,9 @@ private:
         }
         mDigest.add(std::string_view(mBuffer.data() + mEnd, size_t(got)));
         mEnd += size_t(got);
+        // A regular file gives less than asked only at its end: where that is the size it had
+        // when opened, no further read is needed to see it (one that grew fills what was asked).
+        mEnded = size_t(got) < asked && mDigest.size() == uint64_t(mSizeWhenOpened);
         // A file that grows while it is read is held to the same bound.
         if (TableFile::tooManyBytes(int64_t(mDigest.size())))
             throw TooLargeError(mPath + " grew beyond its size limit");
@@ -170,13 +174,16 @@ TableContent TableFile::read(const files::FileDescriptor& fd, std::vector<HighSc
 }
 
 bool TableFile::holds(const files::FileDescriptor& fd, const TableContent& known) {
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) != known.size) return false;
+    bool read = false;
     try {
-        if (TableFileWindow(fd.get()).content() == known) return true;
+        TableFileWindow file(fd.get());
+        // A file of another size (or one that is not a regular file) is not read.
+        if (uint64_t(file.sizeWhenOpened()) != known.size) return false;
+        read = true;
+        if (file.content() == known) return true;
     } catch (const IOError&) {
     }
-    if (::lseek(fd.get(), 0, SEEK_SET) != 0) {
+    if (read && ::lseek(fd.get(), 0, SEEK_SET) != 0) {
         throw IOError("Could not read " + std::string(HighScoreManager::kHighScoreFilename) + ": " + errnoText(errno));
     }
     return false;

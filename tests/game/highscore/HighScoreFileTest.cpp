@@ -268,6 +268,24 @@ TEST_F(HighScoreFile, LeftoversOfAKilledSaveAreRemovedByTheNextLoadOrSave) {
     EXPECT_EQ(names(), (std::vector<std::string>{"kept", "next"}));
 }
 
+TEST_F(HighScoreFile, LeftoversAmongManyFilesAreAllFound) {
+    // More names than one read of the folder's entries takes: the leftovers may come in any of them.
+    std::vector<std::string> others, leftovers;
+    for (int i = 0; i < 600; ++i) others.push_back("a-file-of-the-player-with-a-long-name-" + std::to_string(i));
+    for (const char* tail : {"A1b2C3", "zzzzzz", "000000", "Q9q9Q9"})
+        leftovers.push_back(std::string("highscores.dat.partial-") + tail);
+    for (const std::string& name : others) writeFile(name, "mine");
+    for (const std::string& name : leftovers) writeFile(name, "leftover");
+
+    HighScoreManager::loadScores();
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(name)) << name << " was not removed by the load";
+    for (const std::string& name : leftovers) writeFile(name, "leftover");
+    HighScoreManager::addScore(HighScore("next", 2, 2));
+    HighScoreManager::saveScores();
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(name)) << name << " was not removed by the save";
+    EXPECT_EQ(filesBesideTheLock(), others.size() + 1);
+}
+
 TEST_F(HighScoreFile, EndOfGameStep) {
     test::LogCapture log;
     HighScoreManager::processHighscore(HighScore("cheat", 1, 1), true, "1.0");
