@@ -4,7 +4,8 @@
 // limit (906,876 records with 27-byte names). The game's part is what a game end costs: the
 // start-up's load, then one more score saved (into the full table, which then leaves out its
 // lowest-ranked entry). The floor is what any program must do with those bytes: read the file,
-// write them to a new file, make it durable and rename it. Each is timed in a fresh process of its
+// write them to a new file, make it durable and rename it over the table (which frees the old
+// file; a rename to a name not in use, which does not, is shown beside it). Each is timed in a fresh process of its
 // own (this program run again), as a program starting up, and the pages of memory it first touches
 // are counted (minor page faults); the two sides take turns, and the best of each is compared.
 // Then each speed-up of the large table is switched off in turn, to show its share.
@@ -112,12 +113,16 @@ long pagesTouched() {
 Figures measure(const std::vector<std::string>& args) {
     const std::string& what = args.at(0);
     if (what == "floor") {
-        // Read the table, write its bytes to a new file, make that durable, rename it.
+        // Read the table, write its bytes to a new file, make that durable, rename it over the
+        // table, as a save must (or, with "new-name", to a name not in use, which spares freeing
+        // the old file).
+        const bool newName = std::find(args.begin(), args.end(), "new-name") != args.end();
         const long pages = pagesTouched();
         const auto start = Clock::now();
         writeDurably("copy.dat.new", readAll(HighScoreManager::kHighScoreFilename));
-        if (::rename("copy.dat.new", "copy.dat") != 0) fail("cannot rename");
-        if (args.size() > 1) {
+        if (::rename("copy.dat.new", newName ? "copy.dat" : HighScoreManager::kHighScoreFilename) != 0)
+            fail("cannot rename");
+        if (std::find(args.begin(), args.end(), "sync-folder") != args.end()) {
             // The rename made durable too, as a save does.
             const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (folder < 0 || ::fsync(folder) != 0) fail("cannot sync the folder");
@@ -209,7 +214,7 @@ double median(std::vector<double> v) {
 }
 
 struct Sides {
-    std::vector<double> floor, floorPages, syncedFloor, load, save, total, pages, ratio;
+    std::vector<double> floor, floorPages, newNameFloor, syncedFloor, load, save, total, pages, ratio;
 };
 
 // The floor and the game in turns on the table `bytes`, `runs` times; `gameArgs` after "game".
@@ -218,10 +223,11 @@ Sides compare(const std::string& bytes, int runs, const std::vector<std::string>
     for (int run = 0; run < runs; ++run) {
         writeDurably(HighScoreManager::kHighScoreFilename, bytes);
         const Figures f = inFreshProcess({"floor"});
+        writeDurably(HighScoreManager::kHighScoreFilename, bytes);
+        s.newNameFloor.push_back(inFreshProcess({"floor", "new-name"})[0]);
         std::filesystem::remove("copy.dat");
         writeDurably(HighScoreManager::kHighScoreFilename, bytes);
         s.syncedFloor.push_back(inFreshProcess({"floor", "sync-folder"})[0]);
-        std::filesystem::remove("copy.dat");
         writeDurably(HighScoreManager::kHighScoreFilename, bytes);
         std::vector<std::string> args = {"game"};
         args.insert(args.end(), gameArgs.begin(), gameArgs.end());
@@ -239,15 +245,20 @@ Sides compare(const std::string& bytes, int runs, const std::vector<std::string>
 
 void print(const char* what, size_t bytes, const Sides& s) {
     std::printf("%s (%zu bytes), best of %zu runs (median):\n", what, bytes, s.floor.size());
-    std::printf("  floor (read, write to a new file, fsync, rename) %8.2f ms (%.2f), %5.0f pages\n", best(s.floor),
-                median(s.floor), best(s.floorPages));
-    std::printf("  the same, the folder synced after the rename     %8.2f ms (%.2f)\n", best(s.syncedFloor),
-                median(s.syncedFloor));
+    std::printf("  floor (read, write to a new file, fsync, rename over the table) %8.2f ms (%.2f), %5.0f pages\n",
+                best(s.floor), median(s.floor), best(s.floorPages));
+    std::printf("  the same, renamed to a name not in use                         %8.2f ms (%.2f)\n",
+                best(s.newNameFloor), median(s.newNameFloor));
+    std::printf("  the same, the folder synced after the rename                   %8.2f ms (%.2f)\n",
+                best(s.syncedFloor), median(s.syncedFloor));
     std::printf(
-        "  load and save one more score                     %8.2f ms (%.2f), %5.0f pages (load %.2f, save %.2f)\n",
+        "  load and save one more score                                   %8.2f ms (%.2f), %5.0f pages (load %.2f, "
+        "save %.2f)\n",
         best(s.total), median(s.total), best(s.pages), best(s.load), best(s.save));
     std::printf("  ratio of the bests %.2f x the floor; within a run best %.2f, median %.2f; %.0f pages beyond it\n",
                 best(s.total) / best(s.floor), best(s.ratio), median(s.ratio), best(s.pages) - best(s.floorPages));
+    std::printf("  ratio of the bests to the floor renamed to a name not in use %.2f x, to the one synced %.2f x\n",
+                best(s.total) / best(s.newNameFloor), best(s.total) / best(s.syncedFloor));
 }
 
 }  // namespace
