@@ -15,23 +15,28 @@
 # ended, stops the server and removes the folder. It is started before anything exists that
 # would need removing, so no moment of the caller's start-up leaves a server or a folder behind.
 
+# Sets own_xvfb_stat to the fields of process $1's stat line after its name (its state first, its
+# start tick 20th); fails when there is no such process.
+own_xvfb_read_stat() {
+  local line
+  { IFS= read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
+  own_xvfb_stat=${line##*) }
+}
+
 # True while process $1 runs (not merely waits to be reaped) and is still the one that started
 # at clock tick $2 (a process number can be taken again by another).
 own_xvfb_alive() {
-  local stat
-  { IFS= read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
-  stat=${stat##*) }
+  own_xvfb_read_stat "$1" || return 1
   # shellcheck disable=SC2086  # the fields of the line
-  set -- "$2" $stat
+  set -- "$2" $own_xvfb_stat
   [ "$2" != Z ] && [ "$2" != X ] && { [ -z "$1" ] || [ "${21}" = "$1" ]; }
 }
 
+# The clock tick at which process $1 started.
 own_xvfb_started() {
-  local stat
-  { IFS= read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
-  stat=${stat##*) }
-  # shellcheck disable=SC2086
-  set -- $stat
+  own_xvfb_read_stat "$1" || return 1
+  # shellcheck disable=SC2086  # the fields of the line
+  set -- $own_xvfb_stat
   echo "${20}"
 }
 
