@@ -1,5 +1,9 @@
 # shellcheck shell=bash
-# Sourced by the tests that look at the game's alert box on their X server.
+# Sourced by the tests that look at the game's alert box on their X server, with $src the source
+# tree; brings processes.sh along.
+
+# shellcheck source=processes.sh
+. "$src/tests/e2e/processes.sh"
 #
 # wait_for_box <title> <game pid>: sets box to the id of the shown box of that title, or to
 # nothing when none is shown within 30 s or the game ended first. The box has no WM_CLASS and no

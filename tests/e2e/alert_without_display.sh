@@ -18,13 +18,7 @@ fail() {
 
 # With no file for its alerts (the helper unsets QUORVEL_ALERT_LOG): what the game does by itself.
 start_without_display TMPDIR="$work/tmp"
-for _ in $(seq 1 150); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the game still runs 30 s later: it waits for a click on an alert nobody sees"
-status=0
-wait "$pid" || status=$?
+await_end "$pid" 30 || fail "the game still runs 30 s later: it waits for a click on an alert nobody sees"
 pid=""
 echo "exit status $status"
 [ "$status" -eq 255 ] || fail "exit status $status, not 255"

@@ -56,15 +56,10 @@ run() {
     fi
     xdotool key --window "$box" Return 2>/dev/null
   fi
-  for _ in $(seq 1 50); do
-    kill -0 "$gpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$gpid" 2>/dev/null; then
+  local status
+  if ! await_end "$gpid" 5; then
     bad="$bad; the game still runs after the box was closed"
   else
-    local status=0
-    wait "$gpid" || status=$?
     gpid=""
     [ "$status" -eq 255 ] || bad="$bad; exit status $status, not 255"
   fi

@@ -27,13 +27,7 @@ display=$(sed -n 's/^Virtual X server on \(:[0-9]*\)\.$/\1/p' out.txt)
 sleep 0.5
 
 kill -INT -- "-$pid"
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the game still runs 10 seconds after Ctrl-C"
-status=0
-wait "$pid" || status=$?
+await_end "$pid" 10 || fail "the game still runs 10 seconds after Ctrl-C"
 pid=""
 echo "exit status $status"
 [ "$status" -eq 0 ] || fail "exit status $status, not 0"

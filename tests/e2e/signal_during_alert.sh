@@ -13,12 +13,9 @@ work=$(mktemp -d)
 # Every process of the game (and of its box) carries this in its environment.
 mark="QUORVEL_ALERT_SIGNAL_TEST=$$.$RANDOM"
 gpid="" xpid=""
-ours() {
-  grep -lzx -- "$mark" /proc/[0-9]*/environ 2>/dev/null | sed 's|^/proc/\([0-9]*\)/environ$|\1|' || true
-}
 stop() {
   [ -n "$gpid" ] && kill -KILL "$gpid" 2>/dev/null || true
-  for p in $(ours); do kill -KILL "$p" 2>/dev/null || true; done
+  for p in $(marked_processes "$mark"); do kill -KILL "$p" 2>/dev/null || true; done
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
   gpid="" xpid=""
 }
@@ -53,15 +50,10 @@ run() {
     sleep 1
     kill -0 "$gpid" 2>/dev/null || bad="the game ended while its box was up"
     kill "-$signal" "$gpid"
-    for _ in $(seq 1 50); do
-      kill -0 "$gpid" 2>/dev/null || break
-      sleep 0.2
-    done
-    if kill -0 "$gpid" 2>/dev/null; then
+    local status
+    if ! await_end "$gpid" 10; then
       bad="$bad; the game still runs 10 s after the signal"
     else
-      local status=0
-      wait "$gpid" || status=$?
       gpid=""
       [ "$status" -eq "$expected" ] || bad="$bad; exit status $status, not $expected"
       if [ "$expected" -eq 0 ] && ! grep -q "Initializing phase: PHASE_QUIT$" vrelk.log; then
@@ -70,7 +62,7 @@ run() {
       xwininfo -id "$box" >/dev/null 2>&1 && bad="$bad; the box is still up"
       local left=""
       for _ in $(seq 1 10); do
-        left=$(ours)
+        left=$(marked_processes "$mark")
         [ -z "$left" ] && break
         sleep 0.2
       done

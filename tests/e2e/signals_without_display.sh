@@ -14,18 +14,13 @@ set -euo pipefail
 mark="QUORVEL_SIGNAL_TEST=$$.$RANDOM"
 cleanup() {
   [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null || true
-  for p in $(ours); do kill -KILL "$p" 2>/dev/null || true; done
+  for p in $(marked_processes "$mark"); do kill -KILL "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir tmp
 sed -i 's/^loglevel=.*/loglevel=finest/' settings.cfg
 failed=0
-
-# The processes started by the runs of this test.
-ours() {
-  grep -lzx -- "$mark" /proc/[0-9]*/environ 2>/dev/null | sed 's|^/proc/\([0-9]*\)/environ$|\1|' || true
-}
 
 # A run in the background (sound to OpenAL's null output, the test's environment); the moments
 # count from its own process group.
@@ -38,21 +33,15 @@ start() {
 # then a few seconds for anything of its own to go. Says what remains.
 finish() {
   local what=$1 bad=""
-  for _ in $(seq 1 $(($2 * 5))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! await_end "$pid" "$2"; then
     bad="it still runs $2 s after the signal"
     kill -KILL -- "-$pid" 2>/dev/null || true
+    await_end "$pid" 5 || true
   fi
-  status=0
-  # (bash's own line on a job ended by a signal is no news here)
-  wait "$pid" 2>/dev/null || status=$?
   pid=""
   local left=""
   for _ in $(seq 1 25); do
-    left=$(ours)
+    left=$(marked_processes "$mark")
     [ -z "$left" ] && [ -z "$(ls -A tmp)" ] && break
     sleep 0.2
   done

@@ -25,6 +25,8 @@ fail() {
 
 # shellcheck source=../../scripts/own-xvfb.sh
 source "$src/scripts/own-xvfb.sh"
+# shellcheck source=processes.sh
+source "$src/tests/e2e/processes.sh"
 start_own_xvfb -noreset || exit 1
 SDL_VIDEODRIVER=x11 "$bin" 2>game.err &
 gpid=$!
@@ -44,13 +46,7 @@ done
 sleep 0.5
 
 xdotool windowclose "$wid"
-for _ in $(seq 1 25); do
-  kill -0 "$gpid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$gpid" 2>/dev/null && fail "the game still runs 5 seconds after its window was destroyed"
-status=0
-wait "$gpid" || status=$?
+await_end "$gpid" 5 || fail "the game still runs 5 seconds after its window was destroyed"
 gpid=""
 echo "exit status $status"
 [ "$status" -eq 255 ] || fail "exit status $status, not that of a lost display (255)"

@@ -13,6 +13,8 @@ cleanup() {
 trap cleanup EXIT
 cp "$src/content/config/settings.cfg" "$work/"
 cd "$work"
+# shellcheck source=processes.sh
+. "$src/tests/e2e/processes.sh"
 
 # start_without_display [NAME=value...]: starts the game through the starter as a terminal starts a
 # command (a session and process group of its own, SIGINT at its default action, which a script's
