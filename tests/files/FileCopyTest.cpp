@@ -1,5 +1,3 @@
-#include "files/FileCopy.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "files/FileCopy.h"
 #include "files/FileError.h"
 #include "support/TempDir.h"
 
