@@ -30,5 +30,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Without a terminal of its own, dpkg stays in the caller's process group and session, where a
+  # signal to the group (scripts/run.sh stopped) reaches it.
+  apt-get install -y -qq --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}"
 fi
