@@ -14,6 +14,9 @@
 # server's folder, starts the server in it and, once the caller's process or the server has
 # ended, stops the server and removes the folder. It is started before anything exists that
 # would need removing, so no moment of the caller's start-up leaves a server or a folder behind.
+# The server is told to end when the guardian does (its parent-death signal), so a guardian killed
+# outright takes the server with it; the caller removes the folder once it has read the display
+# (or once it finds the guardian gone), so nothing of the server's outlives the caller either.
 
 # Sets own_xvfb_stat to the fields of process $1's stat line after its name (its state first, its
 # start tick 20th); fails when there is no such process.
@@ -41,23 +44,27 @@ own_xvfb_started() {
 }
 
 start_own_xvfb() {
-  local folder owner started
+  local folder owner started guardian guardian_started
   owner=$$
   started=$(own_xvfb_started "$owner")
   # Only a name: the guardian makes the folder, so that nothing exists before it runs.
   folder=$(mktemp -u -d "${TMPDIR:-/tmp}/quorvel-xvfb.XXXXXXXX")
   # Started from a subshell, the guardian is nobody's child: it does not outlive an exec as a
-  # child of the program that took the caller's place.
-  (setsid bash "${BASH_SOURCE[0]}" "$owner" "$started" "$folder" "$@" </dev/null >/dev/null &)
-  local seen=""
+  # child of the program that took the caller's place. (Without job control there, setsid does
+  # not fork: $! is the guardian.)
+  guardian=$(setsid bash "${BASH_SOURCE[0]}" "$owner" "$started" "$folder" "$@" </dev/null >/dev/null & echo "$!")
+  guardian_started=$(own_xvfb_started "$guardian") || guardian_started=""
   for _ in $(seq 1 100); do
     [ -s "$folder/display" ] && [ -s "$folder/pid" ] && break
-    # The guardian removes the folder of a server that ended.
-    [ -e "$folder/pid" ] && seen=1
-    [ -n "$seen" ] && [ ! -d "$folder" ] && break
+    # A guardian whose server ended has said why and removed the folder; one that was killed
+    # could do neither.
+    [ -n "$guardian_started" ] && own_xvfb_alive "$guardian" "$guardian_started" || break
     sleep 0.1
   done
-  if [ ! -s "$folder/display" ] || [ ! -s "$folder/pid" ]; then
+  if [ -z "$guardian_started" ] || ! own_xvfb_alive "$guardian" "$guardian_started" ||
+    [ ! -s "$folder/display" ] || [ ! -s "$folder/pid" ]; then
+    # (A guardian still at work removes the folder once this process has ended.)
+    [ -n "$guardian_started" ] && own_xvfb_alive "$guardian" "$guardian_started" || rm -rf "$folder"
     echo "The virtual X server did not start." >&2
     return 1
   fi
@@ -65,6 +72,8 @@ start_own_xvfb() {
   xpid=$(cat "$folder/pid")
   DISPLAY=":$(head -n 1 "$folder/display")"
   export DISPLAY
+  # Nothing in the folder is needed any more: the guardian knows the server by its process.
+  rm -rf "$folder"
   # Where xdpyinfo is installed (the tests have it), wait until the server answers: a game that
   # finds no server falls back to a driver without cursors.
   if command -v xdpyinfo >/dev/null; then
@@ -90,14 +99,20 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
       kill -KILL "$server" 2>/dev/null
       wait "$server" 2>/dev/null
     fi
-    # A server that never took clients says why.
-    [ -s "$folder/display" ] || { echo "The virtual X server did not start:"; cat "$folder/server.log"; } >&4
+    # A server that never took clients says why (the caller removes the folder once it has read
+    # the display).
+    if [ -d "$folder" ] && [ ! -s "$folder/display" ]; then
+      { echo "The virtual X server did not start:"; cat "$folder/server.log"; } >&4
+    fi
     rm -rf "$folder"
     exit 0
   }
   trap stop INT TERM HUP
   # -displayfd: the server picks a free display and writes its number once it takes clients.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$folder/display" 4>&- >"$folder/server.log" 2>&1 &
+  # It gets SIGTERM when this process ends, however it ends; started after this process had
+  # already ended, it does not start at all.
+  setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] && shift && exec Xvfb "$@"' own-xvfb "$$" \
+    -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$folder/display" 4>&- >"$folder/server.log" 2>&1 &
   server=$!
   echo "$server" >"$folder/pid.new" && mv "$folder/pid.new" "$folder/pid"
   while own_xvfb_alive "$owner" "$started" && own_xvfb_alive "$server" ""; do sleep 0.2; done
