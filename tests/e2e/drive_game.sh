@@ -4,10 +4,15 @@
 
 # Makes a working folder with the shipped settings, the log at finest (the phase lines are read
 # from vrelk.log) and the sed expressions given, starts an X server of the script's own (the
-# pointer and the windows of tests running alongside stay out of it) and enters the folder. On
-# exit the game, the processes in $others and the X server are ended and the folder removed.
+# pointer and the windows of tests running alongside stay out of it) and enters the folder. With
+# $long_folder set, the folder lies deep enough in folders of its own that its absolute path has
+# at least that many characters, as a player's folder may. On exit the game, the processes in
+# $others and the X server are ended and the folder removed.
 enter_game_folder() {
-  work=$(mktemp -d)
+  top=$(mktemp -d)
+  work=$top
+  while [ "${#work}" -lt "${long_folder:-0}" ]; do work=$work/saved-games-of-a-player; done
+  mkdir -p "$work"
   pid= xpid= others=
   trap leave_game_folder EXIT
   # shellcheck source=../../scripts/own-xvfb.sh
@@ -23,7 +28,7 @@ leave_game_folder() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
   for other in $others; do kill "$other" 2>/dev/null || true; done
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$top"
 }
 
 fail() {

@@ -4,13 +4,15 @@
 # the name is typed, another process holds the table's lock (as a second copy of the game does
 # while it saves) for longer than the game waits.
 # Confirming the name must bring up the notice over the game-over page at once (screenshot), the
-# log must name the failure, and the pages must go on as always once it is answered. The lock is
-# then let go: the game keeps its word and saves the score when it closes. Screenshots go to the
+# log must name the failure, and the pages must go on as always once it is answered. The working
+# folder's path is long: the notice names the file in it, wrapped inside the notice's box. The lock
+# is then let go: the game keeps its word and saves the score when it closes. Screenshots go to the
 # given folder. The run has an X server of its own.
 set -euo pipefail
 bin=$1 src=$2 shots=$3
 # shellcheck source=drive_game.sh
 . "$src/tests/e2e/drive_game.sh"
+long_folder=150
 enter_game_folder
 
 # The pixels that differ between two screenshots.
@@ -62,6 +64,13 @@ shot 03-game-over-again
 changed=$(differing 02-not-saved 03-game-over-again)
 echo "pixels of the notice: $changed"
 [ "${changed:-0}" -gt 20000 ] || fail "no notice over the game-over page"
+# All that the notice drew, its text too, lies in its box: 540 x 240 in the middle of the window.
+read -r w h x y < <(convert "$shots/02-not-saved.png" "$shots/03-game-over-again.png" -compose difference \
+  -composite -format '%@\n' info: | tr 'x+' '  ')
+echo "the notice drew in ${w}x${h} at ($x, $y)"
+if [ "$x" -lt 130 ] || [ "$y" -lt 180 ] || [ $((x + w)) -gt 670 ] || [ $((y + h)) -gt 420 ]; then
+  fail "the notice drew outside its box"
+fi
 press space
 wait_phase PHASE_HIGHSCORES 1 10
 shot 04-highscores

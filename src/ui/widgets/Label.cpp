@@ -88,11 +88,12 @@ void Label::recalcText() {
 }
 
 // Greedy: a word goes on the current line when the line still fits with it, else it starts the
-// next line. Without a font nothing can be measured and each paragraph is one line.
+// next line. A line may also break after a path separator, either kind, kept at the end of its
+// line: a long path wraps. Without a font nothing can be measured and each paragraph is one line.
 void Label::appendLines(const std::string& paragraph, std::vector<std::string>& lines) const {
     int avail = mBounds.w - 2 * mBorderWidth;
-    util::LineTokenizer words(paragraph, " \\");
-    words.setAppendTokens({'\\'});
+    util::LineTokenizer words(paragraph, " \\/");
+    words.setAppendTokens({'\\', '/'});
     std::string line;
     while (words.hasNext()) {
         bool sep = !line.empty() && words.getLastToken() == ' ';

@@ -15,7 +15,7 @@ namespace quorvel::ui::widgets {
 
 // Text in a box: the source text is wrapped into lines that fit the width (measured at the
 // minimum font size), aligned horizontally and vertically, optionally on a border and background.
-// A line feed starts a paragraph; lines break only between words, and after a backslash.
+// A line feed starts a paragraph; lines break only between words, and after a backslash or a slash.
 // Font sizes are pixel heights.
 class Label : public Widget {
 public:
