@@ -53,19 +53,29 @@ AlertBox::Outcome AlertBox::show(const std::string& title, const std::string& te
         ::_exit(kNotRunStatus);
     }
     ::setpgid(box, box);
-    int status = 0;
+    bool signalled = false;
     while (true) {
         if (CloseSignals::requested()) {
-            ::kill(-box, SIGKILL);
-            while (::waitpid(box, &status, 0) < 0 && errno == EINTR) {
-            }
-            return Outcome::Signal;
+            signalled = true;
+            break;
         }
-        const pid_t done = ::waitpid(box, &status, WNOHANG);
-        if (done == box) break;
-        if (done < 0 && errno != EINTR) return Outcome::Closed;  // reaped elsewhere
+        // Left unreaped (WNOWAIT): see below.
+        siginfo_t ended{};
+        if (::waitid(P_PID, box, &ended, WEXITED | WNOHANG | WNOWAIT) == 0) {
+            if (ended.si_pid == box) break;
+        } else if (errno != EINTR) {
+            return Outcome::Closed;  // reaped elsewhere
+        }
         sleepMilliseconds(50);
     }
+    // However the box's process ended, its whole group goes: SDL's child, the box on the screen,
+    // outlives a box's process that was killed outright (a crash, the out-of-memory killer). Not
+    // yet reaped, the box's process keeps its number from naming another process's group.
+    ::kill(-box, SIGKILL);
+    int status = 0;
+    while (::waitpid(box, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (signalled) return Outcome::Signal;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Outcome::Closed;
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNotRunStatus) return showHere(title, text);
     return Outcome::NotShown;

@@ -12,7 +12,7 @@ public:
     enum class Outcome {
         Closed,    // the player closed it
         Signal,    // a close signal arrived before or while it was up; it was taken down
-        NotShown,  // no box could be shown (no display, no process to run it)
+        NotShown,  // no box could be shown (no display, no process to run it), or its process was killed
     };
     // Shows the box with the text as it stands (the caller wraps it) and waits for it.
     static Outcome show(const std::string& title, const std::string& text);
