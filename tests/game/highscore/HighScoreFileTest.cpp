@@ -1050,10 +1050,11 @@ std::string runAs(const std::optional<std::pair<uid_t, gid_t>>& user, const std:
 }  // namespace
 
 // Every save error: its first words say whether the table itself could not be opened for writing
-// (no new file can be made in its folder, or a directory stands under its name) or the save failed
-// otherwise; then the one path that failed, absolute ("{folder}" below is the working folder), and
-// the system's reason. The start-up check, which tries what a save does, gives the same path and
-// reason beforehand.
+// (no new file can be made in its folder, or a directory stands under its name), and it then names
+// the table, not its folder; or that the save failed otherwise, and it names the one path that
+// failed. The path is absolute ("{folder}" below is the working folder), then comes the system's
+// reason. The start-up check, which tries what a save does, gives the same path and reason
+// beforehand.
 TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
     const auto user = test::unprivilegedUser();
     const std::string table = be32(1) + be32(1) + record("old", 1, 1);
@@ -1105,14 +1106,24 @@ TEST_F(HighScoreFile, SaveFailuresNameThePathAndTheReason) {
              for (const char* path : {".", "highscores.dat", "highscores.dat.lock"}) ownedByTheUser(path);
              ::chmod(".", 0555);
          },
-         true, "{folder}: Permission denied", cannotOpen + "{folder}: Permission denied"},
+         true, "{folder}/highscores.dat: Permission denied", cannotOpen + "{folder}/highscores.dat: Permission denied"},
         {"a read-only folder with no lock file yet",
          [&] {
              writeFile("highscores.dat", table);
              for (const char* path : {".", "highscores.dat"}) ownedByTheUser(path);
              ::chmod(".", 0555);
          },
-         true, "{folder}: Permission denied", cannotOpen + "{folder}: Permission denied"},
+         true, "{folder}/highscores.dat: Permission denied", cannotOpen + "{folder}/highscores.dat: Permission denied"},
+        // The table a save writes is the file the link leads to.
+        {"a read-only folder where the table is a link to another name",
+         [&] {
+             writeFile("scores.dat", table);
+             writeFile("scores.dat.lock", "");
+             fs::create_symlink("scores.dat", "highscores.dat");
+             for (const char* path : {".", "scores.dat", "scores.dat.lock", "highscores.dat"}) ownedByTheUser(path);
+             ::chmod(".", 0555);
+         },
+         true, "{folder}/scores.dat: Permission denied", cannotOpen + "{folder}/scores.dat: Permission denied"},
         // Only writing shows a full disk.
         {"a full disk",
          [&] {
