@@ -1009,6 +1009,73 @@ TEST_F(HighScoreFile, AFullTableStaysWithinTheSizeLimit) {
     EXPECT_EQ(HighScoreManager::getAllScores()->back().getUserName(), longest);
 }
 
+// A table full by its bytes whose lowest-ranked records are far shorter than the average one: a
+// long new name needs the room of more of them than its bytes over the limit suggest. The save
+// leaves out exactly what a full ranking of the table would (the lowest-ranked, of equal totals the
+// earliest), no more, and keeps every new score.
+TEST_F(HighScoreFile, AFullTableOfShortLowestRecordsLeavesOutWhatAFullRankingWould) {
+    // Low scores with empty names (10 bytes) among 200-byte records, totals 1 to 4 in turn.
+    const std::string filler = record(std::string(190, 'f'), 100, 1);
+    std::vector<HighScore> table;
+    std::vector<std::string> records;
+    int64_t bytes = TableFile::kHeaderBytes;
+    for (size_t i = 0;; ++i) {
+        const bool low = i % 15 == 0;
+        const int32_t total = low ? 1 + int32_t(i / 15 % 4) : 100;
+        std::string rec = low ? record("", total, 1) : filler;
+        if (bytes + int64_t(rec.size()) > HighScoreManager::kMaxFileBytes) break;
+        bytes += int64_t(rec.size());
+        table.emplace_back(low ? "" : std::string(190, 'f'), total, 1);
+        records.push_back(std::move(rec));
+    }
+    {
+        std::string file = be32(1) + be32(uint32_t(records.size()));
+        file.reserve(size_t(bytes));
+        for (const std::string& rec : records) file += rec;
+        writeFile("highscores.dat", file);
+    }
+    HighScoreManager::loadScores();
+    ASSERT_EQ(HighScoreManager::getAllScores()->size(), table.size());
+
+    // The longest name there is, ranking first, and a long name tying with the low totals (the
+    // latest of equal totals ranks first among them).
+    const std::vector<HighScore> added = {HighScore(std::string(65535, 'n'), 200, 5),
+                                          HighScore(std::string(3000, 'm'), 3, 2)};
+    for (const HighScore& score : added) {
+        HighScoreManager::addScore(score);
+        table.push_back(score);
+        records.push_back(record(score.getUserName(), score.getTotalScore(), score.getHighestLevel()));
+        bytes += int64_t(records.back().size());
+    }
+    ASSERT_NO_THROW(HighScoreManager::saveScores());
+
+    // The full ranking, as the high-score screen makes it: best first, the later of equal totals
+    // first. Its tail goes while the table is over either limit.
+    std::vector<size_t> ranking(table.size());
+    for (size_t i = 0; i < ranking.size(); ++i) ranking[i] = ranking.size() - 1 - i;
+    const HighScoreComparator cmp;
+    std::stable_sort(ranking.begin(), ranking.end(),
+                     [&](size_t a, size_t b) { return cmp.compare(table[a], table[b]) < 0; });
+    std::vector<char> goes(table.size(), 0);
+    size_t kept = table.size();
+    for (auto it = ranking.rbegin();
+         bytes > HighScoreManager::kMaxFileBytes || kept > size_t(HighScoreManager::kMaxScores); ++it) {
+        goes[*it] = 1;
+        bytes -= int64_t(records[*it].size());
+        --kept;
+    }
+    ASSERT_FALSE(goes[table.size() - 2] || goes[table.size() - 1]) << "the fixture drops a new score";
+    std::string expected = be32(1) + be32(uint32_t(kept));
+    for (size_t i = 0; i < table.size(); ++i)
+        if (!goes[i]) expected += records[i];
+
+    EXPECT_LE(int64_t(fs::file_size("highscores.dat")), HighScoreManager::kMaxFileBytes);
+    // Not EXPECT_EQ: a failure would print megabytes.
+    EXPECT_TRUE(readFile("highscores.dat") == expected)
+        << table.size() - kept << " entries should have been left out, file of " << fs::file_size("highscores.dat")
+        << " bytes instead of " << expected.size();
+}
+
 // At shutdown the scores no save could write get one more, short try; those it cannot save
 // either are named in the log, with the file and why.
 TEST_F(HighScoreFile, UnsavedScoresGetOneMoreTryAtShutdown) {
