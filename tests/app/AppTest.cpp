@@ -504,8 +504,9 @@ TEST_F(AppTest, ATableNoSaveCanReplaceIsFoundAtStartup) {
     std::filesystem::create_directory(dir.file("highscores.dat"));
     expectNotice(std::filesystem::canonical(dir.file("highscores.dat")).string() + ": Is a directory");
 
-    // A folder where no new file can be made is named, not the file a save would have made there:
-    // here the table is a link into a folder on a disk where no file is left to make.
+    // Where no new file can be made in the table's folder, the table is named: neither its folder nor
+    // the file a save would have made there. Here the table is a link into a folder on a disk where
+    // no file is left to make, and the file the link leads to is named.
     std::filesystem::remove(dir.file("highscores.dat"));
     std::filesystem::create_directory(dir.file("full"));
     test::SmallDisk disk(dir.file("full"), "size=64k,nr_inodes=16");
@@ -513,7 +514,7 @@ TEST_F(AppTest, ATableNoSaveCanReplaceIsFoundAtStartup) {
     std::ofstream(dir.file("full/scores.dat.lock")).close();
     std::filesystem::create_symlink("full/scores.dat", dir.file("highscores.dat"));
     ASSERT_TRUE(disk.fill(true));
-    expectNotice(std::filesystem::canonical(dir.file("full")).string() + ": No space left on device");
+    expectNotice(std::filesystem::canonical(dir.file("full")).string() + "/scores.dat: No space left on device");
 }
 
 TEST_F(AppTest, UnreadableHighScoresOnlyWarn) {

@@ -33,8 +33,9 @@ namespace {
 
 // A save that failed: where, why, and whether the table itself could not be opened for writing (no
 // new file can be made in its folder, or a directory stands under its name). The start-up notice
-// gives where and why; the save error puts its first words before them. Where is the one path that
-// failed (the table, its lock file, its folder), absolute while the working folder exists.
+// gives where and why; the save error puts its first words before them. Where is the one path at
+// fault, absolute while the working folder exists: when the table cannot be opened for writing,
+// the table, also where the system named its folder.
 struct SaveFailure {
     bool tableNotWritable;
     std::string path;
@@ -66,6 +67,11 @@ std::string saveTarget() { return files::regularFileBehindLinks(HighScoreManager
 
 std::string lockFileName(const std::string& target) { return target + HighScoreManager::kLockSuffix; }
 
+// The table itself cannot be opened for writing: it is named, also where its folder is at fault.
+SaveFailure tableNotWritable(const std::string& target, const std::string& reason) {
+    return SaveFailure(true, target, reason);
+}
+
 // Why the lock file could not be opened or made. Where it is not there yet and the folder takes no
 // new file, the folder is at fault, and no table could be written there either: the same failure
 // as when the lock file exists and the new table cannot be made.
@@ -73,7 +79,7 @@ SaveFailure lockFileFailure(const std::string& target, const files::FileError& e
     struct stat st {};
     if ((e.error() == EACCES || e.error() == EROFS) && ::lstat(lockFileName(target).c_str(), &st) != 0 &&
         errno == ENOENT)
-        return SaveFailure(true, files::absoluteFolderOf(target), e.reason());
+        return tableNotWritable(target, e.reason());
     return SaveFailure(false, e);
 }
 
@@ -99,7 +105,7 @@ files::FileLock takeTableLock(const std::string& target, std::chrono::millisecon
 std::optional<SaveFailure> tableIsADirectory(const std::string& target) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return SaveFailure(true, target, std::strerror(EISDIR));
+        return tableNotWritable(target, std::strerror(EISDIR));
     return std::nullopt;
 }
 
@@ -233,7 +239,7 @@ TableContent writeNewTable(std::optional<files::ReplacementFile>& file, const st
     try {
         file.emplace(target, HighScoreManager::kPartialSuffix);
     } catch (const files::FileError& e) {
-        throw SaveFailure(true, e).error();
+        throw tableNotWritable(target, e.reason()).error();
     }
     try {
         const TableContent written = TableFile::write(*file, table, leftOut.marks, leftOut.count, leftOut.bytes);
@@ -394,7 +400,7 @@ std::optional<std::string> HighScoreManager::whyScoresCannotBeSaved() {
     try {
         files::ReplacementFile probe(target, kPartialSuffix);  // removed as it goes
     } catch (const files::FileError& e) {
-        return SaveFailure(true, e).where();
+        return tableNotWritable(target, e.reason()).where();
     }
     return std::nullopt;
 }

@@ -30,8 +30,10 @@ namespace quorvel::game::highscore {
 //
 // A save error starts with "Could not find the highscore file: " where the table itself cannot be
 // opened for writing (no new file can be made in its folder, or a directory stands under its name),
-// and with "Could not save the high scores: " for every other failure; then the one path that
-// failed (the table, its lock file or its folder), absolute, and the system's reason.
+// then names the table; and with "Could not save the high scores: " for every other failure, then
+// names the one path that failed (the table, its lock file, or the copy an unreadable table is kept
+// as). The table is the file a save writes (through a link, the file it leads to); every path is
+// absolute, and the system's reason follows.
 class HighScoreManager {
 public:
     static constexpr const char* kHighScoreFilename = "highscores.dat";
