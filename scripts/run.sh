@@ -6,10 +6,12 @@
 # script's process group, so that a signal to the whole group (Ctrl-C in a terminal, a job killed,
 # a supervisor's stop, SIGKILL too) reaches every process of theirs. Ctrl-C, SIGTERM or SIGHUP to
 # this script alone (as `timeout` or a parent script sends them) ends every process below its own,
-# then the script, with the signal's status. The game then takes this script's place and closes
-# on any of them as on its window's close button.
+# then the script, with the signal's status. The game then runs as this script's child
+# (scripts/run-as-child.sh), and they reach it: it closes as on its window's close button.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=run-as-child.sh
+. scripts/run-as-child.sh
 
 # Sets below to the processes under this script's own that still run (children, their children,
 # and so on), each as "pid:start tick", through the parents /proc gives. Only builtins: a command
@@ -119,8 +121,6 @@ if [ -z "${DISPLAY:-}" ]; then
   # OpenAL's null output plays silently where there is no sound device, unless a driver was
   # chosen (without it the game would start without sound, after its sound-card alert).
   export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
-  trap - INT TERM HUP
-  exec ../scripts/run-on-virtual-display.sh ../build/quorvel "$@"
+  run_as_child ../scripts/run-on-virtual-display.sh ../build/quorvel "$@"
 fi
-trap - INT TERM HUP
-exec ../build/quorvel "$@"
+run_as_child ../build/quorvel "$@"

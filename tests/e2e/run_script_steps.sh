@@ -24,7 +24,7 @@ trap cleanup EXIT
 
 tree=$work/tree
 mkdir -p "$tree/scripts" "$tree/build" "$tree/content/config"
-cp "$src/scripts/run.sh" "$tree/scripts/"
+cp "$src/scripts/run.sh" "$src/scripts/run-as-child.sh" "$tree/scripts/"
 : >"$tree/content/config/settings.cfg"
 # stand-in step: says it started (with the process that started it), starts two processes below
 # its own, one of them with a child of its own, and waits for them; with STEP_IGNORES_TERM set to
