@@ -17,12 +17,18 @@ while IFS=$'\t' read -r run_as_child_field run_as_child_value; do
 done <"/proc/$$/status"
 run_as_child_before=""
 
+# Ends the script by the signal $1, as if it had no trap; where bash, which catches SIGINT itself,
+# goes on after it, with the status that signal gives.
+run_as_child_end_by() {
+  trap - "$1"
+  kill "-$1" $$
+  exit $((128 + $(kill -l "$1")))
+}
+
 run_as_child_signal() {
   # $! changes only once the program has been started.
   if [ "${!:-}" = "$run_as_child_before" ]; then
-    trap - "$1"
-    kill "-$1" $$
-    return
+    run_as_child_end_by "$1"
   fi
   kill "-$1" "$!" 2>/dev/null || true
 }

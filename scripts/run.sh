@@ -93,8 +93,7 @@ stop() {
   # A second signal does not cut the stop short.
   trap '' INT TERM HUP
   [ -z "$step_pid" ] || end_processes_below
-  trap - "$signal"
-  kill "-$signal" $$
+  run_as_child_end_by "$signal"
 }
 trap 'stop INT' INT
 trap 'stop TERM' TERM
