@@ -30,6 +30,12 @@ run_as_child_signal() {
   if [ "${!:-}" = "$run_as_child_before" ]; then
     run_as_child_end_by "$1"
   fi
+  # Sent before the program can take it, it would be lost: it waits (a few milliseconds).
+  local _
+  for _ in {1..250}; do
+    run_as_child_ready "$!" || ! kill -0 "$!" 2>/dev/null && break
+    sleep 0.02
+  done
   kill "-$1" "$!" 2>/dev/null || true
 }
 
@@ -45,8 +51,22 @@ run_as_child_catch() {
   done
 }
 
+# True once the program runs with the signals it gets: from the fork until env has given SIGINT its
+# default action and started the program, the child would lose a signal (it runs this script's
+# trap, which ends with it, or ignores SIGINT as bash makes it).
+run_as_child_ready() {
+  local field value ignored=-1 name=""
+  { IFS= read -r name <"/proc/$1/comm"; } 2>/dev/null || return 1
+  [ "$name" != "$run_as_child_name" ] && [ "$name" != env ] || return 1
+  { while IFS=$'\t' read -r field value; do
+    [ "$field" = SigIgn: ] && ignored=$((16#$value))
+  done <"/proc/$1/status"; } 2>/dev/null
+  ((run_as_child_ignored & (1 << 1))) || ((ignored >= 0 && !(ignored & (1 << 1))))
+}
+
 run_as_child() {
   run_as_child_catch
+  IFS= read -r run_as_child_name <"/proc/$$/comm"
   # bash ignores SIGINT and SIGQUIT in a command it starts in the background, and gives it no
   # standard input: the program gets them as the script got them.
   local back=""
